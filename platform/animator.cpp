@@ -1,0 +1,75 @@
+#include "platform/animator.h"
+
+#include <cmath>
+
+#include "platform/world.h"
+
+namespace pf {
+
+int32_t fullPathHash(std::string_view stateName) {
+    // FNV-1a, 32 bit, over "Base Layer." + name.
+    uint32_t h = 2166136261u;
+    auto feed = [&h](std::string_view s) {
+        for (unsigned char c : s) { h ^= c; h *= 16777619u; }
+    };
+    feed("Base Layer.");
+    feed(stateName);
+    return int32_t(h);
+}
+
+const AnimState* AnimatorController::find(std::string_view stateName) const {
+    for (auto& s : states)
+        if (s.name == stateName) return &s;
+    return nullptr;
+}
+
+const AnimState* AnimatorController::find(int32_t hash) const {
+    for (auto& s : states)
+        if (s.hash == hash) return &s;
+    return nullptr;
+}
+
+void Animator::awake() {
+    if (controller && current < 0) {
+        const AnimState* s = controller->find(controller->defaultState);
+        if (!s && !controller->states.empty()) s = &controller->states.front();
+        if (s) current = int(s - controller->states.data());
+        stateTime = 0.0f;
+    }
+}
+
+void Animator::update() { stateTime += deltaTime(); }
+
+void Animator::play(std::string_view stateName) {
+    if (!controller) return;
+    if (const AnimState* s = controller->find(stateName)) play(s->hash);
+}
+
+void Animator::play(int32_t hash) {
+    if (!controller) return;
+    const AnimState* s = controller->find(hash);
+    if (!s) return;
+    int index = int(s - controller->states.data());
+    if (index == current) return;  // the playing state keeps running
+    current = index;
+    stateTime = 0.0f;
+}
+
+int32_t Animator::currentHash() const {
+    if (!controller || current < 0) return 0;
+    return controller->states[size_t(current)].hash;
+}
+
+const std::string& Animator::currentName() const {
+    static const std::string none;
+    if (!controller || current < 0) return none;
+    return controller->states[size_t(current)].name;
+}
+
+float Animator::normalizedTime() const {
+    if (!controller || current < 0) return 0.0f;
+    float len = controller->states[size_t(current)].length;
+    return len > 0.0f ? stateTime / len : 0.0f;
+}
+
+}  // namespace pf

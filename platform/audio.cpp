@@ -1,0 +1,60 @@
+#include "platform/audio.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+#include "platform/world.h"
+
+namespace pf {
+namespace {
+SoundHook g_soundHook;
+}
+
+void setSoundHook(SoundHook hook) { g_soundHook = std::move(hook); }
+
+void AudioSource::bind(Binder& b) {
+    b.clip("clip", clip);
+    b.field("volume", volume);
+    b.field("loop", loop);
+    b.field("playOnAwake", playOnAwake);
+    b.field("traceName", traceName);
+}
+
+void AudioSource::awake() {
+    if (playOnAwake) play();
+}
+
+AudioSource::~AudioSource() {
+    if (gameObject && gameObject->world) std::erase(gameObject->world->audioSources, this);
+}
+
+void AudioSource::play() {
+    // Registered on first use, so a source on an object that never ran still advances.
+    if (gameObject && gameObject->world) {
+        auto& list = gameObject->world->audioSources;
+        if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    }
+    time = 0.0;
+    generation += 1;
+    playing = clip != nullptr;
+    if (playing && g_soundHook) g_soundHook(*this);
+}
+
+void AudioSource::stop() {
+    playing = false;
+    time = 0.0;
+}
+
+void AudioSource::advance(double seconds) {
+    if (!playing || !clip) return;
+    time += seconds;
+    if (time < clip->duration) return;
+    if (loop && clip->duration > 0.0f) {
+        while (time >= clip->duration) time -= clip->duration;
+    } else {
+        playing = false;
+        time = 0.0;
+    }
+}
+
+}  // namespace pf

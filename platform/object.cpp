@@ -1,0 +1,130 @@
+#include "platform/object.h"
+
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/world.h"
+
+namespace pf {
+
+// ---------------------------------------------------------------- Transform
+
+Vec3 Transform::position() const {
+    if (!parent) return localPosition;
+    return parent->position() + parent->rotation() * localPosition;
+}
+
+void Transform::setPosition(Vec3 world) {
+    if (!parent) { localPosition = world; return; }
+    localPosition = glm::inverse(parent->rotation()) * (world - parent->position());
+}
+
+Quat Transform::rotation() const {
+    if (!parent) return localRotation;
+    return parent->rotation() * localRotation;
+}
+
+void Transform::setRotation(Quat world) {
+    if (!parent) { localRotation = world; return; }
+    localRotation = glm::inverse(parent->rotation()) * world;
+}
+
+Vec3 Transform::forward() const { return rotation() * Vec3(0.0f, 0.0f, 1.0f); }
+Vec3 Transform::right() const { return rotation() * Vec3(1.0f, 0.0f, 0.0f); }
+Vec3 Transform::up() const { return rotation() * Vec3(0.0f, 1.0f, 0.0f); }
+
+void Transform::lookAt(Vec3 point, Vec3 worldUp) {
+    Vec3 dir = point - position();
+    if (glm::length2(dir) < 1e-14f) return;
+    setRotation(lookRotation(dir, worldUp));
+}
+
+void Transform::setParent(Transform* newParent) {
+    if (newParent == parent) return;
+    Vec3 pos = position();
+    Quat rot = rotation();
+    if (parent) std::erase(parent->children, this);
+    parent = newParent;
+    if (parent) parent->children.push_back(this);
+    setPosition(pos);
+    setRotation(rot);
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject() { transform.gameObject = this; }
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform; t; t = t->parent)
+        if (!t->gameObject->active_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (world && world->hooks.activeChanged) world->hooks.activeChanged(*this, active);
+    if (active && world && world->started()) {
+        world->awakePending();
+        notifyEnabled(*this);
+    }
+}
+
+void GameObject::notifyEnabled(GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (size_t j = 0; j < o.components.size(); ++j)
+        if (o.components[j]->awoken) o.components[j]->onEnable();
+    for (size_t i = 0; i < o.transform.children.size(); ++i)
+        notifyEnabled(*o.transform.children[i]->gameObject);
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> c) {
+    c->gameObject = this;
+    Component* raw = c.get();
+    components.push_back(std::move(c));
+    if (world && world->started() && activeInHierarchy() && !raw->awoken) {
+        raw->awoken = true;
+        raw->awake();
+    }
+    return raw;
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() {
+    if (gameObject && gameObject->world) gameObject->world->forget(this);
+}
+
+RoutineId Component::startRoutine(Routine routine) {
+    return gameObject->world->startRoutine(this, std::move(routine));
+}
+
+void Component::stopRoutine(RoutineId id) { gameObject->world->stopRoutine(id); }
+void Component::stopAllRoutines() { gameObject->world->stopRoutines(this); }
+
+void Component::invoke(std::string_view name, float delaySeconds) {
+    gameObject->world->invoke(this, name, delaySeconds);
+}
+
+bool Component::call(std::string_view name, const Arg& arg) {
+    const MethodTable* table = methods();
+    const Method* m = table ? table->find(name) : nullptr;
+    if (!m) {
+        log::error(std::string(typeName()) + " has no operation \"" + std::string(name) + "\"");
+        return false;
+    }
+    (*m)(*this, arg);
+    return true;
+}
+
+void setMeshVisible(GameObject* obj, bool visible) {
+    if (!obj) return;
+    if (auto* mr = obj->get<MeshRenderer>()) mr->enabled = visible;
+}
+
+bool meshVisible(const GameObject* obj) {
+    if (!obj) return false;
+    auto* mr = obj->get<MeshRenderer>();
+    return mr && mr->enabled;
+}
+
+}  // namespace pf

@@ -1,0 +1,119 @@
+#pragma once
+// Scene objects, their transforms and the component base type.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/method.h"
+#include "platform/routine.h"
+
+namespace pf {
+
+struct GameObject;
+struct Component;
+struct World;
+class Binder;
+
+// Position and rotation of an object, relative to its parent (or the world when it has none).
+struct Transform {
+    GameObject* gameObject = nullptr;
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
+    Vec3 localPosition{0.0f};
+    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 forward() const;  // world +z of this object
+    Vec3 right() const;    // world +x
+    Vec3 up() const;       // world +y
+    // Turn so that forward points at `point`, keeping `worldUp` up.
+    void lookAt(Vec3 point, Vec3 worldUp = kWorldUp);
+    // Re-parent, keeping the world pose.
+    void setParent(Transform* newParent);
+};
+
+struct GameObject {
+    World* world = nullptr;
+    std::string name;
+    std::string tag;
+    Transform transform;
+    std::vector<std::unique_ptr<Component>> components;
+
+    GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    bool activeSelf() const { return active_; }
+    // Active itself and all its parents active.
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    template <class T> T* get() const {
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // Adds a component; when the world is already running its creation call runs at once.
+    template <class T> T* add() {
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        attach(std::move(owned));
+        return raw;
+    }
+    Component* attach(std::unique_ptr<Component> c);
+
+private:
+    static void notifyEnabled(GameObject& o);
+    bool active_ = true;
+};
+
+// Base of every component, engine or game. Game components are plain classes with public
+// fields; they override only the calls they need.
+struct Component {
+    GameObject* gameObject = nullptr;
+    bool enabled = true;
+    bool awoken = false;  // the creation call has run
+
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    // Type name used by scene files and error messages.
+    virtual const char* typeName() const = 0;
+    // Scene fields of this component, for loading and validation.
+    virtual void bind(Binder&) {}
+    // Operations callable by name (delayed calls, UI buttons); null when there are none.
+    virtual const MethodTable* methods() const { return nullptr; }
+
+    virtual void awake() {}       // once, when the object first runs
+    virtual void onEnable() {}    // each time the object becomes active again after awake
+    virtual void update() {}      // every frame, while active and enabled
+    virtual void lateUpdate() {}  // every frame after routines and delayed calls
+    virtual void onTriggerEnter(GameObject& /*volume*/) {}
+
+    Transform& transform() const { return gameObject->transform; }
+
+    // Resumable routines owned by this component: stopped when it is destroyed.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+    // Calls the operation `name` of this component after `delaySeconds` of game time.
+    void invoke(std::string_view name, float delaySeconds);
+    // Calls the operation `name` now; logs an error and does nothing for an unknown name.
+    bool call(std::string_view name, const Arg& arg = {});
+};
+
+// Shows or hides the mesh of an object (no effect on an object without one).
+void setMeshVisible(GameObject* obj, bool visible);
+bool meshVisible(const GameObject* obj);
+// Activates or deactivates, ignoring a missing object.
+inline void setActive(GameObject* obj, bool active) { if (obj) obj->setActive(active); }
+
+}  // namespace pf

@@ -1,0 +1,30 @@
+#pragma once
+// What the renderer needs to know of an object: its mesh kind and colours, and cameras.
+#include <string>
+
+#include "platform/object.h"
+
+namespace pf {
+
+// A visible model. `mesh` names a built-in shape the window client draws: "pitch", "goal",
+// "figure", "keeper", "ball", "marker", "stand", "box", "cone".
+struct MeshRenderer : Component {
+    std::string mesh = "box";
+    Vec3 color{1.0f, 1.0f, 1.0f};
+    Vec3 color2{0.2f, 0.2f, 0.2f};  // second colour (shorts, stripes)
+    Vec3 size{1.0f, 1.0f, 1.0f};
+    static constexpr const char* kTypeName = "MeshRenderer";
+    const char* typeName() const override { return kTypeName; }
+    void bind(Binder& b) override;
+};
+
+// A camera; the renderer draws from the active camera with the highest depth.
+struct Camera : Component {
+    float fieldOfView = 50.0f;  // vertical, degrees
+    int depth = 0;
+    static constexpr const char* kTypeName = "Camera";
+    const char* typeName() const override { return kTypeName; }
+    void bind(Binder& b) override;
+};
+
+}  // namespace pf

@@ -1,0 +1,258 @@
+#include "platform/world.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/nav.h"
+#include "platform/physics.h"
+
+namespace pf {
+namespace {
+World* g_current = nullptr;
+// Float sums of frame steps land a hair short of round numbers; a wait of 2 s must end in the
+// frame whose time reaches 2 s.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+World* currentWorld() { return g_current; }
+World& world() { return *g_current; }
+const Time& time() { return g_current->time; }
+float deltaTime() { return g_current->time.deltaTime; }
+void setTimeScale(float scale) { g_current->time.timeScale = scale < 0.0f ? 0.0f : scale; }
+
+// ---------------------------------------------------------------- routine waits
+
+Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitSeconds w) noexcept {
+    const Time& t = g_current->time;
+    timed = true;
+    wakeAt = t.time + w.seconds;
+    wakeFrame = t.frame + 1;
+    return {};
+}
+
+Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame) noexcept {
+    timed = false;
+    wakeFrame = g_current->time.frame + 1;
+    return {};
+}
+
+// ---------------------------------------------------------------- world
+
+World::World() {
+    g_current = this;
+    physics = std::make_unique<Physics>(*this);
+    nav = std::make_unique<Navigation>(*this);
+}
+
+World::~World() {
+    g_current = this;  // components reach the world while they go away
+    for (auto& e : routines_)
+        if (e.handle) e.handle.destroy();
+    routines_.clear();
+    invokes_.clear();
+    // Children hold pointers to parents: drop components first, then the objects.
+    for (auto& o : objects) o->components.clear();
+    objects.clear();
+    nav.reset();
+    physics.reset();
+    g_current = nullptr;
+}
+
+GameObject* World::create(std::string name, std::string tag) {
+    auto o = std::make_unique<GameObject>();
+    o->world = this;
+    o->name = std::move(name);
+    o->tag = std::move(tag);
+    objects.push_back(std::move(o));
+    return objects.back().get();
+}
+
+GameObject* World::find(std::string_view name) const {
+    for (auto& o : objects)
+        if (o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (auto& o : objects)
+        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects)
+        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+bool World::start(std::string* error) {
+    g_current = this;
+    std::string navError;
+    if (!nav->build(&navError)) {
+        if (error) *error = navError;
+        return false;
+    }
+    started_ = true;
+    awakePending();
+    return true;
+}
+
+void World::awakePending() {
+    // Index loops: a creation call may add objects or components.
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* o = objects[i].get();
+        if (!o->activeInHierarchy()) continue;
+        for (size_t j = 0; j < o->components.size(); ++j) {
+            Component* c = o->components[j].get();
+            if (c->awoken) continue;
+            c->awoken = true;
+            c->awake();
+        }
+    }
+}
+
+void World::step(double unscaledDt) {
+    g_current = this;
+    // 1. Time.
+    time.frame += 1;
+    time.unscaledDeltaTime = float(unscaledDt);
+    double scaled = unscaledDt * time.timeScale;
+    time.deltaTime = float(scaled);
+    time.time += scaled;
+    time.unscaledTime += unscaledDt;
+    awakePending();
+
+    // 2. Physics.
+    physics->step(scaled);
+
+    // 3. Per-frame steps.
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* o = objects[i].get();
+        if (!o->activeInHierarchy()) continue;
+        for (size_t j = 0; j < o->components.size(); ++j) {
+            Component* c = o->components[j].get();
+            if (c->enabled && c->awoken) c->update();
+        }
+    }
+
+    // 4. Routines, then delayed calls.
+    runRoutines();
+    runInvokes();
+
+    // 5. Navigation and audio.
+    nav->update(scaled);
+    for (size_t i = 0; i < audioSources.size(); ++i) audioSources[i]->advance(unscaledDt);
+
+    // 6. After-update steps.
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* o = objects[i].get();
+        if (!o->activeInHierarchy()) continue;
+        for (size_t j = 0; j < o->components.size(); ++j) {
+            Component* c = o->components[j].get();
+            if (c->enabled && c->awoken) c->lateUpdate();
+        }
+    }
+    sweepRoutines();
+    input().endFrame();
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId World::startRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    RoutineId id = nextRoutine_++;
+    routines_.push_back({id, owner, h, false, false});
+    resume(routines_.size() - 1);  // runs until its first wait
+    return id;
+}
+
+void World::resume(size_t index) {
+    // Entries are only ever removed by sweepRoutines, so the index stays valid while the
+    // routine runs and starts or stops others.
+    Routine::Handle h = routines_[index].handle;
+    routines_[index].running = true;
+    h.resume();
+    routines_[index].running = false;
+    if (h.done()) routines_[index].cancelled = true;
+}
+
+void World::runRoutines() {
+    inRoutinePhase_ = true;
+    const size_t n = routines_.size();  // routines started now wait for a later frame
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.cancelled || !e.handle) continue;
+        const auto& p = e.handle.promise();
+        if (time.frame < p.wakeFrame) continue;
+        if (p.timed && time.time + kTimeEpsilon < p.wakeAt) continue;
+        resume(i);
+    }
+    inRoutinePhase_ = false;
+    sweepRoutines();
+}
+
+void World::sweepRoutines() {
+    auto it = std::remove_if(routines_.begin(), routines_.end(), [](RoutineEntry& e) {
+        if (!e.cancelled || e.running) return false;
+        if (e.handle) e.handle.destroy();
+        return true;
+    });
+    routines_.erase(it, routines_.end());
+}
+
+void World::stopRoutine(RoutineId id) {
+    for (auto& e : routines_)
+        if (e.id == id) e.cancelled = true;
+    if (!inRoutinePhase_) {
+        bool anyRunning = std::any_of(routines_.begin(), routines_.end(),
+                                      [](const RoutineEntry& e) { return e.running; });
+        if (!anyRunning) sweepRoutines();
+    }
+}
+
+void World::stopRoutines(Component* owner) {
+    for (auto& e : routines_)
+        if (e.owner == owner) e.cancelled = true;
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::invoke(Component* owner, std::string_view method, double delaySeconds) {
+    invokes_.push_back({owner, std::string(method), time.time + delaySeconds, nextInvokeSeq_++,
+                        time.frame});
+}
+
+void World::runInvokes() {
+    std::vector<InvokeEntry> due;
+    for (auto& e : invokes_)
+        if (e.frameAsked < time.frame && time.time + kTimeEpsilon >= e.due) due.push_back(e);
+    if (due.empty()) return;
+    std::erase_if(invokes_, [&](const InvokeEntry& e) {
+        return e.frameAsked < time.frame && time.time + kTimeEpsilon >= e.due;
+    });
+    std::sort(due.begin(), due.end(), [](const InvokeEntry& a, const InvokeEntry& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    inInvokePhase_ = true;
+    forgotten_.clear();
+    for (auto& e : due) {
+        if (std::find(forgotten_.begin(), forgotten_.end(), e.owner) != forgotten_.end()) continue;
+        e.owner->call(e.method);
+    }
+    inInvokePhase_ = false;
+}
+
+void World::forget(Component* owner) {
+    for (auto& e : routines_) {
+        if (e.owner != owner) continue;
+        e.cancelled = true;
+        if (!e.running && e.handle) { e.handle.destroy(); e.handle = {}; }
+    }
+    std::erase_if(invokes_, [&](const InvokeEntry& e) { return e.owner == owner; });
+    if (inInvokePhase_) forgotten_.push_back(owner);
+}
+
+}  // namespace pf

@@ -1,0 +1,123 @@
+#pragma once
+// The world: every object of the loaded scene, game time, the routine and delayed-call
+// scheduler, physics and navigation. World::step is the one place that advances a frame:
+//   1. time (scaled by the time scale) and creation calls of newly active components
+//   2. physics in fixed steps, reporting trigger entries
+//   3. every per-frame step (update)
+//   4. the routines and delayed calls that are due
+//   5. navigation agents, audio playback
+//   6. every after-update step (lateUpdate)
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace pf {
+
+class Physics;
+class Navigation;
+
+struct Time {
+    double time = 0.0;            // scaled game seconds since the scene started
+    double unscaledTime = 0.0;
+    float deltaTime = 0.0f;       // last frame, scaled
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    uint64_t frame = 0;           // frames run in this world
+};
+
+// Assets a scene file brings: sound clips and animator controllers, owned by the world.
+struct Assets {
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;
+    std::map<std::string, std::unique_ptr<AnimatorController>, std::less<>> animators;
+};
+
+struct Hooks {
+    std::function<void(GameObject& body, GameObject& volume)> triggerEntered;
+    std::function<void(GameObject& obj, bool active)> activeChanged;
+};
+
+struct World {
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    std::vector<std::unique_ptr<GameObject>> objects;
+    Time time;
+    Assets assets;
+    Hooks hooks;
+    std::unique_ptr<Physics> physics;
+    std::unique_ptr<Navigation> nav;
+    std::string sceneFile;  // the file the world was loaded from, if any
+    std::vector<AudioSource*> audioSources;  // every source, advanced once a frame
+
+    GameObject* create(std::string name, std::string tag = {});
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;   // first active object with the tag
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+
+    // Builds navigation and runs the creation call of every active component.
+    bool start(std::string* error = nullptr);
+    bool started() const { return started_; }
+    // Runs one frame of `unscaledDt` seconds.
+    void step(double unscaledDt);
+
+    // Scheduler.
+    RoutineId startRoutine(Component* owner, Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopRoutines(Component* owner);
+    void invoke(Component* owner, std::string_view method, double delaySeconds);
+    void forget(Component* owner);  // a component is going away
+    size_t routineCount() const { return routines_.size(); }
+    size_t pendingInvokeCount() const { return invokes_.size(); }
+
+    // Runs pending creation calls (after objects were activated or components added).
+    void awakePending();
+
+private:
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        Routine::Handle handle;
+        bool running = false;
+        bool cancelled = false;
+    };
+    struct InvokeEntry {
+        Component* owner;
+        std::string method;
+        double due;
+        uint64_t seq;
+        uint64_t frameAsked;
+    };
+    void runRoutines();
+    void runInvokes();
+    void resume(size_t index);
+    void sweepRoutines();
+
+    std::vector<RoutineEntry> routines_;
+    std::vector<Component*> forgotten_;  // components gone while delayed calls were running
+    bool inInvokePhase_ = false;
+    std::vector<InvokeEntry> invokes_;
+    RoutineId nextRoutine_ = 1;
+    uint64_t nextInvokeSeq_ = 0;
+    bool started_ = false;
+    bool inRoutinePhase_ = false;
+};
+
+// The current world: the one most recently created that still lives.
+World* currentWorld();
+World& world();
+const Time& time();
+float deltaTime();
+void setTimeScale(float scale);
+
+}  // namespace pf
