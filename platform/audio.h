@@ -14,6 +14,8 @@ struct AudioClip {
     std::string name;       // name in the scene file
     std::string traceName;  // how the match trace names it, e.g. "commentary/13"
     float duration = 1.0f;
+    std::string file;       // sound file, relative to the scene file's folder (may be empty)
+    std::string text;       // the words spoken in a commentary or name clip (captions)
     int sampleRate = 0;             // 0 when no samples are loaded (headless)
     std::vector<int16_t> samples;   // mono PCM
 };

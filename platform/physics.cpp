@@ -1,26 +1,377 @@
-// Placeholder until the Bullet backend lands.
+// Rigid-body physics on Bullet. Dynamic bodies are spheres; boxes without a body are static
+// colliders; trigger boxes are not part of the Bullet world at all: after each fixed step every
+// body's sphere is tested against them here, which keeps entry reports exact and ordered.
 #include "platform/physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "platform/scene.h"
 #include "platform/world.h"
 
 namespace pf {
-struct Physics::Impl {};
-Physics::Physics(World&) : impl_(std::make_unique<Impl>()) {}
+namespace {
+
+constexpr int kMaxSubsteps = 8;       // per frame; a long frame drops the rest of its time
+constexpr double kStepEpsilon = 1e-9; // frame sums land a hair short of whole steps
+constexpr float kGravity = -9.81f;
+
+btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+btTransform poseOf(Vec3 pos, Quat rot) { return btTransform(toBt(rot), toBt(pos)); }
+
+// The sphere overlaps the trigger's oriented box (centre and size of the collider, pose of its
+// object): the box point nearest the sphere's centre lies within the radius.
+bool sphereTouchesBox(Vec3 centre, float radius, const BoxCollider& box) {
+    const Transform& t = box.gameObject->transform;
+    Quat rot = t.rotation();
+    Vec3 local = glm::inverse(rot) * (centre - t.position()) - box.center;
+    Vec3 half = glm::abs(box.size) * 0.5f;
+    Vec3 nearest = glm::clamp(local, -half, half);
+    return glm::length2(local - nearest) <= radius * radius;
+}
+
+}  // namespace
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btSphereShape> shape;
+    std::unique_ptr<btRigidBody> body;
+    bool inWorld = false;
+    std::vector<const BoxCollider*> inside;  // trigger volumes the sphere is in
+};
+
+struct StaticEntry {
+    BoxCollider* box = nullptr;
+    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    bool ownerHasBody = false;  // the object's body is a sphere; its box is not a collider
+    Vec3 pos{0.0f};
+    Quat rot{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct Physics::Impl {
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<std::unique_ptr<StaticEntry>> statics;
+    std::vector<BoxCollider*> triggers;
+    double accumulator = 0.0;
+
+    explicit Impl(World& w) : world(w) { dynamics.setGravity(btVector3(0, kGravity, 0)); }
+    ~Impl() {
+        for (auto& b : bodies) {
+            if (b->inWorld) dynamics.removeRigidBody(b->body.get());
+            b->rb->body = nullptr;
+        }
+        for (auto& s : statics) {
+            if (s->inWorld) dynamics.removeCollisionObject(s->object.get());
+            s->box->shape = nullptr;
+        }
+    }
+
+    static BodyEntry* entryOf(const Rigidbody& rb) { return static_cast<BodyEntry*>(rb.body); }
+
+    void markOwnerHasBody(const GameObject* obj, bool has) {
+        for (auto& s : statics)
+            if (s->box->gameObject == obj) s->ownerHasBody = has;
+    }
+
+    void fixedStep(double h);
+    void syncStatics();
+    void pushBodies();
+    void pullBodies();
+    void reportTriggers();
+};
+
+// ---------------------------------------------------------------- stepping
+
+void Physics::Impl::fixedStep(double h) {
+    syncStatics();
+    pushBodies();
+    dynamics.stepSimulation(btScalar(h), 0, btScalar(h));
+    pullBodies();
+    reportTriggers();
+}
+
+// Static boxes follow their objects' activation and pose (a goal moved in the editor, boards
+// switched off).
+void Physics::Impl::syncStatics() {
+    for (auto& s : statics) {
+        GameObject* o = s->box->gameObject;
+        bool wanted = s->box->enabled && !s->ownerHasBody && o->activeInHierarchy();
+        if (wanted) {
+            Vec3 pos = o->transform.position();
+            Quat rot = o->transform.rotation();
+            if (pos != s->pos || rot != s->rot) {
+                s->pos = pos;
+                s->rot = rot;
+                s->object->setWorldTransform(poseOf(pos + rot * s->box->center, rot));
+                if (s->inWorld) dynamics.updateSingleAabb(s->object.get());
+            }
+        }
+        if (wanted == s->inWorld) continue;
+        if (wanted) dynamics.addCollisionObject(s->object.get());
+        else dynamics.removeCollisionObject(s->object.get());
+        s->inWorld = wanted;
+    }
+}
+
+// Bodies of inactive objects leave the simulation; an object moved by hand takes its body
+// along (the velocity is kept).
+void Physics::Impl::pushBodies() {
+    for (auto& b : bodies) {
+        GameObject* o = b->rb->gameObject;
+        bool active = o->activeInHierarchy();
+        if (active != b->inWorld) {
+            if (active) dynamics.addRigidBody(b->body.get());
+            else dynamics.removeRigidBody(b->body.get());
+            b->inWorld = active;
+            b->inside.clear();  // coming back inside a volume is a new entry
+        }
+        if (!active) continue;
+        Vec3 pos = o->transform.position();
+        if (pos == b->rb->lastSynced) continue;
+        btTransform t = b->body->getWorldTransform();
+        t.setOrigin(toBt(pos));
+        b->body->setWorldTransform(t);
+        b->body->setInterpolationWorldTransform(t);
+        b->body->activate(true);
+        dynamics.updateSingleAabb(b->body.get());
+        b->rb->lastSynced = pos;
+    }
+}
+
+void Physics::Impl::pullBodies() {
+    for (auto& b : bodies) {
+        if (!b->inWorld) continue;
+        const btTransform& t = b->body->getWorldTransform();
+        Transform& tr = b->rb->gameObject->transform;
+        tr.setPosition(fromBt(t.getOrigin()));
+        tr.setRotation(fromBt(t.getRotation()));
+        b->rb->lastSynced = tr.position();
+    }
+}
+
+// Entries are collected first and reported afterwards: a report may move the ball, switch
+// objects off or add bodies.
+void Physics::Impl::reportTriggers() {
+    struct Entry { Rigidbody* rb; const BoxCollider* volume; };
+    std::vector<Entry> entries;
+    for (auto& b : bodies) {
+        if (!b->inWorld) continue;
+        Vec3 centre = b->rb->gameObject->transform.position();
+        for (BoxCollider* t : triggers) {
+            bool in = t->enabled && t->gameObject->activeInHierarchy() &&
+                      sphereTouchesBox(centre, b->rb->radius, *t);
+            auto it = std::find(b->inside.begin(), b->inside.end(), t);
+            bool wasIn = it != b->inside.end();
+            if (in && !wasIn) {
+                b->inside.push_back(t);
+                entries.push_back({b->rb, t});
+            } else if (!in && wasIn) {
+                b->inside.erase(it);
+            }
+        }
+    }
+    for (const Entry& e : entries) {
+        // A report may have removed the body or the volume (scene changes); skip those.
+        bool bodyAlive = std::any_of(bodies.begin(), bodies.end(),
+                                     [&](auto& b) { return b->rb == e.rb; });
+        bool volumeAlive = std::find(triggers.begin(), triggers.end(), e.volume) != triggers.end();
+        if (!bodyAlive || !volumeAlive) continue;
+        GameObject& obj = *e.rb->gameObject;
+        GameObject& volume = *e.volume->gameObject;
+        for (size_t i = 0; i < obj.components.size(); ++i)
+            if (obj.components[i]->awoken) obj.components[i]->onTriggerEnter(volume);
+        if (world.hooks.triggerEntered) world.hooks.triggerEntered(obj, volume);
+    }
+}
+
+// ---------------------------------------------------------------- Physics
+
+Physics::Physics(World& world) : impl_(std::make_unique<Impl>(world)) {}
 Physics::~Physics() = default;
-void Physics::step(double) {}
-void Physics::addBody(Rigidbody&) {}
-void Physics::removeBody(Rigidbody&) {}
-void Physics::addCollider(BoxCollider&) {}
-void Physics::removeCollider(BoxCollider&) {}
-Vec3 Physics::velocity(const Rigidbody& rb) const { return rb.pendingVelocity; }
-void Physics::setVelocity(Rigidbody& rb, Vec3 v) { rb.pendingVelocity = v; }
-void Rigidbody::bind(Binder&) {}
-void Rigidbody::awake() {}
-Rigidbody::~Rigidbody() = default;
-Vec3 Rigidbody::velocity() const { return pendingVelocity; }
-void Rigidbody::setVelocity(Vec3 v) { pendingVelocity = v; }
-void Rigidbody::addImpulse(Vec3 i) { pendingVelocity += i / mass; }
-void BoxCollider::bind(Binder&) {}
-void BoxCollider::awake() {}
-BoxCollider::~BoxCollider() = default;
+
+void Physics::step(double dt) {
+    if (dt <= 0.0) return;
+    impl_->accumulator += dt;
+    int steps = 0;
+    while (impl_->accumulator + kStepEpsilon >= fixedStep && steps < kMaxSubsteps) {
+        impl_->fixedStep(fixedStep);
+        impl_->accumulator -= fixedStep;
+        ++steps;
+    }
+    if (steps == kMaxSubsteps) impl_->accumulator = std::min(impl_->accumulator, fixedStep);
+    if (impl_->accumulator < 0.0) impl_->accumulator = 0.0;
+}
+
+void Physics::addBody(Rigidbody& rb) {
+    if (rb.body) return;
+    auto e = std::make_unique<BodyEntry>();
+    e->rb = &rb;
+    e->shape = std::make_unique<btSphereShape>(rb.radius);
+    float mass = rb.mass > 0.0f ? rb.mass : 0.001f;
+    btVector3 inertia(0, 0, 0);
+    e->shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e->shape.get(), inertia);
+    Transform& tr = rb.gameObject->transform;
+    info.m_startWorldTransform = poseOf(tr.position(), tr.rotation());
+    info.m_linearDamping = rb.linearDamping;
+    info.m_angularDamping = rb.angularDamping;
+    info.m_restitution = rb.restitution;
+    info.m_friction = rb.friction;
+    info.m_rollingFriction = rb.rollingFriction;
+    e->body = std::make_unique<btRigidBody>(info);
+    e->body->setActivationState(DISABLE_DEACTIVATION);
+    e->body->setLinearVelocity(toBt(rb.pendingVelocity));
+    // A hard shot moves several radii per step: sweep it so it cannot pass through a net.
+    e->body->setCcdMotionThreshold(rb.radius * 0.5f);
+    e->body->setCcdSweptSphereRadius(rb.radius * 0.9f);
+    rb.lastSynced = tr.position();
+    rb.body = e.get();
+    if (rb.gameObject->activeInHierarchy()) {
+        impl_->dynamics.addRigidBody(e->body.get());
+        e->inWorld = true;
+    }
+    impl_->markOwnerHasBody(rb.gameObject, true);
+    impl_->bodies.push_back(std::move(e));
+}
+
+void Physics::removeBody(Rigidbody& rb) {
+    auto& bodies = impl_->bodies;
+    auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b->rb == &rb; });
+    if (it == bodies.end()) return;
+    if ((*it)->inWorld) impl_->dynamics.removeRigidBody((*it)->body.get());
+    rb.pendingVelocity = fromBt((*it)->body->getLinearVelocity());
+    rb.body = nullptr;
+    bodies.erase(it);
+    impl_->markOwnerHasBody(rb.gameObject, false);
+}
+
+void Physics::addCollider(BoxCollider& box) {
+    if (box.isTrigger) {
+        if (std::find(impl_->triggers.begin(), impl_->triggers.end(), &box) == impl_->triggers.end())
+            impl_->triggers.push_back(&box);
+        return;
+    }
+    if (box.shape) return;
+    auto e = std::make_unique<StaticEntry>();
+    e->box = &box;
+    e->shape = std::make_unique<btBoxShape>(toBt(glm::abs(box.size) * 0.5f));
+    e->object = std::make_unique<btCollisionObject>();
+    e->object->setCollisionShape(e->shape.get());
+    e->object->setRestitution(box.restitution);
+    e->object->setFriction(box.friction);
+    Transform& tr = box.gameObject->transform;
+    e->pos = tr.position();
+    e->rot = tr.rotation();
+    e->object->setWorldTransform(poseOf(e->pos + e->rot * box.center, e->rot));
+    e->ownerHasBody = box.gameObject->get<Rigidbody>() != nullptr;
+    box.shape = e.get();
+    impl_->statics.push_back(std::move(e));
+    impl_->syncStatics();
+}
+
+void Physics::removeCollider(BoxCollider& box) {
+    std::erase(impl_->triggers, &box);
+    for (auto& b : impl_->bodies) std::erase(b->inside, &box);
+    auto& statics = impl_->statics;
+    auto it = std::find_if(statics.begin(), statics.end(), [&](auto& s) { return s->box == &box; });
+    if (it == statics.end()) return;
+    if ((*it)->inWorld) impl_->dynamics.removeCollisionObject((*it)->object.get());
+    box.shape = nullptr;
+    statics.erase(it);
+}
+
+Vec3 Physics::velocity(const Rigidbody& rb) const {
+    BodyEntry* e = Impl::entryOf(rb);
+    return e ? fromBt(e->body->getLinearVelocity()) : rb.pendingVelocity;
+}
+
+void Physics::setVelocity(Rigidbody& rb, Vec3 v) {
+    BodyEntry* e = Impl::entryOf(rb);
+    if (!e) { rb.pendingVelocity = v; return; }
+    e->body->setLinearVelocity(toBt(v));
+    e->body->activate(true);
+}
+
+void Physics::addImpulse(Rigidbody& rb, Vec3 impulse) {
+    BodyEntry* e = Impl::entryOf(rb);
+    if (!e) {
+        rb.pendingVelocity += impulse / (rb.mass > 0.0f ? rb.mass : 0.001f);
+        return;
+    }
+    e->body->applyCentralImpulse(toBt(impulse));
+    e->body->activate(true);
+}
+
+// ---------------------------------------------------------------- components
+
+namespace {
+Physics* physicsOf(const Component& c) {
+    return c.gameObject && c.gameObject->world ? c.gameObject->world->physics.get() : nullptr;
+}
+}  // namespace
+
+void Rigidbody::bind(Binder& b) {
+    b.field("mass", mass);
+    b.field("radius", radius);
+    b.field("linearDamping", linearDamping);
+    b.field("angularDamping", angularDamping);
+    b.field("restitution", restitution);
+    b.field("friction", friction);
+    b.field("rollingFriction", rollingFriction);
+}
+
+void Rigidbody::awake() {
+    if (Physics* p = physicsOf(*this)) p->addBody(*this);
+}
+
+Rigidbody::~Rigidbody() {
+    if (Physics* p = physicsOf(*this)) p->removeBody(*this);
+}
+
+Vec3 Rigidbody::velocity() const {
+    Physics* p = physicsOf(*this);
+    return p ? p->velocity(*this) : pendingVelocity;
+}
+
+void Rigidbody::setVelocity(Vec3 v) {
+    if (Physics* p = physicsOf(*this)) p->setVelocity(*this, v);
+    else pendingVelocity = v;
+}
+
+void Rigidbody::addImpulse(Vec3 impulse) {
+    if (Physics* p = physicsOf(*this)) p->addImpulse(*this, impulse);
+    else pendingVelocity += impulse / (mass > 0.0f ? mass : 0.001f);
+}
+
+void BoxCollider::bind(Binder& b) {
+    b.field("center", center);
+    b.field("size", size);
+    b.field("isTrigger", isTrigger);
+    b.field("restitution", restitution);
+    b.field("friction", friction);
+}
+
+void BoxCollider::awake() {
+    if (Physics* p = physicsOf(*this)) p->addCollider(*this);
+}
+
+BoxCollider::~BoxCollider() {
+    if (Physics* p = physicsOf(*this)) p->removeCollider(*this);
+}
+
 }  // namespace pf

@@ -68,6 +68,7 @@ public:
     void removeCollider(BoxCollider& box);
     Vec3 velocity(const Rigidbody& rb) const;
     void setVelocity(Rigidbody& rb, Vec3 v);
+    void addImpulse(Rigidbody& rb, Vec3 impulse);
 
 private:
     struct Impl;

@@ -1,8 +1,117 @@
-// Placeholder bodies: replaced by the real behaviour.
+// The goal replay: a rolling history of poses and animation states, sampled a few times a
+// second from the scene's start, played back on the same objects after a goal.
 #include "replay/replay.h"
 
-void Replay::awake() {}
-pf::Routine Replay::RecordLoop() { co_return; }
-void Replay::PlayRecording() {}
-pf::Routine Replay::PlayLoop() { co_return; }
-void Replay::StopPlayback() {}
+#include <cmath>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace {
+// No replay runs through more frames than this, however long the history.
+constexpr int kMaxPlayedFrames = 150;
+// Float sums of frame times land a hair short of the interval; do not lose a frame to that.
+constexpr float kTimerSlack = 1e-5f;
+
+const std::string kNoObjects = "هیچ شیئی در فهرست انتخاب نشده است!";
+const std::string kNoData = "هیچ اطلاعاتی برای پخش وجود ندارد!";
+const std::string kFinished = "پخش تمام شد.";
+}  // namespace
+
+void Replay::awake() {
+    if (targetObjects.empty()) {
+        pf::log::warning(kNoObjects);
+        return;
+    }
+    // Smallest whole number not below duration x rate; the slack keeps float noise from adding one.
+    maxFrames = int(std::ceil(double(recordDuration) * double(framesPerSecond) - 1e-4));
+
+    for (pf::Transform* t : targetObjects) {
+        if (!t) continue;
+        positionsList[t] = {t->position()};
+        rotationsList[t] = {t->rotation()};
+        if (auto* anim = t->gameObject->get<pf::Animator>()) {
+            animatorMap[t] = anim;
+            animStateHashList[t] = {anim->currentHash()};
+        }
+    }
+    startRoutine(RecordLoop());
+}
+
+pf::Routine Replay::RecordLoop() {
+    const float frameInterval = 1.0f / framesPerSecond;
+    float timer = 0.0f;
+    for (;;) {
+        timer += pf::deltaTime();
+        if (timer + kTimerSlack >= frameInterval) {
+            for (pf::Transform* t : targetObjects) {
+                if (!t) continue;
+                auto& positions = positionsList[t];
+                auto& rotations = rotationsList[t];
+                positions.push_back(t->position());
+                rotations.push_back(t->rotation());
+                auto anim = animatorMap.find(t);
+                if (anim != animatorMap.end())
+                    animStateHashList[t].push_back(anim->second->currentHash());
+                if (int(positions.size()) > maxFrames) {  // drop the oldest sample
+                    positions.erase(positions.begin());
+                    rotations.erase(rotations.begin());
+                    auto hashes = animStateHashList.find(t);
+                    if (hashes != animStateHashList.end() && !hashes->second.empty())
+                        hashes->second.erase(hashes->second.begin());
+                }
+            }
+            timer = 0.0f;
+        }
+        co_await pf::NextFrame{};
+    }
+}
+
+void Replay::PlayRecording() {
+    for (pf::Transform* t : targetObjects) {
+        if (!t) continue;
+        auto it = positionsList.find(t);
+        if (it != positionsList.end() && !it->second.empty()) {
+            playback = startRoutine(PlayLoop());
+            return;
+        }
+    }
+    pf::log::warning(kNoData);
+}
+
+pf::Routine Replay::PlayLoop() {
+    const float frameInterval = 1.0f / framesPerSecond;
+    float timer = 0.0f;
+    int index = 0;
+    frameCount = 0;
+    for (pf::Transform* t : targetObjects) {
+        if (!t) continue;
+        auto it = positionsList.find(t);
+        if (it != positionsList.end() && !it->second.empty()) {
+            frameCount = int(it->second.size());
+            break;
+        }
+    }
+
+    for (;;) {
+        if (index >= kMaxPlayedFrames || index >= frameCount) {
+            pf::log::info(kFinished);
+            co_return;
+        }
+        timer += pf::deltaTime();
+        if (timer + kTimerSlack >= frameInterval) {
+            for (pf::Transform* t : targetObjects) {
+                if (t) applyFrame(t, index);
+            }
+            timer = 0.0f;
+            index += 1;
+        }
+        co_await pf::NextFrame{};
+    }
+}
+
+void Replay::StopPlayback() {
+    if (playback) stopRoutine(playback);
+    playback = 0;
+}

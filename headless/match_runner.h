@@ -1,0 +1,61 @@
+#pragma once
+// Runs the match scene frame by frame for both the headless runner and the window client:
+// loads the scene, applies the options, feeds scripted input or the autopilot, steps the world,
+// writes the match trace, rebuilds the scene when the game loads it again, and keeps the report.
+#include <memory>
+#include <string>
+
+#include "headless/options.h"
+#include "platform/world.h"
+
+struct Manager;
+class Trace;
+class ScriptedInput;
+class Autopilot;
+class Report;
+
+class MatchRunner {
+public:
+    explicit MatchRunner(Options options);
+    ~MatchRunner();
+
+    // Loads the scene and starts it. On failure `error` names the file, field and value.
+    bool load(std::string* error);
+
+    // One frame of `dt` unscaled seconds. The window client feeds pf::input() from the touch
+    // controls before calling it; scripted input and the autopilot are applied inside.
+    void frame(double dt);
+
+    pf::World* world() const { return world_.get(); }
+    Manager* manager() const { return manager_; }
+    const Options& options() const { return options_; }
+    // The run is over: --seconds or --until full-time reached, or the game asked to quit.
+    bool finished() const { return finished_; }
+    bool quitRequested() const { return quit_; }
+    std::string reportText() const;
+    // Taps the UI control bound to `method` if it is showing; returns whether it did.
+    bool tap(const std::string& method);
+
+private:
+    void rebuild();
+    void afterLoad();
+    void applyMenuOptions();
+    void standInForPlayer();
+    void checkFinished();
+
+    Options options_;
+    std::unique_ptr<pf::World> world_;
+    Manager* manager_ = nullptr;
+    std::unique_ptr<Trace> trace_;
+    std::unique_ptr<ScriptedInput> script_;
+    std::unique_ptr<Autopilot> autopilot_;
+    std::unique_ptr<Report> report_;
+    bool finished_ = false;
+    bool quit_ = false;
+    int pendingScene_ = -1;
+    uint64_t totalFrames_ = 0;
+    double totalSeconds_ = 0.0;
+    bool menuTapped_ = false;
+    double panelSince_ = -1.0;
+    bool summaryWritten_ = false;
+};

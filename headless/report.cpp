@@ -1,0 +1,75 @@
+#include "headless/report.h"
+
+#include <cstdio>
+
+#include "clock/timer_controller.h"
+#include "match/manager.h"
+
+void Report::observe(const Manager* m, double gameSeconds) {
+    gameSeconds_ = gameSeconds;
+    if (!m) return;
+    if (m->_tc) matchSecond_ = m->_tc->currentTime;
+    // A fresh scene starts at 0 - 0: goals are only counted upwards.
+    if (m->Count_GoolR > scoreR_) goals_.push_back({1, matchSecond_});
+    if (m->Count_GoolL > scoreL_) goals_.push_back({0, matchSecond_});
+    scoreR_ = m->Count_GoolR;
+    scoreL_ = m->Count_GoolL;
+    bool outside = m->isOutsideR || m->isOutsideL;
+    if (m->isOutsideR && !prevOutsideR_) ++goalKicks_;
+    if (m->isOutsideL && !prevOutsideL_) ++goalKicks_;
+    // A corner is taken when the pending-corner hold ends without a goal kick being asked for.
+    if (prevKornerFix_ && !m->isKornerFix && !outside) ++corners_;
+    if (m->gollerTakeBall && !prevKeeper_ && !outside && !m->isKornerFix) ++catches_;
+    if (m->isOut && !prevOut_) ++throwIns_;
+    if (m->isKorner && !prevKorner_) ++goalLine_;
+    prevOut_ = m->isOut;
+    prevKorner_ = m->isKorner;
+    prevOutsideR_ = m->isOutsideR;
+    prevOutsideL_ = m->isOutsideL;
+    prevKeeper_ = m->gollerTakeBall;
+    prevKornerFix_ = m->isKornerFix;
+}
+
+void Report::logLine(const std::string& text) {
+    if (text == "isHalfTime(1);" && halfTimeAt_ < 0) {
+        halfTimeAt_ = gameSeconds_;
+        halfTimeSecond_ = matchSecond_;
+    }
+    if (text == "_man.isEndTime(1);" && fullTimeAt_ < 0) {
+        fullTimeAt_ = gameSeconds_;
+        fullTimeSecond_ = matchSecond_;
+    }
+}
+
+std::string Report::text(int userSide) const {
+    auto name = [&](int group) {
+        std::string g = group == 1 ? "Right group" : "Left group";
+        return g + (group == userSide ? " (you)" : "");
+    };
+    std::string out;
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s: %s %d - %d %s\n", fullTimeAt_ >= 0 ? "Full time" : "Score",
+                  name(0).c_str(), scoreL_, scoreR_, name(1).c_str());
+    out += buf;
+    out += "Goals:";
+    if (goals_.empty()) out += " none";
+    for (size_t i = 0; i < goals_.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%s %d' %s", i ? "," : "", goals_[i].matchSecond / 60 + 1,
+                      goals_[i].group == 1 ? "right" : "left");
+        out += buf;
+    }
+    out += "\n";
+    if (halfTimeAt_ >= 0) {
+        std::snprintf(buf, sizeof buf, "Half time at match second %d (game time %.1f s)\n", halfTimeSecond_, halfTimeAt_);
+        out += buf;
+    }
+    if (fullTimeAt_ >= 0) {
+        std::snprintf(buf, sizeof buf, "Full time at match second %d (game time %.1f s)\n", fullTimeSecond_, fullTimeAt_);
+        out += buf;
+    }
+    std::snprintf(buf, sizeof buf,
+                  "Stops: %d throw-ins, %d goal-line exits (%d corners, %d goal kicks), %d keeper catches, %zu goals\n",
+                  throwIns_, goalLine_, corners_, goalKicks_, catches_, goals_.size());
+    out += buf;
+    return out;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The short report printed at the end of a run: score, goals with their minute, half time and
+// full time, and the stops of play by kind.
+#include <string>
+#include <vector>
+
+struct Manager;
+
+class Report {
+public:
+    // Called after every frame with the frame's manager (null before a scene is loaded).
+    void observe(const Manager* m, double gameSeconds);
+    void logLine(const std::string& text);
+    bool fullTimeReached() const { return fullTimeAt_ >= 0; }
+    std::string text(int userSide) const;
+
+private:
+    struct Goal { int group; int matchSecond; };
+    std::vector<Goal> goals_;
+    int scoreR_ = 0, scoreL_ = 0;
+    int matchSecond_ = 0;
+    double halfTimeAt_ = -1, fullTimeAt_ = -1;
+    int halfTimeSecond_ = -1, fullTimeSecond_ = -1;
+    int throwIns_ = 0, goalLine_ = 0, corners_ = 0, goalKicks_ = 0, catches_ = 0;
+    bool prevOutsideR_ = false, prevOutsideL_ = false, prevKeeper_ = false, prevKornerFix_ = false;
+    bool prevOut_ = false, prevKorner_ = false;
+    double gameSeconds_ = 0;
+};

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and every test, and runs them twice: in a Release
+# build and in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$here/scripts/install-deps.sh"
+jobs="$(nproc)"
+
+bash "$here/scripts/build.sh" "$here/build"
+bash "$here/scripts/make-sounds.sh"
+echo "== Release tests"
+(cd "$here/build" && ctest --output-on-failure -j "$jobs")
+
+bash "$here/scripts/build.sh" "$here/build-asan" -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+echo "== Sanitizer tests"
+# The software OpenGL driver is not built with the sanitizers: its leaks are not ours.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp"
+(cd "$here/build-asan" && ctest --output-on-failure -j "$jobs")
