@@ -1,8 +1,109 @@
-// Placeholder bodies: replaced by the real behaviour.
+// The ball's trigger contacts: touch-line and goal-line exits pick the restart spot, goals count.
 #include "ball/ball.h"
 
-void ball::onTriggerEnter(pf::GameObject& volume) {}
-void ball::takepoint_OB() {}
-void ball::takepoint_KB() {}
-void ball::offAllKNcamerasDely() {}
-void ball::offAllKNcameras() {}
+#include <array>
+#include <string_view>
+
+#include "match/manager.h"
+
+namespace {
+
+constexpr float kCornerCamerasOffDelay = 1.0f;
+
+// Which corner spot, facing point and camera a goal-line volume stands for, and its end.
+struct CornerChoice {
+    std::string_view name;
+    int spot;
+    int facing;
+    int camera;
+    int end;  // 1 the R end, 0 the L end
+};
+
+constexpr std::array<CornerChoice, 4> kCorners{{
+    {"KN_Ru", 1, 4, 1, 1},
+    {"KN_Rd", 0, 4, 0, 1},
+    {"KN_Lu", 3, 5, 3, 0},
+    {"KN_Ld", 2, 5, 2, 0},
+}};
+
+template <class T> T* entry(const std::vector<T*>& list, int index) {
+    return index >= 0 && index < int(list.size()) ? list[size_t(index)] : nullptr;
+}
+
+// The common stop of play: hold the match, whistle, cut the screen, and the ball is dead.
+void stopPlay(Manager* man) {
+    man->waiting = true;
+    man->soot();
+    man->cut_ui();
+}
+
+// Scores the goal behind `goalName` and starts the goal sequence; an unknown mouth scores nothing.
+void countGoal(Manager* man, const std::string& goalName) {
+    if (goalName == "colider_Gate_R") {
+        man->Count_GoolL += 1;
+        man->ui_set_gol();
+        man->newGoolRewardSilde = 0;
+    }
+    if (goalName == "colider_Gate_L") {
+        man->Count_GoolR += 1;
+        man->ui_set_gol();
+        man->newGoolRewardSilde = 1;
+    }
+    man->isGool = true;
+    stopPlay(man);
+    man->startRoutine(man->afterGool());
+}
+
+}  // namespace
+
+void ball::onTriggerEnter(pf::GameObject& volume) {
+    if (!_man) return;
+    if (volume.tag == "OutBox" && !once_ob) {
+        once_ob = true;
+        pointName = volume.name;
+        takepoint_OB();
+        _man->isOut = true;
+        stopPlay(_man);
+        _man->ball_haved_side_now = 9;
+    }
+    if (volume.tag == "KornerBox" && !once_kb) {
+        once_kb = true;
+        kpointName = volume.name;
+        takepoint_KB();
+        _man->isKorner = true;
+        _man->isKornerFix = true;
+        stopPlay(_man);
+        _man->ball_haved_side_now = 9;
+    }
+    if (volume.tag == "gollColider") {
+        if (!_man->isGool) countGoal(_man, volume.name);
+        _man->ball_haved_side_now = 9;
+    }
+}
+
+void ball::takepoint_OB() {
+    // "OB_1" ... "OB_12" name the throw-in point of the same number.
+    for (int n = 1; n <= 12; ++n) {
+        if (pointName == "OB_" + std::to_string(n)) {
+            outPoint = entry(allOutPoints, n);
+            return;
+        }
+    }
+}
+
+void ball::takepoint_KB() {
+    for (const CornerChoice& c : kCorners) {
+        if (kpointName != c.name) continue;
+        kornerPoint = entry(allKornerPoints, c.spot);
+        KornerRotePoint = entry(allKornerPoints, c.facing);
+        KornerCamera = entry(allKornercamera, c.camera);
+        if (_man) _man->kornerSideDoo = c.end;
+        return;
+    }
+}
+
+void ball::offAllKNcamerasDely() { invoke("offAllKNcameras", kCornerCamerasOffDelay); }
+
+void ball::offAllKNcameras() {
+    for (pf::GameObject* camera : allKornercamera) pf::setActive(camera, false);
+}

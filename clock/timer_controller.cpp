@@ -1,7 +1,77 @@
-// Placeholder bodies: replaced by the real behaviour.
+// The match clock: counts match seconds while play runs and calls half time and full time once
+// the ball is live.
 #include "clock/timer_controller.h"
 
-void TimerController::set_time() {}
-void TimerController::TimeContinue() {}
-pf::Routine TimerController::timer() { co_return; }
-pf::Routine TimerController::Help_timer(int var) { co_return; }
+#include <string>
+
+#include "match/manager.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace {
+
+constexpr double kClockStep = 1.0;
+constexpr double kWhistleRecheck = 5.0;
+// The longest stoppage a half-time or full-time call waits out. Every ordinary stoppage (goal
+// sequence 19.7 s, goal kick 8.2 s, corner, throw-in) ends well before; a stoppage that never
+// ends must not keep the match from its end.
+constexpr double kLongestDeferral = 60.0;
+
+constexpr int kHalfTimeCall = 1;
+constexpr int kFullTimeCall = 2;
+
+// The ball is in open play: no stoppage and no goalkeeper holding the ball.
+bool ballIsLive(const Manager& man) { return !man.waiting && !man.gollerTakeBall; }
+
+}  // namespace
+
+void TimerController::set_time() {
+    halfTime = totalTime / 2;
+    startRoutine(timer());
+}
+
+void TimerController::TimeContinue() { isPaused = false; }
+
+pf::Routine TimerController::timer() {
+    co_await pf::WaitSeconds{kClockStep};
+    // The second half counts as soon as the half-time break is over, even when the control that
+    // ended the break did not restart the clock itself.
+    if (isPaused && isHalf && once_end && !isEnd && _man && !_man->waiting) isPaused = false;
+    if (!isPaused) currentTime += 1;
+    if (timerText) timerText->text = std::to_string(currentTime) + " / " + std::to_string(totalTime);
+    // A half-time mark that is also the full-time mark (a match of no length) is full time only.
+    if (currentTime == halfTime && !isHalf && currentTime != totalTime) {
+        isPaused = true;
+        isHalf = true;
+        once_end = false;
+        startRoutine(Help_timer(kHalfTimeCall));
+    }
+    if (currentTime == totalTime && !isEnd) {
+        isPaused = true;
+        isEnd = true;
+        once_end = false;
+        startRoutine(Help_timer(kFullTimeCall));
+    }
+    startRoutine(timer());
+}
+
+pf::Routine TimerController::Help_timer(int var) {
+    if (var != kHalfTimeCall && var != kFullTimeCall) co_return;
+    double deferred = 0.0;
+    for (;;) {
+        if (once_end || !_man) co_return;
+        // Full time supersedes a half-time call still waiting for the ball.
+        if (var == kHalfTimeCall && isEnd) co_return;
+        if (ballIsLive(*_man) || deferred >= kLongestDeferral) break;
+        co_await pf::WaitSeconds{kWhistleRecheck};
+        deferred += kWhistleRecheck;
+    }
+    once_end = true;
+    if (var == kFullTimeCall) {
+        _man->isEndTime(1);
+        pf::log::info("_man.isEndTime(1);");
+    } else {
+        _man->isHalfTime(1);
+        pf::log::info("isHalfTime(1);");
+    }
+}

@@ -1,14 +1,244 @@
-// Placeholder bodies: replaced by the real behaviour.
+// The match manager's own loop: set-up, the per-frame chase and tackle, the once-a-second
+// watchdog that repairs possession flags, the side setup at kick-off and the score displays.
 #include "match/manager.h"
 
-void Manager::awake() {}
-void Manager::update() {}
-pf::Routine Manager::lowUpdate() { co_return; }
-pf::Routine Manager::setLatSettingForStartGame() { co_return; }
-pf::NavAgent* Manager::GetClosestAgent() { return {}; }
-void Manager::ui_set_gol() {}
-void Manager::ui_set_name() {}
-void Manager::cut_ui() {}
-void Manager::playSound(int n) {}
-void Manager::stopSound(int n) {}
-player* playerOf(pf::NavAgent*) { return nullptr; }
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "audio/seda.h"
+#include "match/nearest.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "players/player.h"
+
+player* playerOf(pf::NavAgent* agent) {
+    return agent && agent->gameObject ? agent->gameObject->get<player>() : nullptr;
+}
+
+float distanceTo(const pf::NavAgent* agent, const pf::Transform* point) {
+    return pf::distance(agent->transform().position(), point->position());
+}
+
+pf::NavAgent* nearestAgent(const std::vector<pf::NavAgent*>& list, const pf::Transform* point) {
+    if (!point) return nullptr;
+    std::vector<std::pair<float, pf::NavAgent*>> candidates;
+    for (pf::NavAgent* a : list)
+        if (a && a->isActiveAndEnabled()) candidates.emplace_back(distanceTo(a, point), a);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    return candidates.empty() ? nullptr : candidates.front().second;
+}
+
+namespace {
+
+// The computer's chaser takes the ball from the user's carrier by coming within 0.1 of it.
+void computerTackleCheck(Manager& m) {
+    if (!m.currentActiveAgentAI || m.ball_haved_side_now != 1 || !m.target) return;
+    m.DistanceAIF = distanceTo(m.currentActiveAgentAI, m.target);
+    if (m.DistanceAIF >= 0.1f) return;
+    m.ordToBrackPlayer = true;
+    m.ball_haved_side_now = 0;
+    if (player* p = playerOf(m.currentActiveAgentAI)) {
+        p->isAiplayer = true;
+        p->isAiFollower = false;
+    }
+}
+
+// Sends the nearest footballer of either side to a free ball; it takes it within stoppingDistance.
+void freeBallChase(Manager& m) {
+    if (!m.updelay || m.waiting || !m.activateFollowing || !m.target) return;
+    pf::NavAgent* nearest = m.GetClosestAgent();
+    if (nearest && nearest != m.currentActiveAgent) {
+        if (m.currentActiveAgent) m.currentActiveAgent->resetPath();
+        m.currentActiveAgent = nearest;
+        m.currentActiveAgent->setDestination(m.target->position());
+    }
+    pf::NavAgent* runner = m.currentActiveAgent;
+    if (!runner) return;
+    runner->setDestination(m.target->position());
+    runner->speed = m.desiredSpeed;
+    if (distanceTo(runner, m.target) >= m.stoppingDistance) return;
+
+    int side = 1;
+    if (player* p = playerOf(runner)) {
+        if (p->isAi) {
+            p->isAiplayer = true;
+            side = 0;
+        } else {
+            p->isPlayer = true;
+        }
+        p->gz_name();
+    }
+    m.ball_haved_side_now = side;
+    m.activateFollowing = false;
+    runner->resetPath();
+    m.currentActiveAgent = nullptr;
+}
+
+// Two user footballers must never both carry the ball (both would follow the joystick): the one
+// nearest the ball keeps it.
+void keepOneUserCarrier(Manager& m) {
+    std::vector<pf::NavAgent*> carriers;
+    for (pf::NavAgent* a : m.agentsPL)
+        if (player* p = playerOf(a); p && p->isPlayer) carriers.push_back(a);
+    if (carriers.size() < 2) return;
+    pf::NavAgent* keep = nearestAgent(carriers, m.target);
+    if (!keep) keep = carriers.front();
+    for (pf::NavAgent* a : carriers)
+        if (a != keep) playerOf(a)->isPlayer = false;
+    pf::log::info("fix_ Two players exist");
+}
+
+// Carrier and chaser of one side, as the first flagged footballer of its list says.
+struct SideRoles {
+    bool carrier = false;
+    bool chaser = false;
+    bool any() const { return carrier || chaser; }
+};
+
+SideRoles scanComputerSide(const std::vector<pf::NavAgent*>& list) {
+    for (pf::NavAgent* a : list)
+        if (player* p = playerOf(a); p && (p->isAiplayer || p->isAiFollower)) return {p->isAiplayer, !p->isAiplayer};
+    return {};
+}
+
+SideRoles scanUserSide(const std::vector<pf::NavAgent*>& list) {
+    for (pf::NavAgent* a : list)
+        if (player* p = playerOf(a); p && (p->isPlayer || p->isFPlayer)) return {p->isPlayer, !p->isPlayer};
+    return {};
+}
+
+// A user chaser beside a user carrier would be steered by the joystick too: it drops the role.
+void dropChaserBesideCarrier(Manager& m) {
+    player* carrier = nullptr;
+    for (pf::NavAgent* a : m.agentsPL)
+        if (player* p = playerOf(a); p && p->isPlayer && !carrier) carrier = p;
+    if (!carrier) return;
+    bool otherChaser = false;
+    for (pf::NavAgent* a : m.agentsPL)
+        if (player* p = playerOf(a); p && p != carrier && p->isFPlayer) otherChaser = true;
+    if (!otherChaser) return;
+    for (pf::NavAgent* a : m.agentsPL)
+        if (player* p = playerOf(a)) p->isFPlayer = false;
+    pf::log::info("fix_ Both PF exist");
+}
+
+void sendEverybodyToFormation(Manager& m) {
+    for (pf::NavAgent* a : m.agents) {
+        player* p = playerOf(a);
+        if (!p) continue;
+        p->isFPlayer = false;
+        p->isAiFollower = false;
+        if (p->format_position) a->setDestination(p->format_position->position());
+        if (m.exitBallPoss) {
+            if (m.arrowFPlayer) m.arrowFPlayer->transform.setPosition(m.exitBallPoss->position());
+            if (m.arrowPlayer) m.arrowPlayer->transform.setPosition(m.exitBallPoss->position());
+        }
+        pf::log::info("fix_ Back to position");
+    }
+}
+
+void watchdogPass(Manager& m) {
+    const SideRoles ai = scanComputerSide(m.agentsAI);
+    const SideRoles pl = scanUserSide(m.agentsPL);
+
+    // A: the computer is said to hold the ball but nobody of its side carries or chases it.
+    if (!m.waiting && m.updelay && m.ball_haved_side_now == 0 && !ai.any()) {
+        m.activateFollowing = true;
+        pf::log::info("fix_ Both AI FAI exist");
+    }
+    // B: nobody carries the ball and the computer sends nobody: chase the free ball again.
+    if (!ai.any() && !pl.carrier && !m.waiting && m.updelay && !m.agentsPL.empty()) {
+        if (player* p = playerOf(m.agentsPL.front())) p->isFPlayer = false;
+        m.activateFollowing = true;
+        pf::log::info("fix_ look for ball unmesh");
+    }
+    dropChaserBesideCarrier(m);
+    keepOneUserCarrier(m);
+    // C: through a stoppage everybody waits at the formation place (not while a corner is pending).
+    if ((m.waiting || m.gollerTakeBall) && !m.isKornerFix) sendEverybodyToFormation(m);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void Manager::awake() {
+    pf::setTimeScale(1.0f);
+    startRoutine(lowUpdate());
+    btn_set_Difficulty(1);
+    // Joint helpers stay in the scene but are never drawn.
+    for (pf::GameObject* o : gameObject->world->findAllWithTag("Mafsal")) pf::setMeshVisible(o, false);
+    pf::app::keepScreenOn(true);
+    remember_stadium_volume(2);
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Manager::update() {
+    if (_sed && _sed->snd_st && slider_audio_stadium) _sed->snd_st->volume = slider_audio_stadium->value;
+    if (isReplay) return;
+    if (Ball_Rep && Ball_trans) Ball_Rep->transform.setPosition(Ball_trans->position());
+    ordToTakeBallWith_AI_player();
+    computerTackleCheck(*this);
+    ui_set_name();
+    if (isOut && gollerTakeBall) activateFollowing = false;
+    freeBallChase(*this);
+    keepOneUserCarrier(*this);
+}
+
+pf::NavAgent* Manager::GetClosestAgent() { return nearestAgent(agents, target); }
+
+// ---------------------------------------------------------------- watchdog
+
+pf::Routine Manager::lowUpdate() {
+    for (;;) {
+        watchdogPass(*this);
+        co_await pf::WaitSeconds{1};
+    }
+}
+
+// ---------------------------------------------------------------- side setup
+
+pf::Routine Manager::setLatSettingForStartGame() {
+    const bool right = mySide == 1;
+    const std::vector<pf::NavAgent*> userGroup = right ? agentsRG : agentsLG;
+    const std::vector<pf::NavAgent*> computerGroup = right ? agentsLG : agentsRG;
+    agents.insert(agents.end(), userGroup.begin(), userGroup.end());
+    GateToShootPlayer = right ? GateLG : GateRG;
+    agents.insert(agents.end(), computerGroup.begin(), computerGroup.end());
+    GateToShootAI = right ? GateRG : GateLG;
+    agentsPL.insert(agentsPL.end(), userGroup.begin(), userGroup.end());
+    agentsAI.insert(agentsAI.end(), computerGroup.begin(), computerGroup.end());
+    for (pf::NavAgent* a : agentsAI)
+        if (player* p = playerOf(a)) p->isAi = true;
+    co_await pf::WaitSeconds{0.5};
+    updelay = true;
+}
+
+// ---------------------------------------------------------------- display
+
+void Manager::ui_set_gol() {
+    const std::string score = std::to_string(Count_GoolL) + "      " + std::to_string(Count_GoolR);
+    for (pf::UIText* t : {txt_gol, txt_h1ui, txt_h2ui})
+        if (t) t->text = score;
+}
+
+void Manager::ui_set_name() {
+    if (txt_name_r) txt_name_r->text = str_name_r;
+    if (txt_number_r) txt_number_r->text = str_number_r;
+    if (txt_name_l) txt_name_l->text = str_name_l;
+    if (txt_number_l) txt_number_l->text = str_number_l;
+}
+
+void Manager::cut_ui() { showSlot(0); }
+
+void Manager::playSound(int n) {
+    if (pf::AudioSource* s = sound(n)) s->play();
+}
+
+void Manager::stopSound(int n) {
+    if (pf::AudioSource* s = sound(n)) s->stop();
+}

@@ -1,14 +1,162 @@
-// Placeholder bodies: replaced by the real behaviour.
-#include "match/manager.h"
+// Who chases whom: the user's chaser, the computer's chaser, the computer's attack cycle, the
+// dummy-ball swap, the following groups' reset and the difficulty levels.
+#include <array>
 
-pf::NavAgent* Manager::GetClosestAgentPL() { return {}; }
-pf::NavAgent* Manager::GetClosestAgentAI() { return {}; }
-pf::Routine Manager::choiseFPlayer() { co_return; }
-void Manager::delyFplayer() {}
-void Manager::choiseAIPlayerToFollow() {}
-void Manager::ordToTakeBallWith_AI_player() {}
-void Manager::endAiFollowerP() {}
-pf::Routine Manager::AI_player_Manage() { co_return; }
-void Manager::use_ball_Fobj(int var) {}
-void Manager::groupMoveToDefultPoo() {}
-void Manager::btn_set_Difficulty(int dif) {}
+#include "cameras/cameras.h"
+#include "match/manager.h"
+#include "match/nearest.h"
+#include "platform/random.h"
+#include "players/player.h"
+
+pf::NavAgent* Manager::GetClosestAgentPL() { return nearestAgent(agentsPL, target); }
+pf::NavAgent* Manager::GetClosestAgentAI() { return nearestAgent(agentsAI, target); }
+
+// ---------------------------------------------------------------- the user's chaser
+
+pf::Routine Manager::choiseFPlayer() {
+    if (ball_haved_side_now == 0 && updelay && !waiting && target) {
+        pf::NavAgent* nearest = GetClosestAgentPL();
+        if (nearest && nearest != currentActiveAgentPL) {
+            if (currentActiveAgentPL) currentActiveAgentPL->resetPath();
+            currentActiveAgentPL = nearest;
+            currentActiveAgentPL->setDestination(target->position());
+        }
+        if (currentActiveAgentPL) {
+            currentActiveAgentPL->setDestination(target->position());
+            currentActiveAgentPL->speed = desiredSpeed;
+            player* p = playerOf(currentActiveAgentPL);
+            // Close enough: every footballer drops the chaser role, the new one gets it 0.1 s later.
+            if (distanceTo(currentActiveAgentPL, target) < 3.0f && p && !p->isFPlayer) {
+                ordToBreakFplayer = true;
+                invoke("delyFplayer", 0.1f);
+            }
+        }
+    }
+    co_await pf::WaitSeconds{1};
+    startRoutine(choiseFPlayer());
+}
+
+void Manager::delyFplayer() {
+    if (player* p = playerOf(currentActiveAgentPL)) p->isFPlayer = true;
+    ordToBreakFplayer = false;
+    for (pf::NavAgent* a : agentsPL)
+        if (player* p = playerOf(a)) p->isPlayer = false;
+}
+
+// ---------------------------------------------------------------- the computer's chaser
+
+void Manager::choiseAIPlayerToFollow() {
+    if (ball_haved_side_now != 1 || !updelay || waiting || !target) return;
+    pf::NavAgent* nearest = GetClosestAgentAI();
+    if (nearest && nearest != currentActiveAgentAI) {
+        if (currentActiveAgentAI) currentActiveAgentAI->resetPath();
+        currentActiveAgentAI = nearest;
+        currentActiveAgentAI->setDestination(target->position());
+    }
+    if (currentActiveAgentAI) {
+        currentActiveAgentAI->setDestination(target->position());
+        currentActiveAgentAI->speed = desiredSpeed;
+    }
+}
+
+void Manager::ordToTakeBallWith_AI_player() {
+    if (!currentActiveAgentAI || !isFollowingBallWithAI) return;
+    if (player* p = playerOf(currentActiveAgentAI)) p->isAiFollower = true;
+    if (Ball_trans) currentActiveAgentAI->setDestination(Ball_trans->position());
+}
+
+void Manager::endAiFollowerP() {
+    if (!currentActiveAgentAI) return;
+    if (player* p = playerOf(currentActiveAgentAI)) p->isAiFollower = false;
+    isFollowingBallWithAI = false;
+}
+
+// ---------------------------------------------------------------- the computer side's cycles
+
+// Tackle cycle while the user holds the ball; attack cycle (go ahead, dribble, pass, go ahead)
+// while the computer holds it; a 0.5 s poll otherwise. Each run ends by starting a fresh one.
+pf::Routine Manager::AI_player_Manage() {
+    if (ball_haved_side_now == 1) {
+        co_await pf::WaitSeconds{double(takeTimer + pf::random::range(1, 3))};
+        endAiFollowerP();
+        choiseAIPlayerToFollow();
+        isFollowingBallWithAI = true;
+        invoke("endAiFollowerP", float(breackTakeTimer));
+    }
+    if (ball_haved_side_now != 0) {
+        co_await pf::WaitSeconds{0.5};
+    } else {
+        aiAction = 2;
+        co_await pf::WaitSeconds{double(goheadTimer + 1)};
+        if (ball_haved_side_now != 0) {
+            co_await pf::WaitSeconds{0.5};
+        } else {
+            Drible_pos_point = pf::random::range(1, 3) == 2 ? Drible_up_point : Drible_dn_point;
+            aiAction = 1;
+            co_await pf::WaitSeconds{double(dribleTimer)};
+            if (ball_haved_side_now != 0) {
+                co_await pf::WaitSeconds{0.5};
+            } else {
+                aiAction = 3;
+                co_await pf::WaitSeconds{double(passTimer)};
+                if (ball_haved_side_now != 0) {
+                    co_await pf::WaitSeconds{0.5};
+                } else {
+                    aiAction = 2;
+                    co_await pf::WaitSeconds{double(goheadTimer + 1)};
+                    co_await pf::WaitSeconds{0.5};
+                }
+            }
+        }
+    }
+    startRoutine(AI_player_Manage());
+}
+
+// ---------------------------------------------------------------- balls and following groups
+
+void Manager::use_ball_Fobj(int var) {
+    if (var == 1) {
+        if (Ball_fobj && Ball_trans) Ball_fobj->transform.setPosition(Ball_trans->position());
+        if (Ball_trans && exitBallPoss) Ball_trans->setPosition(exitBallPoss->position());
+    } else if (Ball_fobj && exitBallPoss) {
+        Ball_fobj->transform.setPosition(exitBallPoss->position());
+    }
+}
+
+void Manager::groupMoveToDefultPoo() {
+    for (pf::GameObject* group : {fozr, fozl})
+        if (FollowOnZ* f = group ? group->get<FollowOnZ>() : nullptr) f->isDefult = true;
+}
+
+// ---------------------------------------------------------------- difficulty
+
+namespace {
+
+struct Level {
+    int take, breackTake, pass, shoot, gohead, drible;
+    float speedLower;
+};
+
+constexpr std::array<Level, 3> kLevels{{
+    {6, 2, 1, 1, 1, 1, 0.4f},
+    {4, 4, 3, 1, 3, 1, 0.3f},
+    {1, 6, 4, 1, 5, 2, 0.0f},
+}};
+
+}  // namespace
+
+void Manager::btn_set_Difficulty(int dif) {
+    if (dif < 0 || dif >= int(kLevels.size())) return;
+    const Level& l = kLevels[dif];
+    Difficulty = dif;
+    takeTimer = l.take;
+    breackTakeTimer = l.breackTake;
+    passTimer = l.pass;
+    shootTimer = l.shoot;
+    goheadTimer = l.gohead;
+    dribleTimer = l.drible;
+    speedLowerForAI = l.speedLower;
+    // Applied on every call; before the side setup the list is empty and nobody slows down.
+    for (pf::NavAgent* a : agentsAI)
+        if (player* p = playerOf(a)) p->runSpeed -= speedLowerForAI;
+}

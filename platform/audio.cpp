@@ -36,6 +36,7 @@ void AudioSource::play() {
     }
     time = 0.0;
     generation += 1;
+    startFrame = gameObject && gameObject->world ? gameObject->world->time.frame : 0;
     playing = clip != nullptr;
     if (playing && g_soundHook) g_soundHook(*this);
 }
@@ -47,10 +48,16 @@ void AudioSource::stop() {
 
 void AudioSource::advance(double seconds) {
     if (!playing || !clip) return;
+    // A start during this frame's update began at this frame's time: none of the frame's
+    // duration has been heard yet, exactly as for a start in lateUpdate or between frames.
+    if (gameObject && gameObject->world && gameObject->world->time.frame == startFrame) return;
     time += seconds;
-    if (time < clip->duration) return;
+    // Sums of frame steps land a hair short of round numbers.
+    constexpr double kEpsilon = 1e-9;
+    if (time + kEpsilon < clip->duration) return;
     if (loop && clip->duration > 0.0f) {
-        while (time >= clip->duration) time -= clip->duration;
+        while (time + kEpsilon >= clip->duration) time -= clip->duration;
+        if (time < 0.0) time = 0.0;
     } else {
         playing = false;
         time = 0.0;

@@ -30,6 +30,7 @@ struct AudioSource : Component {
     bool playing = false;
     double time = 0.0;         // seconds into the clip
     uint64_t generation = 0;   // counts starts, so a backend sees every restart
+    uint64_t startFrame = 0;   // world frame of the last start; that frame does not advance it
 
     static constexpr const char* kTypeName = "AudioSource";
     const char* typeName() const override { return kTypeName; }

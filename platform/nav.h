@@ -30,6 +30,7 @@ struct NavAgent : Component {
     static constexpr const char* kTypeName = "NavAgent";
     const char* typeName() const override { return kTypeName; }
     void bind(Binder& b) override;
+    void awake() override;  // joins the world's navigation
     ~NavAgent() override;
 
     // Ignored while the agent is off (as on a real device, a disabled agent takes no orders).
@@ -60,7 +61,11 @@ public:
     bool build(std::string* error);
     // Moves the agents by `dt` seconds of scaled game time.
     void update(double dt);
+    void addAgent(NavAgent& agent);
     void removeAgent(NavAgent& agent);
+    bool hasMesh() const;
+    // The mesh point nearest `point`, if one lies within `maxDistance` of it.
+    bool nearestPoint(Vec3 point, float maxDistance, Vec3* onMesh) const;
 
 private:
     struct Impl;

@@ -39,13 +39,48 @@ bool sphereTouchesBox(Vec3 centre, float radius, const BoxCollider& box) {
 
 }  // namespace
 
+// The component's tuning as last given to Bullet: a body added at run time gets its mass and
+// the rest set right after it was created, and those must still count.
+struct BodyParams {
+    float mass, radius, linearDamping, angularDamping, restitution, friction, rollingFriction;
+    bool operator==(const BodyParams&) const = default;
+};
+
+BodyParams paramsOf(const Rigidbody& rb) {
+    return {rb.mass > 0.0f ? rb.mass : 0.001f, rb.radius > 0.0f ? rb.radius : 0.001f,
+            rb.linearDamping, rb.angularDamping, rb.restitution, rb.friction, rb.rollingFriction};
+}
+
 struct BodyEntry {
     Rigidbody* rb = nullptr;
+    BodyParams applied{};
     std::unique_ptr<btSphereShape> shape;
     std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
     std::vector<const BoxCollider*> inside;  // trigger volumes the sphere is in
 };
+
+void applyParams(BodyEntry& b, btDiscreteDynamicsWorld& dynamics) {
+    BodyParams p = paramsOf(*b.rb);
+    if (p == b.applied) return;
+    btRigidBody& body = *b.body;
+    if (p.radius != b.applied.radius) {
+        b.shape->setUnscaledRadius(p.radius);
+        // A hard shot moves several radii per step: sweep it so it cannot pass through a net.
+        body.setCcdMotionThreshold(p.radius * 0.5f);
+        body.setCcdSweptSphereRadius(p.radius * 0.9f);
+    }
+    btVector3 inertia(0, 0, 0);
+    b.shape->calculateLocalInertia(p.mass, inertia);
+    body.setMassProps(p.mass, inertia);
+    body.updateInertiaTensor();
+    body.setDamping(p.linearDamping, p.angularDamping);
+    body.setRestitution(p.restitution);
+    body.setFriction(p.friction);
+    body.setRollingFriction(p.rollingFriction);
+    if (b.inWorld) dynamics.updateSingleAabb(&body);
+    b.applied = p;
+}
 
 struct StaticEntry {
     BoxCollider* box = nullptr;
@@ -141,6 +176,7 @@ void Physics::Impl::pushBodies() {
             b->inside.clear();  // coming back inside a volume is a new entry
         }
         if (!active) continue;
+        applyParams(*b, dynamics);
         Vec3 pos = o->transform.position();
         if (pos == b->rb->lastSynced) continue;
         btTransform t = b->body->getWorldTransform();
@@ -221,24 +257,15 @@ void Physics::addBody(Rigidbody& rb) {
     if (rb.body) return;
     auto e = std::make_unique<BodyEntry>();
     e->rb = &rb;
-    e->shape = std::make_unique<btSphereShape>(rb.radius);
-    float mass = rb.mass > 0.0f ? rb.mass : 0.001f;
-    btVector3 inertia(0, 0, 0);
-    e->shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e->shape.get(), inertia);
+    e->shape = std::make_unique<btSphereShape>(paramsOf(rb).radius);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, e->shape.get());
     Transform& tr = rb.gameObject->transform;
     info.m_startWorldTransform = poseOf(tr.position(), tr.rotation());
-    info.m_linearDamping = rb.linearDamping;
-    info.m_angularDamping = rb.angularDamping;
-    info.m_restitution = rb.restitution;
-    info.m_friction = rb.friction;
-    info.m_rollingFriction = rb.rollingFriction;
     e->body = std::make_unique<btRigidBody>(info);
+    e->applied.radius = -1.0f;  // forces the first full apply
+    applyParams(*e, impl_->dynamics);
     e->body->setActivationState(DISABLE_DEACTIVATION);
     e->body->setLinearVelocity(toBt(rb.pendingVelocity));
-    // A hard shot moves several radii per step: sweep it so it cannot pass through a net.
-    e->body->setCcdMotionThreshold(rb.radius * 0.5f);
-    e->body->setCcdSweptSphereRadius(rb.radius * 0.9f);
     rb.lastSynced = tr.position();
     rb.body = e.get();
     if (rb.gameObject->activeInHierarchy()) {
@@ -313,6 +340,7 @@ void Physics::addImpulse(Rigidbody& rb, Vec3 impulse) {
         rb.pendingVelocity += impulse / (rb.mass > 0.0f ? rb.mass : 0.001f);
         return;
     }
+    applyParams(*e, impl_->dynamics);  // the mass may have just been set
     e->body->applyCentralImpulse(toBt(impulse));
     e->body->activate(true);
 }

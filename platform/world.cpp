@@ -10,6 +10,7 @@
 namespace pf {
 namespace {
 World* g_current = nullptr;
+std::vector<World*> g_live;  // every world that still lives, oldest first
 // Float sums of frame steps land a hair short of round numbers; a wait of 2 s must end in the
 // frame whose time reaches 2 s.
 constexpr double kTimeEpsilon = 1e-9;
@@ -40,6 +41,7 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame)
 // ---------------------------------------------------------------- world
 
 World::World() {
+    g_live.push_back(this);
     g_current = this;
     physics = std::make_unique<Physics>(*this);
     nav = std::make_unique<Navigation>(*this);
@@ -56,7 +58,9 @@ World::~World() {
     objects.clear();
     nav.reset();
     physics.reset();
-    g_current = nullptr;
+    // Another world may still live (a scene built while the old one was still up).
+    std::erase(g_live, this);
+    g_current = g_live.empty() ? nullptr : g_live.back();
 }
 
 GameObject* World::create(std::string name, std::string tag) {

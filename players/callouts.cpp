@@ -1,10 +1,121 @@
-// Placeholder bodies: replaced by the real behaviour.
+// The footballer's voice in the commentary (its name, calm or excited, and cues about how close
+// the attack is to goal) and its reaction to a goal.
+#include "audio/seda.h"
+#include "match/manager.h"
+#include "platform/log.h"
+#include "platform/random.h"
 #include "players/player.h"
 
-void player::gz_name() {}
-void player::measureGoalDistance() {}
-void player::gz_namehAndShoot() {}
-void player::choiseHappySadAnim() {}
-void player::celebrate() {}
-pf::Routine player::check_say_goz_loop() { co_return; }
-void player::playName(pf::AudioSource* holder) {}
+namespace {
+
+seda* voiceOf(const player& p) { return p._sed ? p._sed : (p._man ? p._man->_sed : nullptr); }
+
+void cue(const player& p, int n) {
+    if (seda* s = voiceOf(p)) s->Gozaresh(n);
+}
+
+bool commentarySilent(const player& p) {
+    const seda* s = voiceOf(p);
+    return s && s->snd && !s->snd->isPlaying();
+}
+
+// Distance below which a shot is called out with the shooter's name or cue 4, above which cue 5.
+constexpr float kLongShot = 11.0f;
+
+}  // namespace
+
+// ---------------------------------------------------------------- names
+
+void player::playName(pf::AudioSource* holder) {
+    seda* s = voiceOf(*this);
+    if (!holder || !s || !s->snd || s->snd->isPlaying()) return;
+    s->snd->clip = holder->clip;
+    s->snd->play();
+}
+
+// Half the time a footballer taking a free ball is named calmly.
+void player::gz_name() {
+    const int draw = pf::random::range(1, 3);
+    if (draw == 1 && commentarySilent(*this)) playName(auNameNormal);
+}
+
+void player::measureGoalDistance() {
+    if (!_man || !_man->Ball_trans) return;
+    Manager& m = *_man;
+    const pf::Vec3 ballAt = m.Ball_trans->position();
+    if (isAiplayer && m.GateToShootAI) m.test_distance = pf::distance(ballAt, m.GateToShootAI->position());
+    if (isPlayer && m.GateToShootPlayer)
+        m.test_distance = pf::distance(ballAt, m.GateToShootPlayer->position());
+}
+
+void player::gz_namehAndShoot() {
+    if (!_man) return;
+    const int draw = pf::random::range(1, 4);
+    const float d = _man->test_distance;
+    if (d < kLongShot) {
+        if (!commentarySilent(*this)) return;
+        if (draw <= 2) playName(auNameHight);
+        else cue(*this, 4);
+    } else if (d > kLongShot) {
+        cue(*this, 5);
+    }
+}
+
+// Every 2 s: a carrier's distance to goal picks the attack cues, each band on its own.
+pf::Routine player::check_say_goz_loop() {
+    measureGoalDistance();
+    if (_man && (isPlayer || isAiplayer) && !_man->waiting) {
+        const float d = _man->test_distance;
+        if (d > 9.0f && d < 14.0f) cue(*this, 20);
+        if (d > 4.0f && d < 6.0f) cue(*this, 21);
+        if (d > 5.0f && d < 9.0f) cue(*this, 23);
+        if (d > 1.0f && d < 4.0f) cue(*this, 24);
+    }
+    co_await pf::WaitSeconds{2};
+    startRoutine(check_say_goz_loop());
+    co_return;
+}
+
+// ---------------------------------------------------------------- goal reactions
+
+void player::choiseHappySadAnim() {
+    const std::string* happy[] = {&happy1Anim, &happy2Anim, &happy3Anim, &happy4Anim};
+    happyAnim = *happy[pf::random::range(1, 5) - 1];
+    sadAnim = pf::random::range(1, 3) == 1 ? sad1Anim : sad2Anim;
+}
+
+void player::celebrate() {
+    if (!_man || !agent) return;
+    Manager& m = *_man;
+    const int scorer = m.newGoolRewardSilde;  // 0 the left group scored, 1 the right group
+    const bool inConceding = (scorer == 0 && isRG) || (scorer == 1 && isLG);
+    const bool inScoring = (scorer == 0 && isLG) || (scorer == 1 && isRG);
+    const pf::Vec3 here = transform().position();
+
+    // The last carrier: celebrates towards the centre spot, or mourns where he stands.
+    if (m.objLastMan && m.objLastMan->name == gameObject->name) {
+        pf::log::info("happy");
+        if (inConceding) {
+            cue(*this, 12);
+            playAnim(sadAnim);
+            agent->setDestination(here);
+        } else {
+            cue(*this, 11);
+            playAnim(happyAnim);
+            if (m.centerPoss) agent->setDestination(m.centerPoss->position());
+            agent->speed = walkSpeed;
+        }
+        if (seda* s = voiceOf(*this)) s->can_gool = false;
+        return;
+    }
+
+    // Team-mates walk back to the centre; the side that conceded stands dejected.
+    if (inScoring) {
+        playAnim(walkAnim);
+        if (m.centerPoss) agent->setDestination(m.centerPoss->position());
+        agent->speed = walkSpeed - 0.3f;
+    } else if (inConceding) {
+        playAnim(sadAnim);
+        agent->setDestination(here);
+    }
+}

@@ -1,19 +1,305 @@
-// Placeholder bodies: replaced by the real behaviour.
+// The footballer's frame: creation, the per-frame step in its fixed order, steering, animation
+// by speed, return to formation, facing the ball, winning the ball back, the computer carrier's
+// attack action and the late step that keeps the real ball at the carrier's feet.
+#include <string>
+
+#include "audio/seda.h"
+#include "match/manager.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/random.h"
 #include "players/player.h"
 
-void player::awake() {}
-void player::update() {}
-void player::lateUpdate() {}
-void player::start_play_game() {}
-void player::ordtoResetChase() {}
-void player::returnToIdleAnim() {}
-void player::defultPoss() {}
-void player::free_defultPoss() {}
-void player::Follow() {}
-void player::players_look() {}
-void player::nameBoard() {}
-void player::takeBallFromAI() {}
-void player::steer() {}
-void player::animateBySpeed() {}
-void player::carrierAction() {}
-void player::playAnim(const std::string& state) {}
+namespace {
+
+// Distance under which the user's chaser wins the ball.
+constexpr float kTakeDistance = 0.3f;
+
+pf::Vec3 positionOf(const pf::GameObject* obj) { return obj->transform.position(); }
+
+void moveTo(pf::GameObject* obj, const pf::Transform* place) {
+    if (obj && place) obj->transform.setPosition(place->position());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+void player::awake() {
+    anim = gameObject->get<pf::Animator>();
+    agent = gameObject->get<pf::NavAgent>();
+    if (agent) {
+        agent->updatePosition = true;
+        agent->updateRotation = true;
+    }
+    invoke("start_play_game", 0.5f);
+    startRoutine(aiShoot());
+    startRoutine(aiSant());
+    startRoutine(check_say_goz_loop());
+}
+
+void player::start_play_game() {
+    invoke("ordtoResetChase", 2.0f);
+    if (_man) _man->soot();
+}
+
+// ---------------------------------------------------------------- per-frame step
+
+void player::update() {
+    if (!_man) return;
+    Manager& m = *_man;
+    pf::Input& in = pf::input();
+
+    // 1. Buttons of the user's carrier, each against the flags the previous one left.
+    if (isPlayer && !m.isReplay) {
+        if (in.keyDown(keys::Pass)) Pass();
+        if (isPlayer && in.keyUp(keys::Shoot)) shoot();
+        if (isPlayer && in.keyUp(keys::Cross)) sant();
+    }
+
+    // 2. A replay freezes everybody.
+    if (m.isReplay) {
+        if (agent) agent->enabled = false;
+        return;
+    }
+
+    // 3. The joystick steers the user's carrier or chaser while play runs.
+    if ((isPlayer || isFPlayer) && !m.waiting) steer();
+
+    // 4. The user's chaser wins the ball as soon as it is close enough.
+    if (m.Ball_obj) {
+        distanceFP = pf::distance(transform().position(), positionOf(m.Ball_obj));
+        if (distanceFP < kTakeDistance && isFPlayer && !isTakingBallDelay) {
+            isTakingBallDelay = true;
+            takeBallFromAI();
+        }
+    }
+
+    // 5-6. Goal reactions.
+    if (m.canChoiseNewHSanim) choiseHappySadAnim();
+    if (m.isHappy) {
+        celebrate();
+        return;
+    }
+
+    // 7. The fake ball at the feet shows who carries. A corner taker keeps the one the corner
+    // routine showed until the kick.
+    const bool carrying = isPlayer || isAiplayer;
+    if (!isKornering) pf::setMeshVisible(BallFake, carrying);
+
+    // 8.
+    players_look();
+    Follow();
+    nameBoard();
+
+    // 9. Orders from the manager.
+    if (m.ordToBrackPlayer && isPlayer) {
+        isPlayer = false;
+        m.ordToBrackPlayer = false;
+    }
+    if (m.ordToBreakFplayer) isFPlayer = false;
+
+    // 10. Role.
+    if (isPlayer) {
+        isFPlayer = false;
+        isCpu = false;
+    } else if (isFPlayer) {
+        isCpu = false;
+    } else {
+        isCpu = true;
+    }
+
+    // 11.
+    animateBySpeed();
+
+    // 12. Carrier bookkeeping: a goalkeeper's catch ends the user's carry; the group is noted.
+    if (carrying) {
+        if (m.gollerTakeBall) {
+            isPlayer = false;
+            pf::setMeshVisible(BallFake, false);
+        }
+        if (isRG) m.ballGroup = 1;
+        else if (isLG) m.ballGroup = 0;
+    }
+
+    // 13. Throw-ins and corners (acts only for the group's set-piece taker).
+    setPieceTriggers();
+
+    // 14.
+    if (m.OrdSpashellPlayerGoToFormatPoss) {
+        defultPoss();
+        pf::log::info("OrdSpashellPlayerGoToFormatPoss");
+    }
+
+    // 15.
+    if (m.ordToFreeAIplayer && isAiplayer) {
+        m.ordToFreeAIplayer = false;
+        isAiplayer = false;
+        pf::log::info("freeAIPlayer");
+    }
+
+    // 16.
+    if (isAiplayer) carrierAction();
+
+    // 17. The computer's chaser gives up once the left group carries.
+    if (m.ballGroup == 0 && isAiFollower && !m.waiting) isAiFollower = false;
+
+    // 18.
+    if (agent) agent->enabled = !m.isReplay;
+}
+
+// ---------------------------------------------------------------- steering and animation
+
+void player::steer() {
+    if (!agent) return;
+    pf::Input& in = pf::input();
+    const float v = in.axisRaw("Vertical");
+    const float h = in.axisRaw("Horizontal");
+    inputDirection = pf::normalizedOrZero(pf::Vec3(v, 0.0f, h));
+
+    // Any deflection gives the full speed: the direction is a unit vector or zero.
+    if (glm::length(inputDirection) > 0.1f) {
+        const bool run = in.key(keys::Run);
+        agent->speed = run ? runSpeed : walkSpeed;
+        agent->setDestination(transform().position() + 2.0f * inputDirection);
+        if (!isTakingBallDelay) playAnim(run ? runAnim : walkAnim);
+    } else {
+        agent->resetPath();
+        if (!isTakingBallDelay) playAnim(idleAnim);
+    }
+}
+
+void player::animateBySpeed() {
+    if (!agent) return;
+    nowSpeed = agent->speed != 0.0f ? glm::length(agent->velocity()) / agent->speed : 0.0f;
+    if (!isCpu || isFPlayer || isPlayer) return;
+
+    // A kick, throw or corner animation plays to its end before the speed takes over again.
+    if (anim && anim->normalizedTime() < 1.0f) {
+        const std::string& now = anim->currentName();
+        if (now == passAnim || now == shootAnim || now == OutAnim) return;
+    }
+
+    const double r = nowSpeed;
+    if (r < 0.1) {
+        if (!isAiplayer) playAnim(idleAnim);
+    } else if (r > 0.11 && r < 0.8) {
+        playAnim(walkAnim);
+    } else if (r > 0.81) {
+        playAnim(runAnim);
+    }
+}
+
+void player::playAnim(const std::string& state) {
+    if (anim) anim->play(state);
+}
+
+void player::returnToIdleAnim() { playAnim(idleAnim); }
+
+// ---------------------------------------------------------------- formation and facing
+
+void player::defultPoss() {
+    if (_man && !_man->waiting) free_defultPoss();
+}
+
+void player::free_defultPoss() {
+    if (agent && format_position) agent->setDestination(format_position->position());
+}
+
+void player::Follow() {
+    if (!_man) return;
+    if (isCpu && !isFPlayer && !isAiFollower && !_man->activateFollowing) defultPoss();
+}
+
+void player::players_look() {
+    if (!_man || !_man->Ball_trans) return;
+    if (isPlayer || isAiplayer || isOuting || isKornering || _man->waiting) return;
+    const pf::Vec3 b = _man->Ball_trans->position();
+    transform().lookAt(pf::Vec3(b.x, transform().position().y, b.z));
+}
+
+void player::ordtoResetChase() {
+    if (_man) _man->activateFollowing = true;
+}
+
+// ---------------------------------------------------------------- name board
+
+void player::nameBoard() {
+    if (!_man) return;
+    if (!(isPlayer || isFPlayer || isAiplayer || isAiFollower)) return;
+    if (isRG) {
+        _man->str_name_r = Name;
+        _man->str_number_r = Number;
+    } else if (isLG) {
+        _man->str_name_l = Name;
+        _man->str_number_l = Number;
+    }
+}
+
+// ---------------------------------------------------------------- winning the ball back
+
+void player::takeBallFromAI() {
+    if (!_man || !_man->Ball_obj) return;
+    distanceFP = pf::distance(transform().position(), positionOf(_man->Ball_obj));
+    if (!(distanceFP < kTakeDistance)) return;
+    playAnim(takeAnim);
+    isPlayer = true;
+    isFPlayer = false;
+    _man->ordToFreeAIplayer = true;
+    _man->ball_haved_side_now = 1;
+    isTakingBallDelay = false;
+    if (seda* s = _sed ? _sed : _man->_sed) s->Gozaresh(7);
+}
+
+// ---------------------------------------------------------------- the computer's carrier
+
+void player::carrierAction() {
+    if (!_man || !agent) return;
+    Manager& m = *_man;
+    switch (m.aiAction) {
+    case 1:  // dribble
+        if (m.Drible_pos_point) agent->setDestination(m.Drible_pos_point->position());
+        break;
+    case 2:  // run at the goal
+        agent->speed = runSpeed;
+        if (m.GateToShootAI) agent->setDestination(m.GateToShootAI->position());
+        break;
+    case 3: {  // line up a pass to a team-mate picked afresh every frame
+        if (!m.agentsAI.empty()) {
+            pf::NavAgent* mate = m.agentsAI[size_t(pf::random::range(0, int(m.agentsAI.size())))];
+            if (mate) agent->setDestination(mate->transform().position());
+        }
+        if (seda* s = _sed ? _sed : m._sed) s->Gozaresh(6);
+        invoke("delyPassAi", 1.7f);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- late step
+
+void player::lateUpdate() {
+    if (!_man || _man->isReplay) return;
+    Manager& m = *_man;
+    pf::Transform* parking = m.exitBallPoss;
+
+    // The real ball rides hidden at the carrier's fake ball.
+    auto carryBall = [&] {
+        if (m.Ball_trans && BallFake) m.Ball_trans->setPosition(positionOf(BallFake));
+        pf::setMeshVisible(m.Ball_obj, false);
+        if (!m.isHappy) m.objLastMan = gameObject;
+    };
+
+    if (isPlayer && !isKornering) {
+        carryBall();
+        if (m.arrowPlayer) m.arrowPlayer->transform.setPosition(transform().position());
+        moveTo(m.arrowFPlayer, parking);
+    }
+    if (isAiplayer && !isKornering) {
+        carryBall();
+        moveTo(m.arrowPlayer, parking);
+    }
+    if (isFPlayer && m.arrowFPlayer) m.arrowFPlayer->transform.setPosition(transform().position());
+}

@@ -1,8 +1,200 @@
-// Placeholder bodies: replaced by the real behaviour.
+// Throw-ins and corners: which group restarts after the ball left the pitch, and the taker's
+// routines. The group that did not carry last restarts; its set-piece taker does the work.
+#include "audio/seda.h"
+#include "ball/ball.h"
+#include "match/manager.h"
+#include "platform/physics.h"
 #include "players/player.h"
 
-void player::setPieceTriggers() {}
-pf::Routine player::Out() { co_return; }
-pf::Routine player::Korner() { co_return; }
-void player::sant_void() {}
-void player::korner_void() {}
+namespace {
+
+seda* voiceOf(const player& p) { return p._sed ? p._sed : (p._man ? p._man->_sed : nullptr); }
+
+void cue(const player& p, int n) {
+    if (seda* s = voiceOf(p)) s->Gozaresh(n);
+}
+
+void kickSound(const Manager& m) {
+    if (m.au_kick) m.au_kick->play();
+}
+
+void parkBall(const Manager& m) {
+    if (m.Ball_trans && m.exitBallPoss) m.Ball_trans->setPosition(m.exitBallPoss->position());
+}
+
+// Whether `p` restarts play for its group: the group's kornerMan, or, in a group the scene gave
+// none, its first footballer, so that a pending restart never holds the match for ever.
+bool takesSetPieces(const player& p) {
+    if (p.kornerMan) return true;
+    const Manager& m = *p._man;
+    const std::vector<pf::NavAgent*>* group = p.isRG ? &m.agentsRG : p.isLG ? &m.agentsLG : nullptr;
+    if (!group) return false;
+    const player* first = nullptr;
+    for (pf::NavAgent* a : *group) {
+        const player* q = a && a->gameObject ? a->gameObject->get<player>() : nullptr;
+        if (!q) continue;
+        if (q->kornerMan) return false;
+        if (!first) first = q;
+    }
+    return first == &p;
+}
+
+// Turns to face `point` at the footballer's own height.
+void faceLevel(player& p, const pf::Transform* point) {
+    if (!point) return;
+    const pf::Vec3 at = point->position();
+    p.transform().lookAt(pf::Vec3(at.x, p.transform().position().y, at.z));
+}
+
+// Puts the footballer on `spot` by hand and leaves it standing there.
+void placeOn(player& p, const pf::Transform* spot) {
+    if (p.agent) p.agent->resetPath();
+    if (spot) p.transform().setPosition(spot->position());
+}
+
+// Ball at `from` with the taker's rotation, and its physics body (added when missing).
+pf::Rigidbody* readyBall(player& p, const pf::GameObject* from) {
+    Manager& m = *p._man;
+    if (!m.Ball_obj) return nullptr;
+    pf::Transform& ballT = m.Ball_obj->transform;
+    if (from) ballT.setPosition(from->transform.position());
+    ballT.setRotation(p.transform().rotation());
+    auto* body = m.Ball_obj->get<pf::Rigidbody>();
+    return body ? body : m.Ball_obj->add<pf::Rigidbody>();
+}
+
+void loft(player& p, pf::Rigidbody& body) {
+    body.addImpulse(p.loftedDirection() * p.passForce);
+    pf::setMeshVisible(p._man->Ball_obj, true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- triggers
+
+void player::setPieceTriggers() {
+    if (!_man) return;
+    Manager& m = *_man;
+    if (!m.isOut && !m.isKorner) return;
+    if (!takesSetPieces(*this)) return;
+
+    // Touch line: the group that did not carry last throws in.
+    if (m.isOut && ((isRG && m.ballGroup == 0) || (isLG && m.ballGroup == 1))) {
+        m.isOut = false;
+        startRoutine(Out());
+    }
+    // Goal line: a corner when the ball went out at the end of the group that carried last,
+    // else a goal kick by the restarting group's goalkeeper.
+    if (m.isKorner) {
+        if (isLG && m.ballGroup == 1) {
+            m.isKorner = false;
+            if (m.kornerSideDoo == 1) startRoutine(Korner());
+            else m.isOutsideL = true;
+        } else if (isRG && m.ballGroup == 0) {
+            m.isKorner = false;
+            if (m.kornerSideDoo == 0) startRoutine(Korner());
+            else m.isOutsideR = true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- throw-in
+
+pf::Routine player::Out() {
+    if (isOuting || !_man) co_return;
+    cue(*this, 15);
+    isOuting = true;
+    _man->stayCamWhenOut = true;
+    parkBall(*_man);
+    co_await pf::WaitSeconds{2};
+
+    // To the throw-in spot, facing the pitch centre.
+    _man->soot();
+    if (agent) agent->enabled = false;
+    if (_man->_ball) placeOn(*this, _man->_ball->outPoint);
+    transform().lookAt(pf::Vec3(0.0f, transform().position().y, 0.0f));
+    if (agent) {
+        agent->enabled = true;
+        agent->resetPath();
+    }
+    co_await pf::WaitSeconds{0.1};
+
+    pf::setMeshVisible(BallFakeOut, true);
+    if (_man->Ball_trans && BallFakeOut) _man->Ball_trans->setPosition(BallFakeOut->transform.position());
+    playAnim(OutAnim);
+    sant_void();
+    co_await pf::WaitSeconds{0.5};
+
+    _man->waiting = false;
+    isOuting = false;
+    if (_man->_ball) _man->_ball->once_ob = false;
+    _man->stayCamWhenOut = false;
+    cue(*this, 19);
+}
+
+// The throw: a lofted ball from the hands.
+void player::sant_void() {
+    isPlayer = false;
+    if (!_man || !_man->Ball_obj) return;
+    pf::Rigidbody* body = readyBall(*this, BallFakeOut);
+    pf::setMeshVisible(BallFakeOut, false);
+    if (!isOuting) playAnim(passAnim);
+    loft(*this, *body);
+    cue(*this, 8);
+    kickSound(*_man);
+    invoke("ordtoResetChase", 0.3f);
+    invoke("returnToIdleAnim", 0.7f);
+}
+
+// ---------------------------------------------------------------- corner
+
+pf::Routine player::Korner() {
+    if (isKornering || !_man) co_return;
+    cue(*this, 16);
+    isKornering = true;
+    co_await pf::WaitSeconds{2};
+
+    // To the corner spot with the ball at the feet, facing into the pitch.
+    pf::setMeshVisible(BallFake, true);
+    parkBall(*_man);
+    if (ball* b = _man->_ball) {
+        pf::setActive(b->KornerCamera, true);
+        placeOn(*this, b->kornerPoint);
+        faceLevel(*this, b->KornerRotePoint);
+    }
+    if (agent) agent->enabled = false;
+    co_await pf::WaitSeconds{4};
+
+    _man->soot();
+    co_await pf::WaitSeconds{0.1};
+
+    korner_void();
+    isKornering = false;
+    if (_man->_ball) _man->_ball->once_kb = false;
+    kickSound(*_man);
+}
+
+// The corner kick: a lofted ball from the feet.
+void player::korner_void() {
+    pf::setMeshVisible(BallFake, false);
+    isPlayer = false;
+    if (!_man) return;
+    _man->isKornerFix = false;
+    if (!_man->Ball_obj) return;
+
+    if (agent) agent->enabled = false;
+    if (_man->_ball) faceLevel(*this, _man->_ball->KornerRotePoint);
+    if (agent) agent->enabled = true;
+
+    pf::Rigidbody* body = readyBall(*this, BallFake);
+    if (!isOuting) playAnim(passAnim);
+    loft(*this, *body);
+
+    _man->waiting = false;
+    if (agent) agent->enabled = true;
+    invoke("ordtoResetChase", 0.1f);
+    invoke("returnToIdleAnim", 1.0f);
+    if (_man->_ball) _man->_ball->offAllKNcamerasDely();
+    cue(*this, 18);
+    kickSound(*_man);
+}

@@ -17,6 +17,23 @@ constexpr float kTimerSlack = 1e-5f;
 const std::string kNoObjects = "هیچ شیئی در فهرست انتخاب نشده است!";
 const std::string kNoData = "هیچ اطلاعاتی برای پخش وجود ندارد!";
 const std::string kFinished = "پخش تمام شد.";
+
+// Puts one object into the pose of frame `index`; a hash of 0 leaves its animation alone.
+void applyFrame(Replay& r, pf::Transform* t, int index) {
+    auto positions = r.positionsList.find(t);
+    auto rotations = r.rotationsList.find(t);
+    if (positions == r.positionsList.end() || rotations == r.rotationsList.end()) return;
+    if (index >= int(positions->second.size()) || index >= int(rotations->second.size())) return;
+    t->setPosition(positions->second[index]);
+    t->setRotation(rotations->second[index]);
+
+    auto anim = r.animatorMap.find(t);
+    auto hashes = r.animStateHashList.find(t);
+    if (anim == r.animatorMap.end() || hashes == r.animStateHashList.end()) return;
+    if (index >= int(hashes->second.size())) return;
+    int32_t hash = hashes->second[index];
+    if (hash != 0) anim->second->play(hash);
+}
 }  // namespace
 
 void Replay::awake() {
@@ -102,7 +119,7 @@ pf::Routine Replay::PlayLoop() {
         timer += pf::deltaTime();
         if (timer + kTimerSlack >= frameInterval) {
             for (pf::Transform* t : targetObjects) {
-                if (t) applyFrame(t, index);
+                if (t) applyFrame(*this, t, index);
             }
             timer = 0.0f;
             index += 1;

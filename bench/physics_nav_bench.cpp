@@ -1,0 +1,122 @@
+// Cost of the engine's physics and navigation: one frame of a pitch with twenty footballers
+// running between random marks and the ball rolling about, and the build of the pitch's mesh.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/nav.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/world.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Picks a new random mark on the pitch whenever it reaches the last one.
+struct Wanderer : pf::Component {
+    pf::NavAgent* agent = nullptr;
+    std::mt19937* rng = nullptr;
+    const char* typeName() const override { return "Wanderer"; }
+    void update() override {
+        if (agent->hasPath() && glm::length(agent->velocity()) > 0.05f) return;
+        std::uniform_real_distribution<float> x(-8.5f, 8.5f), z(-14.0f, 14.0f);
+        agent->setDestination({x(*rng), 0.0f, z(*rng)});
+    }
+};
+
+// Kicks the ball towards a random spot whenever it has nearly stopped.
+struct Kicker : pf::Component {
+    pf::Rigidbody* ball = nullptr;
+    std::mt19937* rng = nullptr;
+    const char* typeName() const override { return "Kicker"; }
+    void update() override {
+        if (glm::length(ball->velocity()) > 0.5f) return;
+        std::uniform_real_distribution<float> x(-8.0f, 8.0f), z(-13.0f, 13.0f);
+        pf::Vec3 to{x(*rng), 0.0f, z(*rng)};
+        pf::Vec3 dir = pf::normalizedOrZero(to - ball->transform().position());
+        ball->addImpulse(dir * 3.0f + pf::Vec3(0.0f, 0.6f, 0.0f));
+    }
+};
+
+void addBox(pf::World& w, const char* name, pf::Vec3 pos, pf::Vec3 size, bool trigger = false,
+            const char* tag = "") {
+    pf::GameObject* o = w.create(name, tag);
+    o->transform.localPosition = pos;
+    auto* box = o->add<pf::BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+}
+
+// A pitch 19 across by 30 long with boards, goals, the exit volumes, a ball and 20 footballers.
+std::unique_ptr<pf::World> makePitch(std::mt19937& rng) {
+    auto w = std::make_unique<pf::World>();
+    pf::GameObject* pitch = w->create("Pitch");
+    pitch->add<pf::NavSurface>()->size = {19.0f, 0.0f, 30.0f};
+    addBox(*w, "Ground", {0.0f, -0.5f, 0.0f}, {26.0f, 1.0f, 38.0f});
+    addBox(*w, "BoardE", {12.0f, 0.5f, 0.0f}, {0.2f, 1.0f, 36.0f});
+    addBox(*w, "BoardW", {-12.0f, 0.5f, 0.0f}, {0.2f, 1.0f, 36.0f});
+    addBox(*w, "BoardN", {0.0f, 0.5f, 18.0f}, {24.0f, 1.0f, 0.2f});
+    addBox(*w, "BoardS", {0.0f, 0.5f, -18.0f}, {24.0f, 1.0f, 0.2f});
+    for (float end : {-1.0f, 1.0f}) {
+        float z = 15.0f * end;
+        addBox(*w, "PostL", {-1.5f, 0.5f, z}, {0.1f, 1.0f, 0.1f});
+        addBox(*w, "PostR", {1.5f, 0.5f, z}, {0.1f, 1.0f, 0.1f});
+        addBox(*w, "Bar", {0.0f, 1.0f, z}, {3.1f, 0.1f, 0.1f});
+        addBox(*w, "Net", {0.0f, 0.5f, z + 0.8f * end}, {3.0f, 1.0f, 0.05f});
+        addBox(*w, "Goal", {0.0f, 0.5f, z + 0.4f * end}, {3.0f, 1.0f, 0.7f}, true, "gollColider");
+        addBox(*w, "KNu", {5.5f, 0.5f, z + 0.5f * end}, {8.0f, 1.0f, 1.0f}, true, "KornerBox");
+        addBox(*w, "KNd", {-5.5f, 0.5f, z + 0.5f * end}, {8.0f, 1.0f, 1.0f}, true, "KornerBox");
+    }
+    for (int i = 0; i < 12; ++i) {
+        float x = i < 6 ? 10.0f : -10.0f;
+        float z = -12.5f + 5.0f * float(i % 6);
+        addBox(*w, "OB", {x, 0.5f, z}, {1.0f, 1.0f, 5.0f}, true, "OutBox");
+    }
+    pf::GameObject* ball = w->create("Ball", "Ball");
+    ball->transform.localPosition = {0.0f, 0.11f, 0.0f};
+    auto* kicker = ball->add<Kicker>();
+    kicker->ball = ball->add<pf::Rigidbody>();
+    kicker->rng = &rng;
+    std::uniform_real_distribution<float> x(-8.0f, 8.0f), z(-13.0f, 13.0f);
+    for (int i = 0; i < 20; ++i) {
+        pf::GameObject* f = w->create("Footballer");
+        f->transform.localPosition = {x(rng), 0.0f, z(rng)};
+        auto* wander = f->add<Wanderer>();
+        wander->agent = f->add<pf::NavAgent>();
+        wander->rng = &rng;
+    }
+    return w;
+}
+
+void BM_PitchFrame(benchmark::State& state) {
+    std::mt19937 rng(7);
+    auto w = makePitch(rng);
+    if (!w->start()) { state.SkipWithError("pitch did not start"); return; }
+    for (int i = 0; i < 120; ++i) w->step(kFrame);  // everyone under way
+    for (auto _ : state) w->step(kFrame);
+}
+BENCHMARK(BM_PitchFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_PitchNavMeshBuild(benchmark::State& state) {
+    pf::World w;
+    w.create("Pitch")->add<pf::NavSurface>()->size = {19.0f, 0.0f, 30.0f};
+    std::string error;
+    for (auto _ : state)
+        if (!w.nav->build(&error)) { state.SkipWithError(error.c_str()); return; }
+}
+BENCHMARK(BM_PitchNavMeshBuild)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// One frame of the real match scene, once the scene file is there.
+void BM_SceneFrame(benchmark::State& state) {
+    std::string error;
+    auto w = pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", &error);
+    if (!w || !w->start(&error)) { state.SkipWithError(("scene not loaded: " + error).c_str()); return; }
+    for (int i = 0; i < 120; ++i) w->step(kFrame);
+    for (auto _ : state) w->step(kFrame);
+}
+BENCHMARK(BM_SceneFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The ball camera's smoothing and freezing, the following groups' range and rest mode, the
+// orbit cameras and the zoom buttons.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "cameras/cameras.h"
+#include "match/manager.h"
+#include "platform/world.h"
+
+namespace {
+
+void expectNear(pf::Vec3 actual, pf::Vec3 expected, float eps = 1e-4f) {
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, eps)))
+        << "got (" << actual.x << ", " << actual.y << ", " << actual.z << ") expected ("
+        << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
+
+struct BallCamFixture : ::testing::Test {
+    pf::World w;
+    Manager man;  // shared match state only; not part of the world
+    pf::GameObject* camObj = w.create("MainCamera");
+    ballCam* cam = camObj->add<ballCam>();
+    pf::GameObject* ballObj = w.create("Ball", "Ball");
+    pf::Quat sceneRotation = pf::eulerDegrees({20.0f, 35.0f, 0.0f});
+
+    void SetUp() override {
+        cam->_man = &man;
+        cam->offset = {0.0f, 2.0f, -4.0f};
+        camObj->transform.setRotation(sceneRotation);
+        ballObj->transform.setPosition({10.0f, 0.0f, 8.0f});
+        ASSERT_TRUE(w.start());
+    }
+};
+
+TEST_F(BallCamFixture, SmoothingFractionIsClampedToZeroAndOne) {
+    struct Case { float smoothSpeed; float fraction; };
+    for (Case c : {Case{2.0f, 1.0f}, Case{-0.5f, 0.0f}, Case{0.25f, 0.25f}}) {
+        camObj->transform.setPosition({0.0f, 0.0f, 0.0f});
+        cam->smoothSpeed = c.smoothSpeed;
+        w.step(0.02);
+        SCOPED_TRACE(c.smoothSpeed);
+        expectNear(camObj->transform.position(), pf::Vec3(10.0f, 2.0f, 4.0f) * c.fraction);
+    }
+    EXPECT_EQ(camObj->transform.rotation(), sceneRotation);
+}
+
+TEST_F(BallCamFixture, LagDoesNotDependOnFrameTime) {
+    cam->smoothSpeed = 0.5f;
+    w.step(0.5);  // a long frame still covers only half of the gap
+    expectNear(camObj->transform.position(), {5.0f, 1.0f, 2.0f});
+}
+
+TEST_F(BallCamFixture, HoldsStillWhileBallIsParkedOrReplayed) {
+    cam->smoothSpeed = 1.0f;
+    camObj->transform.setPosition({-3.0f, 5.0f, 0.0f});
+    man.stayCamWhenOut = true;
+    w.step(0.02);
+    expectNear(camObj->transform.position(), {-3.0f, 5.0f, 0.0f});
+    man.stayCamWhenOut = false;
+    man.isReplay = true;
+    w.step(0.02);
+    expectNear(camObj->transform.position(), {-3.0f, 5.0f, 0.0f});
+    man.isReplay = false;
+    w.step(0.02);
+    expectNear(camObj->transform.position(), {10.0f, 2.0f, 4.0f});
+}
+
+TEST_F(BallCamFixture, FallsBackToHasBallAndKeepsLastTarget) {
+    cam->smoothSpeed = 1.0f;
+    ballObj->setActive(false);
+    pf::GameObject* carrier = w.create("FakeBall", "HasBall");
+    carrier->transform.setPosition({1.0f, 0.0f, 1.0f});
+    w.step(0.02);
+    expectNear(camObj->transform.position(), {1.0f, 2.0f, -3.0f});
+
+    carrier->setActive(false);  // nothing tagged any more: the carrier stays the target
+    carrier->transform.setPosition({2.0f, 0.0f, 2.0f});
+    w.step(0.02);
+    expectNear(camObj->transform.position(), {2.0f, 2.0f, -2.0f});
+}
+
+TEST(BallCam, StaysStillWhenNoBallWasEverFound) {
+    pf::World w;
+    Manager man;
+    pf::GameObject* camObj = w.create("MainCamera");
+    ballCam* cam = camObj->add<ballCam>();
+    cam->_man = &man;
+    cam->smoothSpeed = 1.0f;
+    camObj->transform.setPosition({1.0f, 2.0f, 3.0f});
+    ASSERT_TRUE(w.start());
+    w.step(0.02);
+    expectNear(camObj->transform.position(), {1.0f, 2.0f, 3.0f});
+}
+
+struct FollowFixture : ::testing::Test {
+    pf::World w;
+    pf::GameObject* group = w.create("fozr");
+    FollowOnZ* follow = group->add<FollowOnZ>();
+    pf::GameObject* tracked = w.create("Ball");
+
+    void SetUp() override {
+        follow->target = &tracked->transform;
+        group->transform.setPosition({4.0f, 1.0f, 2.0f});
+        ASSERT_TRUE(w.start());
+    }
+    void run(double seconds, double dt = 0.125) {
+        for (double t = 0; t < seconds - 1e-9; t += dt) w.step(dt);
+    }
+};
+
+TEST_F(FollowFixture, StopsAtTheEndsOfItsRange) {
+    tracked->transform.setPosition({0.0f, 0.0f, 100.0f});
+    run(3.0);
+    expectNear(group->transform.position(), {4.0f, 1.0f, 2.5f});
+    tracked->transform.setPosition({0.0f, 0.0f, -100.0f});
+    run(3.0);
+    expectNear(group->transform.position(), {4.0f, 1.0f, -13.5f});
+}
+
+TEST_F(FollowFixture, ApproachesTheAimAtItsRate) {
+    tracked->transform.setPosition({0.0f, 0.0f, 1.0f});  // aim z = 1 - 3 = -2
+    w.step(0.1);  // t = 0.1 x 5 = 0.5
+    EXPECT_NEAR(group->transform.position().z, 0.0f, 1e-5f);
+    w.step(1.0);  // t clamps to 1
+    EXPECT_NEAR(group->transform.position().z, -2.0f, 1e-5f);
+}
+
+TEST_F(FollowFixture, RestModeHoldsZeroForFiveSecondsThenFollows) {
+    follow->minZ = 1.0f;  // rest ignores the range
+    follow->maxZ = 5.0f;
+    tracked->transform.setPosition({0.0f, 0.0f, 7.0f});  // aim z = 4
+    follow->isDefult = true;
+    w.step(0.125);  // first rest frame: release due at 5.125 s
+    while (w.time.time < 5.125 - 1e-9) {
+        ASSERT_EQ(group->transform.position().z, 0.0f) << "at " << w.time.time;
+        w.step(0.125);
+    }
+    EXPECT_EQ(group->transform.position().z, 0.0f);
+    EXPECT_FALSE(follow->isDefult);
+    w.step(0.125);
+    EXPECT_GT(group->transform.position().z, 1.0f - 1e-5f);
+    expectNear({4.0f, 1.0f, 0.0f}, {group->transform.position().x, group->transform.position().y, 0.0f});
+}
+
+TEST(Orbit, PositionAndLookAtAQuarterTurn) {
+    pf::World w;
+    pf::GameObject* cam = w.create("cam");
+    pf::GameObject* target = w.create("target");
+    target->transform.setPosition({1.0f, 2.0f, 3.0f});
+    float angle = 0.0f;
+    orbitStep(cam->transform, target->transform, 5.0f, 0.5f, 30.0f, angle, 3.0f);  // 90 degrees
+    EXPECT_NEAR(angle, 90.0f, 1e-4f);
+    expectNear(cam->transform.position(), {6.0f, 4.5f, 3.0f});
+    expectNear(cam->transform.forward(), glm::normalize(pf::Vec3(-5.0f, -2.5f, 0.0f)));
+}
+
+TEST(Orbit, CelebrationCameraRecentresOnTheNewLastCarrierKeepingTheAngle) {
+    pf::World w;
+    Manager man;
+    pf::GameObject* camObj = w.create("happyCam");
+    happyCam* cam = camObj->add<happyCam>();
+    cam->_man = &man;
+    pf::GameObject* a = w.create("a");
+    pf::GameObject* b = w.create("b");
+    a->transform.setPosition({0.0f, 0.0f, 0.0f});
+    b->transform.setPosition({10.0f, 0.0f, -5.0f});
+    camObj->transform.setPosition({7.0f, 7.0f, 7.0f});
+    ASSERT_TRUE(w.start());
+
+    w.step(1.0);  // no last carrier yet: nothing moves, the angle stays
+    expectNear(camObj->transform.position(), {7.0f, 7.0f, 7.0f});
+    EXPECT_EQ(cam->currentAngle, 0.0f);
+
+    man.objLastMan = a;
+    w.step(3.0);
+    expectNear(camObj->transform.position(), {5.0f, 2.5f, 0.0f});
+    man.objLastMan = b;
+    w.step(3.0);  // 180 degrees around b
+    expectNear(camObj->transform.position(), {10.0f, 2.5f, -10.0f});
+}
+
+TEST(Zoom, LevelsMoveTheMarkAndSetTheOffsetAndEveryLevelClicks) {
+    pf::World w;
+    Manager man;
+    pf::GameObject* camObj = w.create("MainCamera");
+    ballCam* cam = camObj->add<ballCam>();
+    man._mainCamera = cam;
+    pf::AudioClip clickClip;
+    for (int i = 0; i < 6; ++i) {
+        auto* src = w.create("aud" + std::to_string(i))->add<pf::AudioSource>();
+        src->clip = &clickClip;
+        man.aud.push_back(src);
+    }
+    auto place = [&](const char* name, pf::Vec3 p) {
+        pf::GameObject* o = w.create(name);
+        o->transform.setPosition(p);
+        return &o->transform;
+    };
+    man.tik = place("tik", {0.0f, 0.0f, 0.0f});
+    man.tik1 = place("tik1", {1.0f, 0.0f, 0.0f});
+    man.tik2 = place("tik2", {2.0f, 0.0f, 0.0f});
+    man.tik3 = place("tik3", {3.0f, 0.0f, 0.0f});
+
+    struct Case { int level; pf::Vec3 mark; pf::Vec3 offset; };
+    const Case cases[] = {
+        {2, {2.0f, 0.0f, 0.0f}, {3.15f, 1.8f, 0.0f}},
+        {1, {1.0f, 0.0f, 0.0f}, {1.0f, 0.8f, 0.0f}},
+        {3, {3.0f, 0.0f, 0.0f}, {4.0f, 3.0f, 0.0f}},
+        {0, {3.0f, 0.0f, 0.0f}, {4.0f, 3.0f, 0.0f}},  // no such level: only the click
+        {4, {3.0f, 0.0f, 0.0f}, {4.0f, 3.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        uint64_t clicks = man.aud[3]->generation;
+        man.btn_set_camZoom(c.level);
+        expectNear(man.tik->position(), c.mark);
+        expectNear(cam->offset, c.offset);
+        EXPECT_EQ(man.aud[3]->generation, clicks + 1);
+        EXPECT_TRUE(man.aud[3]->isPlaying());
+    }
+    EXPECT_EQ(man.aud[0]->generation, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Tracking along the goal line: the dead zone, the bounds, the stale-distance catch test and the
+// goal-kick flags.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "keeper_fixture.h"
+
+namespace {
+
+struct DeadZoneCase {
+    int difficulty;
+    float expected;  // the dead zone the keeper ends up with (0.3 is the value before)
+};
+
+class DeadZone : public ::testing::TestWithParam<DeadZoneCase> {};
+
+TEST_P(DeadZone, FollowsDifficultyAndHoldsTheKeeperInsideIt) {
+    const DeadZoneCase c = GetParam();
+    KeeperFixture f;
+    f.man->Difficulty = c.difficulty;
+    f.keeperR->allowedError = 0.3f;
+    f.start();
+    EXPECT_FLOAT_EQ(f.keeperR->allowedError, c.expected);
+
+    // On the edge of the dead zone: no move, no distance refresh.
+    f.putBall({c.expected, 0.0f, 10.0f});
+    f.step();
+    EXPECT_EQ(f.x(f.keeperR), 0.0f);
+    EXPECT_EQ(f.keeperR->distanceBall, 100.0f);
+
+    // Just outside it: the keeper moves and measures.
+    f.putBall({c.expected + 0.02f, 0.0f, 10.0f});
+    f.step();
+    EXPECT_GT(f.x(f.keeperR), 0.0f);
+    EXPECT_NEAR(f.keeperR->distanceBall, 10.0f, 0.01f);
+    EXPECT_EQ(KeeperFixture::state(f.keeperR), "g_Idle");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DeadZone,
+                         ::testing::Values(DeadZoneCase{0, 0.12f}, DeadZoneCase{1, 0.05f},
+                                           DeadZoneCase{2, 0.0f}, DeadZoneCase{7, 0.3f}));
+
+TEST(KeeperTracking, StopsAtTheBoundsAndKeepsRunningItsFullStep) {
+    KeeperFixture f;
+    f.start();
+    f.putBall({3.0f, 0.0f, 10.0f});
+    f.run(1.0);
+    EXPECT_EQ(f.x(f.keeperR), f.keeperR->maxX);
+
+    // Still far from the ball's x: the distance is refreshed and a goal-kick flag is taken.
+    f.putBall({3.0f, 0.0f, 14.0f});
+    f.man->isOutsideR = true;
+    f.step();
+    EXPECT_NEAR(f.keeperR->distanceBall, std::hypot(3.0f - 0.84f, 6.0f), 0.01f);
+    EXPECT_TRUE(f.keeperR->haveBall);
+    EXPECT_FALSE(f.man->isOutsideR);
+
+    f.putBall({-3.0f, 0.0f, -10.0f});
+    f.run(1.0);
+    EXPECT_EQ(f.x(f.keeperL), f.keeperL->minX);
+}
+
+struct CatchCase {
+    float lastDistance;
+    bool caught;
+};
+
+class CatchRadius : public ::testing::TestWithParam<CatchCase> {};
+
+TEST_P(CatchRadius, NeedsADistanceStrictlyBelowIt) {
+    KeeperFixture f;
+    f.keeperR->distanceBall = GetParam().lastDistance;
+    f.start();
+    f.putBall({0.5f, 0.0f, 10.0f});
+    f.step();
+    EXPECT_EQ(f.keeperR->haveBall, GetParam().caught);
+    EXPECT_EQ(f.man->gollerTakeBall, GetParam().caught);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edge, CatchRadius,
+                         ::testing::Values(CatchCase{1.0f, false},
+                                           CatchCase{std::nextafter(1.0f, 0.0f), true},
+                                           CatchCase{0.0f, true}));
+
+TEST(KeeperTracking, CatchesAgainstTheDistanceOfTheLastRefresh) {
+    KeeperFixture f;
+    f.start();
+    f.putBall({0.3f, 0.0f, 19.7f});  // close, but the last measurement says 100
+    f.step();
+    ASSERT_FALSE(f.keeperR->haveBall);
+    ASSERT_LT(f.keeperR->distanceBall, 1.0f);
+
+    f.putBall({5.0f, 0.0f, 0.0f});  // now far away: the stale distance still catches it
+    f.step();
+    EXPECT_TRUE(f.keeperR->haveBall);
+    EXPECT_EQ(f.ballObj->transform.position(), f.parking->transform.position());
+    EXPECT_EQ(KeeperFixture::state(f.keeperR), "g_take");
+    EXPECT_TRUE(pf::meshVisible(f.keeperR->FakeBall_hand));
+    EXPECT_EQ(f.keeperR->FakeBallPossObj, f.keeperR->FakeBall_hand);
+    EXPECT_TRUE(f.man->stayCamWhenOut);
+    EXPECT_EQ(f.man->ball_haved_side_now, 9);
+    EXPECT_FALSE(f.keeperL->haveBall);
+}
+
+struct FlagCase {
+    bool right, left;
+};
+
+class GoalKickFlags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(GoalKickFlags, EachKeeperTakesOnlyItsOwn) {
+    const FlagCase c = GetParam();
+    KeeperFixture f;
+    f.start();
+    f.putBall({3.0f, 0.0f, 0.0f});
+    f.man->isOutsideR = c.right;
+    f.man->isOutsideL = c.left;
+    f.step();
+    EXPECT_EQ(f.keeperR->haveBall, c.right);
+    EXPECT_EQ(f.keeperL->haveBall, c.left);
+    EXPECT_FALSE(f.man->isOutsideR);
+    EXPECT_FALSE(f.man->isOutsideL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, GoalKickFlags,
+                         ::testing::Values(FlagCase{true, false}, FlagCase{false, true},
+                                           FlagCase{true, true}));
+
+TEST(KeeperTracking, GoalKickFlagWaitsOutTheDeadZoneFrameButNotForEver) {
+    KeeperFixture f;
+    f.start();
+    f.putBall({0.0f, 0.0f, 22.0f});  // resting behind the goal line, in line with the keeper
+    f.man->isOutsideR = true;
+    f.step();
+    EXPECT_TRUE(f.man->isOutsideR);
+    EXPECT_FALSE(f.keeperR->haveBall);
+
+    f.run(1.0);
+    EXPECT_FALSE(f.man->isOutsideR);
+    EXPECT_TRUE(f.keeperR->haveBall);
+    EXPECT_FALSE(f.keeperL->haveBall);
+}
+
+struct DiveCase {
+    float ballX;
+    const char* state;
+};
+
+class DiveSide : public ::testing::TestWithParam<DiveCase> {};
+
+TEST_P(DiveSide, GoesToTheSideNearerTheBall) {
+    KeeperFixture f;
+    f.start();
+    f.putBall({GetParam().ballX, 0.5f, 15.0f});
+    f.keeperR->choiseRorLforJump();
+    EXPECT_EQ(KeeperFixture::state(f.keeperR), GetParam().state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, DiveSide,
+                         ::testing::Values(DiveCase{-2.0f, "g_jumpL"}, DiveCase{2.0f, "g_jumpR"},
+                                           DiveCase{0.0f, "g_jumpR"}));
+
+}  // namespace

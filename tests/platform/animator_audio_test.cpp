@@ -1,0 +1,141 @@
+// Animator state rules and audio playback time.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+
+namespace {
+
+pf::AnimatorController footballer() {
+    pf::AnimatorController c;
+    c.name = "footballer";
+    for (auto [name, length] : {std::pair{"Idle", 2.0f}, std::pair{"Run", 0.5f}})
+        c.states.push_back({name, pf::fullPathHash(name), length, true});
+    c.defaultState = "Idle";
+    return c;
+}
+
+TEST(Animator, FullPathHashIsFnv1aOfTheBaseLayerPath) {
+    // FNV-1a 32 of "Base Layer.Idle" is 0xcd263e1f, read as a signed int.
+    EXPECT_EQ(pf::fullPathHash("Idle"), int32_t(-853148385));
+    EXPECT_NE(pf::fullPathHash("Idle"), pf::fullPathHash("Run"));
+}
+
+TEST(Animator, PlayingTheCurrentStateLeavesItRunningAndHashesReachTheirStates) {
+    pf::AnimatorController controller = footballer();
+    pf::World w;
+    auto* anim = w.create("o")->add<pf::Animator>();
+    anim->controller = &controller;
+    ASSERT_TRUE(w.start());
+    EXPECT_EQ(anim->currentName(), "Idle");
+    EXPECT_EQ(anim->currentHash(), pf::fullPathHash("Idle"));
+
+    w.step(0.25);
+    w.step(0.25);
+    anim->play("Idle");  // the playing state: keeps its time
+    w.step(0.25);
+    EXPECT_FLOAT_EQ(anim->stateTime, 0.75f);
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.375f);
+
+    anim->play(pf::fullPathHash("Run"));  // by hash: starts from the beginning
+    EXPECT_EQ(anim->currentName(), "Run");
+    EXPECT_EQ(anim->stateTime, 0.0f);
+    w.step(0.25);
+    anim->play(pf::fullPathHash("Run"));
+    anim->play("Run");
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.5f);
+
+    anim->play("Dive");   // unknown name
+    anim->play(12345);    // unknown hash
+    EXPECT_EQ(anim->currentHash(), pf::fullPathHash("Run"));
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.5f);
+
+    pf::setTimeScale(0.0f);  // animation time is game time
+    w.step(0.25);
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.5f);
+}
+
+enum class StartIn { BetweenFrames, Update, LateUpdate };
+
+struct AudioCase {
+    StartIn startIn;
+    float timeScale;
+};
+
+// Starts its source in its update or lateUpdate of a chosen frame.
+struct Starter : pf::Component {
+    pf::AudioSource* source = nullptr;
+    uint64_t frame = 0;
+    StartIn when = StartIn::Update;
+    const char* typeName() const override { return "Starter"; }
+    void update() override { if (when == StartIn::Update) maybeStart(); }
+    void lateUpdate() override { if (when == StartIn::LateUpdate) maybeStart(); }
+    void maybeStart() { if (gameObject->world->time.frame == frame) source->play(); }
+};
+
+class AudioPlayback : public ::testing::TestWithParam<AudioCase> {};
+
+TEST_P(AudioPlayback, PlaysForTheClipDurationInUnscaledTimeWhereverItStarts) {
+    const AudioCase c = GetParam();
+    pf::AudioClip clip;
+    clip.duration = 1.0f;
+    pf::World w;
+    auto* o = w.create("o");
+    auto* src = o->add<pf::AudioSource>();
+    src->clip = &clip;
+    auto* starter = o->add<Starter>();
+    starter->source = src;
+    starter->frame = 10;
+    starter->when = c.startIn;
+    ASSERT_TRUE(w.start());
+    pf::setTimeScale(c.timeScale);
+    const double dt = 1.0 / 60;
+    for (int i = 0; i < 10; ++i) w.step(dt);
+    if (c.startIn == StartIn::BetweenFrames) src->play();
+    ASSERT_TRUE(src->isPlaying());
+    // Started at the time of frame 10: still playing in frame 69, done in frame 70.
+    for (uint64_t f = 11; f < 70; ++f) {
+        w.step(dt);
+        ASSERT_TRUE(src->isPlaying()) << "stopped early, in frame " << f;
+    }
+    w.step(dt);
+    EXPECT_FALSE(src->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, AudioPlayback,
+    ::testing::Values(AudioCase{StartIn::BetweenFrames, 1.0f}, AudioCase{StartIn::Update, 1.0f},
+                      AudioCase{StartIn::LateUpdate, 1.0f}, AudioCase{StartIn::Update, 0.0f},
+                      AudioCase{StartIn::BetweenFrames, 0.0f}));
+
+TEST(AudioSource, LoopKeepsPlayingRestartAndStopWork) {
+    pf::AudioClip clip;
+    clip.duration = 1.0f;
+    pf::World w;
+    auto* src = w.create("o")->add<pf::AudioSource>();
+    ASSERT_TRUE(w.start());
+    src->play();
+    EXPECT_FALSE(src->isPlaying()) << "a source without a clip stays silent";
+
+    src->clip = &clip;
+    src->loop = true;
+    src->play();
+    for (int i = 0; i < 250; ++i) w.step(0.04);  // 10 s
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_GE(src->time, 0.0);
+    EXPECT_LT(src->time, 1.0);
+    src->stop();
+    EXPECT_FALSE(src->isPlaying());
+
+    src->loop = false;
+    src->play();
+    for (int i = 0; i < 20; ++i) w.step(0.04);  // 0.8 s
+    src->play();                                // from the start again
+    for (int i = 0; i < 20; ++i) w.step(0.04);
+    EXPECT_TRUE(src->isPlaying());
+    for (int i = 0; i < 5; ++i) w.step(0.04);
+    EXPECT_FALSE(src->isPlaying());
+}
+
+}  // namespace

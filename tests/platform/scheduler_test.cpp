@@ -1,0 +1,176 @@
+// Delayed calls, the frame order, self-restarting routines and stopping routines.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include "fixture.h"
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+TEST(DelayedCalls, RunAtTheirTimeInOrderAndAnUnknownNameOnlyLogsAnError) {
+    pf::World w;
+    auto* r = w.create("o")->add<fx::Recorder>();
+    Journal journal;
+    r->journal = &journal;
+    ASSERT_TRUE(w.start());
+    fx::LogCapture log;
+    r->invoke("a", 0.5f);
+    r->invoke("b", 0.2f);
+    r->invoke("nosuch", 0.2f);
+    r->invoke("c", 0.5f);
+    r->invoke("d", 0.3f);
+    w.step(0.25);  // t = 0.25: only b is due
+    EXPECT_EQ(journal, Journal{"R.b@1"});
+    EXPECT_EQ(log.count(pf::log::Level::Error), 1);
+    EXPECT_TRUE(log.has(pf::log::Level::Error, "\"nosuch\""));
+    w.step(0.25);  // t = 0.5: d (due 0.3) first, then a and c in the order asked
+    EXPECT_EQ(journal, (Journal{"R.b@1", "R.d@2", "R.a@2", "R.c@2"}));
+    EXPECT_EQ(w.pendingInvokeCount(), 0u);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(DelayedCalls, OfADestroyedComponentNeverRun) {
+    pf::World w;
+    auto* o = w.create("o");
+    auto* r = o->add<fx::Recorder>();
+    Journal journal;
+    r->journal = &journal;
+    ASSERT_TRUE(w.start());
+    bool ran = false;
+    r->invoke("a", 0.5f);
+    r->startRoutine(fx::waitThen(0.5, [&] { ran = true; }));
+    o->components.clear();
+    for (int i = 0; i < 10; ++i) w.step(0.1);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(w.routineCount(), 0u);
+    EXPECT_EQ(w.pendingInvokeCount(), 0u);
+}
+
+pf::Routine everyFrame(Journal* journal) {
+    for (;;) {
+        co_await pf::NextFrame{};
+        journal->push_back("routine");
+    }
+}
+
+TEST(FrameOrder, UpdatesThenRoutinesThenDelayedCallsThenLateUpdates) {
+    pf::World w;
+    auto* a = w.create("A")->add<fx::Recorder>();
+    auto* b = w.create("B")->add<fx::Recorder>();
+    Journal journal;
+    for (auto [r, name] : {std::pair{a, "A"}, std::pair{b, "B"}}) {
+        r->journal = &journal;
+        r->label = name;
+        r->frames = true;
+    }
+    ASSERT_TRUE(w.start());
+    b->startRoutine(everyFrame(&journal));
+    a->invoke("a", 0.0f);
+    w.step(1.0 / 60);
+    EXPECT_EQ(journal, (Journal{"update:A", "update:B", "routine", "A.a@1", "late:A", "late:B"}));
+    journal.clear();
+    w.step(1.0 / 60);
+    EXPECT_EQ(journal, (Journal{"update:A", "update:B", "routine", "late:A", "late:B"}));
+}
+
+// Restarts itself every frame, as the game's long-lived routines do.
+struct Cycler : pf::Component {
+    long cycles = 0;
+    const char* typeName() const override { return "Cycler"; }
+    pf::Routine cycle() {
+        ++cycles;
+        co_await pf::WaitSeconds{0.01};
+        startRoutine(cycle());
+        co_return;
+    }
+};
+
+size_t heapInUse() {
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+TEST(Routines, SelfRestartingRoutineStaysOneAndDoesNotGrowMemory) {
+    pf::World w;
+    auto* c = w.create("o")->add<Cycler>();
+    ASSERT_TRUE(w.start());
+    c->startRoutine(c->cycle());
+    for (int i = 0; i < 1000; ++i) w.step(1.0 / 60);
+    const size_t before = heapInUse();
+    bool alwaysOne = true;
+    for (int i = 0; i < 100000; ++i) {
+        w.step(1.0 / 60);
+        alwaysOne = alwaysOne && w.routineCount() == 1;
+    }
+    const size_t after = heapInUse();
+    EXPECT_TRUE(alwaysOne);
+    EXPECT_EQ(c->cycles, 101001);
+    // One leaked coroutine frame per cycle would be megabytes.
+    EXPECT_LT(after, before + 64 * 1024) << "heap grew from " << before << " to " << after;
+}
+
+// Counts the live coroutine frames that hold one.
+struct Alive {
+    int* n;
+    explicit Alive(int* n) : n(n) { ++*n; }
+    ~Alive() { --*n; }
+};
+
+pf::Routine guarded(int* alive, bool* ran) {
+    Alive token(alive);
+    co_await pf::WaitSeconds{1.0};
+    *ran = true;
+}
+
+pf::Routine stopAfter(pf::Component* owner, const pf::RoutineId* id, double seconds) {
+    co_await pf::WaitSeconds{seconds};
+    owner->stopRoutine(*id);
+}
+
+pf::Routine stopsItself(pf::Component* owner, const pf::RoutineId* self, int* alive, bool* ran) {
+    Alive token(alive);
+    co_await pf::WaitSeconds{0.5};
+    owner->stopRoutine(*self);
+    co_await pf::WaitSeconds{0.5};
+    *ran = true;
+}
+
+enum class Stopper { FromUpdate, OtherRoutineSameFrame, Itself };
+
+class StopRoutine : public ::testing::TestWithParam<Stopper> {};
+
+TEST_P(StopRoutine, StoppedRoutineNeverResumesAndIsFreed) {
+    pf::World w;
+    auto* r = w.create("o")->add<fx::Recorder>();
+    ASSERT_TRUE(w.start());
+    int alive = 0;
+    bool ran = false;
+    pf::RoutineId id = 0;
+    switch (GetParam()) {
+        case Stopper::FromUpdate:
+            id = r->startRoutine(guarded(&alive, &ran));
+            r->onUpdate = [&](fx::Recorder& self) { if (w.time.time >= 0.5) self.stopRoutine(id); };
+            break;
+        case Stopper::OtherRoutineSameFrame:
+            // The stopper comes first in the frame both wake in.
+            r->startRoutine(stopAfter(r, &id, 1.0));
+            id = r->startRoutine(guarded(&alive, &ran));
+            break;
+        case Stopper::Itself:
+            id = r->startRoutine(stopsItself(r, &id, &alive, &ran));
+            break;
+    }
+    EXPECT_EQ(alive, 1);
+    for (int i = 0; i < 30; ++i) w.step(0.1);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(w.routineCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Who, StopRoutine,
+                         ::testing::Values(Stopper::FromUpdate, Stopper::OtherRoutineSameFrame,
+                                           Stopper::Itself));
+
+}  // namespace
