@@ -39,14 +39,15 @@ pf::Routine TimerController::timer() {
     if (isPaused && isHalf && once_end && !isEnd && _man && !_man->waiting) isPaused = false;
     if (!isPaused) currentTime += 1;
     if (timerText) timerText->text = std::to_string(currentTime) + " / " + std::to_string(totalTime);
-    // A half-time mark that is also the full-time mark (a match of no length) is full time only.
-    if (currentTime == halfTime && !isHalf && currentTime != totalTime) {
+    // The marks are met as the count passes them (with the usual lengths, exactly once each);
+    // half time only before full time, so a match too short for a break just ends.
+    if (currentTime >= halfTime && !isHalf && currentTime < totalTime) {
         isPaused = true;
         isHalf = true;
         once_end = false;
         startRoutine(Help_timer(kHalfTimeCall));
     }
-    if (currentTime == totalTime && !isEnd) {
+    if (currentTime >= totalTime && !isEnd) {
         isPaused = true;
         isEnd = true;
         once_end = false;

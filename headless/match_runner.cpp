@@ -40,6 +40,7 @@ MatchRunner::~MatchRunner() {
 bool MatchRunner::load(std::string* error) {
     registerGameComponents();
     pf::random::seed(options_.seed);
+    pf::input() = pf::Input{};  // nothing held over from an earlier run in this process
     if (!options_.prefsFile.empty()) pf::setPrefs(pf::Prefs(options_.prefsFile));
     else if (options_.headless) pf::setPrefs(pf::Prefs());
     else pf::setPrefs(pf::Prefs(pf::userDataDir() + "/prefs.txt"));
@@ -180,6 +181,7 @@ void MatchRunner::standInForPlayer() {
 
 void MatchRunner::frame(double dt) {
     if (!world_ || finished_) return;
+    trace_->beginFrame(totalFrames_ + 1);
     if (script_) script_->apply(totalSeconds_, *this);
     standInForPlayer();
     if (autopilot_ && manager_) autopilot_->apply(*manager_);

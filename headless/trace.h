@@ -22,6 +22,8 @@ public:
 
     // A new scene was loaded: forget the previous snapshot and follow the new world.
     void attach(pf::World* world, Manager* manager, uint64_t frameBase);
+    // Called before every frame, so events inside it carry its number.
+    void beginFrame(uint64_t frame) { frame_ = frame; }
     // Called at the end of every frame: state changes and role changes.
     void endFrame(uint64_t frame);
     void summary(uint64_t frames, double seconds);

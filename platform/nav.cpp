@@ -63,6 +63,7 @@ struct Navigation::Impl {
     // What this side knows of each crowd slot.
     struct Slot {
         float speed = -1.0f, accel = -1.0f, radius = -1.0f, height = -1.0f;
+        unsigned char flags = 0;
         Vec3 lastPos{0.0f};
         bool moving = false;   // has a move request in the crowd
         bool arrived = false;  // stopped at its mark, request dropped
@@ -149,6 +150,7 @@ void Navigation::Impl::addToCrowd(NavAgent& a, Vec3 pos) {
     s.accel = params.maxAcceleration;
     s.radius = params.radius;
     s.height = params.height;
+    s.flags = params.updateFlags;
     s.lastPos = fromDt(crowd->getAgent(idx)->npos);
     a.lastWritten = pos;
     a.targetDirty = true;
@@ -190,6 +192,10 @@ void Navigation::Impl::applyParams(NavAgent& a) {
     Slot& s = slots[a.crowdIndex];
     const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
     dtCrowdAgentParams p = agentParams(a);
+    // Velocity sampling costs as much as the rest of the crowd together, yet with nobody and
+    // no wall in range it returns the desired velocity; skip it for agents alone last frame.
+    if (ag->nneis == 0 && ag->boundary.getSegmentCount() == 0)
+        p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     if (s.moving) {
         float stopAt = std::max(a.stoppingDistance, kArriveDistance);
         float d = flatDistance(fromDt(ag->npos), s.target);
@@ -199,8 +205,9 @@ void Navigation::Impl::applyParams(NavAgent& a) {
         p.maxSpeed = std::min(p.maxSpeed, std::max(brake, 0.05f * p.maxSpeed));
     }
     if (p.maxSpeed == s.speed && p.maxAcceleration == s.accel && p.radius == s.radius &&
-        p.height == s.height)
+        p.height == s.height && p.updateFlags == s.flags)
         return;
+    s.flags = p.updateFlags;
     s.speed = p.maxSpeed;
     s.accel = p.maxAcceleration;
     s.radius = p.radius;

@@ -66,8 +66,9 @@ void applyParams(BodyEntry& b, btDiscreteDynamicsWorld& dynamics) {
     btRigidBody& body = *b.body;
     if (p.radius != b.applied.radius) {
         b.shape->setUnscaledRadius(p.radius);
-        // A hard shot moves several radii per step: sweep it so it cannot pass through a net.
-        body.setCcdMotionThreshold(p.radius * 0.5f);
+        // A hard shot moves more than a radius per step: sweep it so it cannot pass through
+        // a net. Slower balls cannot tunnel and skip the sweep.
+        body.setCcdMotionThreshold(p.radius);
         body.setCcdSweptSphereRadius(p.radius * 0.9f);
     }
     btVector3 inertia(0, 0, 0);
@@ -104,7 +105,10 @@ struct Physics::Impl {
     std::vector<BoxCollider*> triggers;
     double accumulator = 0.0;
 
-    explicit Impl(World& w) : world(w) { dynamics.setGravity(btVector3(0, kGravity, 0)); }
+    explicit Impl(World& w) : world(w) {
+        dynamics.setGravity(btVector3(0, kGravity, 0));
+        dynamics.setForceUpdateAllAabbs(false);  // statics are refreshed when they move
+    }
     ~Impl() {
         for (auto& b : bodies) {
             if (b->inWorld) dynamics.removeRigidBody(b->body.get());
@@ -157,7 +161,10 @@ void Physics::Impl::syncStatics() {
             }
         }
         if (wanted == s->inWorld) continue;
-        if (wanted) dynamics.addCollisionObject(s->object.get());
+        // Statics never test against each other (a board resting on the ground is no pair).
+        if (wanted)
+            dynamics.addCollisionObject(s->object.get(), btBroadphaseProxy::StaticFilter,
+                                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         else dynamics.removeCollisionObject(s->object.get());
         s->inWorld = wanted;
     }
@@ -299,6 +306,8 @@ void Physics::addCollider(BoxCollider& box) {
     e->shape = std::make_unique<btBoxShape>(toBt(glm::abs(box.size) * 0.5f));
     e->object = std::make_unique<btCollisionObject>();
     e->object->setCollisionShape(e->shape.get());
+    e->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    e->object->setActivationState(ISLAND_SLEEPING);  // not re-bounded every step
     e->object->setRestitution(box.restitution);
     e->object->setFriction(box.friction);
     Transform& tr = box.gameObject->transform;

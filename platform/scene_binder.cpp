@@ -128,9 +128,8 @@ bool JsonBinder::isList(const char* name, const Json& j, size_t minCount) {
         return false;
     }
     if (j.size() < minCount) {
-        faults_.add(where(name), show(j),
-                    "list has " + std::to_string(j.size()) + " entries, needs at least " +
-                        std::to_string(minCount));
+        faults_.add(where(name), "[" + std::to_string(j.size()) + " entries]",
+                    "list needs at least " + std::to_string(minCount) + " entries");
         return false;
     }
     return true;

@@ -107,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
     Starts, AudioPlayback,
     ::testing::Values(AudioCase{StartIn::BetweenFrames, 1.0f}, AudioCase{StartIn::Update, 1.0f},
                       AudioCase{StartIn::LateUpdate, 1.0f}, AudioCase{StartIn::Update, 0.0f},
-                      AudioCase{StartIn::BetweenFrames, 0.0f}));
+                      AudioCase{StartIn::BetweenFrames, 0.0f}),
+    [](const auto& info) {
+        const char* where[] = {"BetweenFrames", "InUpdate", "InLateUpdate"};
+        return std::string(where[int(info.param.startIn)]) +
+               (info.param.timeScale == 0.0f ? "_Paused" : "_Running");
+    });
 
 TEST(AudioSource, LoopKeepsPlayingRestartAndStopWork) {
     pf::AudioClip clip;

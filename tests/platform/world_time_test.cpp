@@ -37,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, TwoSecondWait,
                                            WaitCase{1.0 / 144, 0, 288},
                                            WaitCase{1.0 / 60, 500, 620},
                                            WaitCase{1.0 / 144, 37, 37 + 288},
-                                           WaitCase{0.3, 0, 7}));
+                                           WaitCase{0.3, 0, 7}),
+                         [](const auto& info) {
+                             return std::to_string(int(1.0 / info.param.dt + 0.5)) + "fps_from" +
+                                    std::to_string(info.param.startFrame);
+                         });
 
 pf::Routine countFrames(int* n) {
     for (;;) {

@@ -37,7 +37,8 @@ struct ReplayFixture : ::testing::Test {
 
     void SetUp() override {
         ctrl.states = {{"Idle", pf::fullPathHash("Idle")}, {"Run", pf::fullPathHash("Run")},
-                       {"Kick", pf::fullPathHash("Kick")}};
+                       {"Kick", pf::fullPathHash("Kick")},
+                       {"Blank", 0}};  // a state that a zero hash would wrongly select
         ctrl.defaultState = "Idle";
         anim = runner->add<pf::Animator>();
         anim->controller = &ctrl;

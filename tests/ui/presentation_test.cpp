@@ -1,6 +1,7 @@
 // The slideshow, the introduction's skip control, the links and the self-hiding helper.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,10 @@ std::string decodeComponent(const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = s[i];
         if (c == '%') {
-            EXPECT_LT(i + 2, s.size() + 0);
+            if (i + 2 >= s.size()) {
+                ADD_FAILURE() << "truncated escape in " << s;
+                break;
+            }
             int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
             EXPECT_GE(hi, 0);
             EXPECT_GE(lo, 0);

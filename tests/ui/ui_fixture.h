@@ -14,7 +14,7 @@
 
 struct MenuScene {
     pf::World w;
-    pf::AudioClip sound{"sound", "", 60.0f};
+    pf::AudioClip sound;  // long enough to keep playing through a test
     Manager* man = w.create("manager")->add<Manager>();
     seda* sed = w.create("seda")->add<seda>();
     TimerController* tc = w.create("clock")->add<TimerController>();
@@ -24,6 +24,7 @@ struct MenuScene {
 
     MenuScene() {
         pf::setPrefs(pf::Prefs());
+        sound.duration = 60.0f;
         man->awoken = true;
         man->enabled = false;
         tc->awoken = true;

@@ -1,0 +1,698 @@
+#!/usr/bin/env python3
+"""Writes assets/scene.json, the match scene: pitch, goals, trigger volumes, both teams, keepers,
+balls, cameras, sounds, commentary table and every UI panel.
+
+Edit the tables at the top (teams, formation, commentary lines) and run
+    python3 tools/make_scene.py
+to rebuild the scene; or edit assets/scene.json directly (assets/README.md describes the format).
+
+World axes: x across the pitch, y up, z along it. The pitch is x in [-9.5, 9.5], z in [-15, 15].
+The R end is +z: the right group defends the +z goal (GateRG) and attacks the -z goal (GateLG).
+"""
+import json
+import math
+import os
+import sys
+
+HALF_W, HALF_L = 9.5, 15.0          # touch lines at x = +-9.5, goal lines at z = +-15
+GOAL_HALF_W, GOAL_H, GOAL_DEPTH = 1.0, 0.8, 0.6
+BOARD_GAP = 2.5                     # boards stand this far outside the lines
+NAV_MARGIN = 1.5                    # walkable area beyond the lines
+PARKING = (0.0, -5.0, 40.0)         # off the pitch, below the ground, inside no trigger volume
+
+# ------------------------------------------------------------------ teams
+
+RIGHT_TEAM = {
+    "name": "Azure FC", "prefix": "R", "shirt": [0.15, 0.35, 0.85], "shorts": [0.95, 0.95, 0.95],
+    "flag": "isRG", "yaw": 180.0, "kornerMan": "R8",
+    "players": [  # object, name, shirt number
+        ("R1", "Aren Voss", "2"), ("R2", "Bram Okafor", "4"), ("R3", "Caio Lindqvist", "5"),
+        ("R4", "Dario Mensah", "3"), ("R5", "Emil Kasprzak", "7"), ("R6", "Felix Armand", "6"),
+        ("R7", "Gus Tamura", "8"), ("R8", "Hector Quill", "11"), ("R9", "Ivo Santeri", "9"),
+        ("R10", "Jonah Reyes", "10"),
+    ],
+}
+LEFT_TEAM = {
+    "name": "Crimson United", "prefix": "L", "shirt": [0.80, 0.10, 0.12], "shorts": [0.08, 0.08, 0.08],
+    "flag": "isLG", "yaw": 0.0, "kornerMan": "L8",
+    "players": [
+        ("L1", "Kofi Adjei", "2"), ("L2", "Lars Moberg", "4"), ("L3", "Marco Vitale", "5"),
+        ("L4", "Nils Ekstrom", "3"), ("L5", "Omar Haddou", "7"), ("L6", "Pavel Horak", "6"),
+        ("L7", "Quentin Marsh", "8"), ("L8", "Rafael Duarte", "11"), ("L9", "Sami Korhonen", "9"),
+        ("L10", "Tiago Brandao", "10"),
+    ],
+}
+# Formation places (x, distance from the own goal line) in the own half: 4-4-2.
+FORMATION = [(-6.0, 4.0), (-2.0, 3.0), (2.0, 3.0), (6.0, 4.0),
+             (-6.0, 8.0), (-2.0, 7.0), (2.0, 7.0), (6.0, 8.0),
+             (-2.0, 12.0), (2.0, 12.0)]
+KEEPERS = [  # object, end sign (+1 = R end), name, number, colour, flag
+    ("KeeperR", +1, "Hugo Brandt", "1", [0.10, 0.70, 0.30], "iam_RG"),
+    ("KeeperL", -1, "Luca Ferro", "1", [0.95, 0.85, 0.10], "iam_LG"),
+]
+
+# ------------------------------------------------------------------ commentary (position: line)
+
+COMMENTARY = [
+    "And here we are.",                                        # 0  not used
+    "Good evening and welcome to tonight's match!",            # 1  cue 0: introduction opening
+    "A full house here tonight, welcome along!",               # 2
+    "Welcome to the stadium, what a night for football!",      # 3
+    "What a touch.",                                           # 4  not used
+    "Lovely stuff.",                                           # 5  not used
+    "And we're under way!",                                    # 6  cue 2: kick-off
+    "The referee blows, and off we go!",                       # 7
+    "Kick-off, and the match is on!",                          # 8
+    "Nice pass.",                                              # 9  cue 3: pass
+    "Played forward.",                                         # 10
+    "They're knocking it about nicely.",                       # 11 cue 6: computer passing move
+    "Won it back!",                                            # 12 cue 7: ball won
+    "Great tackle!",                                           # 13
+    "Stolen away!",                                            # 14
+    "Here comes the cross!",                                   # 15 cue 8: cross
+    "Swung into the box!",                                     # 16
+    "Lofted in!",                                              # 17
+    "Shoots!",                                                 # 18 cue 4: close-range shot
+    "A strike from close in!",                                 # 19
+    "He lets fly!",                                            # 20
+    "Having a go from distance!",                              # 21 cue 5: long-range shot
+    "Looking for an opening.",                                 # 22 not used
+    "Safe hands from the keeper.",                             # 23 cue 9: keeper gathers
+    "The keeper claims it.",                                   # 24
+    "Gathered up by the goalkeeper.",                          # 25
+    "The keeper will restart play.",                           # 26 cue 10: keeper restart
+    "Goal kick coming up.",                                    # 27
+    "GOAL! What a finish!",                                    # 28 cue 11: goal
+    "It's in the back of the net!",                            # 29
+    "GOAL! The crowd goes wild!",                              # 30
+    "He scores! Brilliant!",                                   # 31
+    "What a goal that is!",                                    # 32
+    "GOAL! Unstoppable!",                                      # 33
+    "Oh no, it's gone in off a defender!",                     # 34 cue 12: goal off the defence
+    "An own goal! Disaster!",                                  # 35
+    "It deflects in, cruel luck!",                             # 36
+    "Let's see that again.",                                   # 37 cue 13: goal replay
+    "Here's the replay.",                                      # 38
+    "The second half is under way.",                           # 39 cue 14: second half
+    "We're back for the second half.",                         # 40
+    "Throw-in.",                                               # 41 cue 15: throw-in awarded
+    "Over the goal line.",                                     # 42 cue 17: goal-line exit
+    "Corner kick.",                                            # 43 cue 16: corner awarded
+    "Taken quickly, play goes on.",                            # 44 cue 19: throw-in taken
+    "The corner is swung in!",                                 # 45 cue 18: corner kicked
+    "Plenty of time left.",                                    # 46 not used
+    "Both sides looking sharp.",                               # 47 not used
+    "Tidy football.",                                          # 48 not used
+    "The crowd are enjoying this.",                            # 49 not used
+    "He's in the box!",                                        # 50 cue 21: attack, near
+    "Building an attack.",                                     # 51 cue 20: attack, far
+    "Driving forward.",                                        # 52 cue 22: spare attack cue
+    "Into the final third.",                                   # 53
+    "Closing in on goal!",                                     # 54 cue 22 and cue 23: attack, middle
+    "Right in front of goal!",                                 # 55 cue 24: attack, close
+    "That's the half-time whistle.",                           # 56 half time: opening
+    "All square at the break.",                                # 57 half time: level
+    "Azure FC lead at half time.",                             # 58 half time: right group ahead
+    "Crimson United lead at half time.",                       # 59 half time: left group ahead
+    "The referee blows for full time!",                        # 60 full time: opening
+    "It ends all square.",                                     # 61 full time: level
+    "Azure FC take the win!",                                  # 62 full time: right group ahead
+    "Crimson United take the win!",                            # 63 full time: left group ahead
+    "Thanks for joining us, goodnight!",                       # 64 full time: closing
+    "See you after the break.",                                # 65 half time: closing
+    "The teams are out, and the stage is set.",                # 66 cue 1: introduction follow-up
+]
+CROWD = ["pre-match crowd murmur", "match crowd", "goal roar", "interval crowd"]
+
+# ------------------------------------------------------------------ helpers
+
+clips = {}
+objects = []
+
+
+def r3(v):
+    return [round(float(c), 3) for c in v]
+
+
+def look(frm, to):
+    """[pitch, yaw, roll] in degrees turning +z from `frm` towards `to` (positive pitch looks down)."""
+    dx, dy, dz = (to[i] - frm[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+def obj(name, components=(), pos=(0, 0, 0), rot=None, tag=None, active=True, children=None, note=None):
+    o = {"name": name}
+    if note:
+        o["#"] = note
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    o["position"] = r3(pos)
+    if rot is not None:
+        o["rotation"] = r3(rot)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def clip(name, duration, trace, text=None, file=None):
+    c = {"duration": round(duration, 2), "file": file or f"sounds/{trace}.wav", "trace": trace}
+    if text:
+        c["text"] = text
+    clips[name] = c
+    return name
+
+
+def spoken(text):
+    return min(3.0, max(1.5, 1.0 + 0.055 * len(text)))
+
+
+def box(name, center, size, trigger=False, tag=None, mesh=None, color=None, note=None, extra=()):
+    comps = [comp("BoxCollider", size=r3(size), isTrigger=trigger)] + list(extra)
+    if mesh:
+        comps.append(comp("MeshRenderer", mesh=mesh, color=color or [0.9, 0.9, 0.9], size=r3(size)))
+    return obj(name, comps, pos=center, tag=tag, note=note)
+
+
+# ------------------------------------------------------------------ UI helpers (1280 x 720, top left)
+
+def rect(x, y, w, h, color=(0.05, 0.05, 0.05), alpha=0.0, layer=0):
+    return comp("UIRect", x=x, y=y, w=w, h=h, color=list(color), alpha=alpha, layer=layer)
+
+
+def text(name, s, x, y, w, h, size=28, layer=0, align=0, color=(1, 1, 1), active=True):
+    return obj(name, [rect(x, y, w, h, layer=layer), comp("UIText", text=s, size=size, align=align, color=list(color))],
+               active=active)
+
+
+def button(name, label, x, y, w, h, target, method, arg=None, layer=0, extra=(), more=()):
+    """A tappable control; `more` adds further (target, method, arg) bindings run by the same tap."""
+    assert h >= 90, name
+    comps = [rect(x, y, w, h, color=(0.12, 0.30, 0.55), alpha=0.9, layer=layer)]
+    for t, m, a in [(target, method, arg)] + list(more):
+        b = comp("UIButton", target=t, method=m, label=label)
+        if a is not None:
+            b["arg"] = a
+        comps.append(b)
+    comps += list(extra)
+    return obj(name, comps)
+
+
+def mark(name, place, w, h, layer):
+    """A selection mark: its rectangle sits at its object's position, which the menu moves."""
+    return obj(name, [rect(0, 0, w, h, color=(1.0, 0.85, 0.1), alpha=1.0, layer=layer)], pos=place)
+
+
+def place(name, p):
+    return obj(name, pos=p)
+
+
+def panel(name, children, active, r=None, extra=(), note=None):
+    comps = ([r] if r else []) + list(extra)
+    return obj(name, comps, active=active, children=children, note=note)
+
+
+MAN = "GameManager"
+CLOCK = "MatchClock"
+
+# ------------------------------------------------------------------ pitch, goals, boards, triggers
+
+
+def build_pitch():
+    w, l = HALF_W, HALF_L
+    objects.append(obj("Pitch", [
+        comp("MeshRenderer", mesh="pitch", color=[0.20, 0.55, 0.22], color2=[0.95, 0.95, 0.95], size=[2 * w, 0.01, 2 * l]),
+        comp("NavSurface", size=[2 * (w + NAV_MARGIN), 0, 2 * (l + NAV_MARGIN)]),
+        comp("BoxCollider", center=[0, -0.5, 0], size=[60, 1, 60]),
+    ], note="ground: the walkable area reaches 1.5 beyond the lines"))
+    bx, bz = w + BOARD_GAP, l + BOARD_GAP
+    for name, c, s in [("Board_East", (bx, 0.5, 0), (0.2, 1.0, 2 * bz + 0.2)),
+                       ("Board_West", (-bx, 0.5, 0), (0.2, 1.0, 2 * bz + 0.2)),
+                       ("Board_North", (0, 0.5, bz), (2 * bx + 0.2, 1.0, 0.2)),
+                       ("Board_South", (0, 0.5, -bz), (2 * bx + 0.2, 1.0, 0.2))]:
+        objects.append(box(name, c, s, mesh="box", color=[0.85, 0.85, 0.9]))
+    # The parking shelf holds the parked ball still instead of letting it fall forever.
+    objects.append(box("ParkingShelf", (PARKING[0], PARKING[1] - 0.6, PARKING[2]), (2, 1, 2)))
+    for end, sign in (("R", 1), ("L", -1)):
+        build_goal(end, sign)
+    build_out_boxes()
+
+
+def build_goal(end, s):
+    l, gw, gh, gd = HALF_L, GOAL_HALF_W, GOAL_H, GOAL_DEPTH
+    zc = s * (l + gd / 2)
+    parts = [
+        (f"Goal_{end}_PostU", (gw + 0.05, gh / 2, s * l), (0.1, gh, 0.1)),
+        (f"Goal_{end}_PostD", (-gw - 0.05, gh / 2, s * l), (0.1, gh, 0.1)),
+        (f"Goal_{end}_Bar", (0, gh + 0.05, zc), (2 * gw + 0.2, 0.1, gd)),
+        (f"Goal_{end}_NetBack", (0, gh / 2, s * (l + gd + 0.05)), (2 * gw + 0.2, gh, 0.1)),
+        (f"Goal_{end}_NetU", (gw + 0.1, gh / 2, zc), (0.1, gh, gd)),
+        (f"Goal_{end}_NetD", (-gw - 0.1, gh / 2, zc), (0.1, gh, gd)),
+    ]
+    objects.append(obj(f"Goal_{end}", [comp("MeshRenderer", mesh="goal", color=[1, 1, 1], size=[2 * gw, gh, gd])],
+                       pos=(0, 0, zc), rot=(0, 0 if s > 0 else 180, 0)))
+    for name, c, sz in parts:
+        objects.append(box(name, c, sz))
+    # The goal mouth: a ball wholly over the line inside the frame.
+    objects.append(box(f"colider_Gate_{end}", (0, gh / 2, s * (l + 0.35)), (2 * gw, gh, 0.4), trigger=True,
+                       tag="gollColider"))
+    # Goal-line volumes beside the goal (u: +x half, d: -x half); each also closes the space above
+    # and behind its half of the goal, so a ball over the bar is a goal-line exit too.
+    for half, hx in (("u", 1), ("d", -1)):
+        beside_w = HALF_W + 1.0 - (gw + 0.1)
+        extra = [comp("BoxCollider", center=r3((hx * (gw + 0.1) / 2, 1.0 + 0.5, 0)), size=r3((gw + 0.1, 2.2, 1.0)),
+                      isTrigger=True),
+                 comp("BoxCollider", center=r3((hx * (gw + 0.1) / 2, 1.0, s * 1.5)), size=r3((gw + 0.1, 2.0, 2.0)),
+                      isTrigger=True)]
+        objects.append(obj(f"KN_{end}{half}", [
+            comp("BoxCollider", center=r3((hx * (gw + 0.1 + beside_w / 2), 1.0, 0)), size=r3((beside_w, 2.0, 1.0)),
+                 isTrigger=True)] + extra, pos=(0, 0, s * (l + 0.6)), tag="KornerBox"))
+    # Aim point of the goal, just inside the mouth.
+    objects.append(place(f"Gate{end}G", (0, 0.35, s * (l + 0.3))))
+
+
+def stretch_z(n):
+    """Centre z of touch-line stretch n (1..6 on the +x line, 7..12 on the -x line), -z end first."""
+    k = (n - 1) % 6
+    return -HALF_L + 2.5 + 5.0 * k
+
+
+def stretch_x(n):
+    return HALF_W if n <= 6 else -HALF_W
+
+
+def build_out_boxes():
+    for n in range(1, 13):
+        x = stretch_x(n)
+        sx = 1 if x > 0 else -1
+        objects.append(box(f"OB_{n}", (sx * (HALF_W + 0.6), 1.0, stretch_z(n)), (1.0, 2.0, 5.1), trigger=True,
+                           tag="OutBox"))
+
+
+# ------------------------------------------------------------------ restart spots and cameras
+
+def build_restart_points():
+    pts = [place("ThrowIn_0", (0, 0, 0))]
+    for n in range(1, 13):
+        x = stretch_x(n)
+        pts.append(place(f"ThrowIn_{n}", (x - (0.15 if x > 0 else -0.15), 0, stretch_z(n))))
+    corners = [("Corner_Rd", (-HALF_W + 0.3, 0, HALF_L - 0.3)), ("Corner_Ru", (HALF_W - 0.3, 0, HALF_L - 0.3)),
+               ("Corner_Ld", (-HALF_W + 0.3, 0, -HALF_L + 0.3)), ("Corner_Lu", (HALF_W - 0.3, 0, -HALF_L + 0.3)),
+               ("CornerFacing_R", (0, 0, HALF_L - 3.0)), ("CornerFacing_L", (0, 0, -HALF_L + 3.0))]
+    pts += [place(n, p) for n, p in corners]
+    objects.append(obj("RestartSpots", children=pts, note="throw-in spots 0..12, corner spots and facing points"))
+    cams = []
+    for name, p, goal in [("KornerCam_Rd", (-7.5, 3.0, 18.5), (0, 0, 12)), ("KornerCam_Ru", (7.5, 3.0, 18.5), (0, 0, 12)),
+                          ("KornerCam_Ld", (-7.5, 3.0, -18.5), (0, 0, -12)), ("KornerCam_Lu", (7.5, 3.0, -18.5), (0, 0, -12))]:
+        cams.append(obj(name, [comp("Camera", depth=5, fieldOfView=50)], pos=p, rot=look(p, goal), active=False))
+    for end, s in (("R", 1), ("L", -1)):
+        p = (0, 2.2, s * 18.0)
+        cams.append(obj(f"GoalCam_{end}", [comp("Camera", depth=5, fieldOfView=55)], pos=p, rot=look(p, (0, 0, s * 9)),
+                        active=False))
+    objects.append(obj("SetPieceCameras", children=cams))
+
+
+# ------------------------------------------------------------------ teams and keepers
+
+def footballer_states():
+    return {"default": "Idle", "states": [
+        {"name": "Idle", "length": 2.0, "loop": True}, {"name": "Walk", "length": 1.0, "loop": True},
+        {"name": "Run", "length": 0.7, "loop": True}, {"name": "Pass", "length": 0.6, "loop": False},
+        {"name": "Shoot", "length": 0.8, "loop": False}, {"name": "out", "length": 1.0, "loop": False},
+        {"name": "korner", "length": 0.8, "loop": False}, {"name": "take", "length": 0.5, "loop": False},
+        {"name": "Happy1", "length": 2.0, "loop": True}, {"name": "Happy2", "length": 2.4, "loop": True},
+        {"name": "Happy3", "length": 1.8, "loop": True}, {"name": "Happy4", "length": 2.2, "loop": True},
+        {"name": "Sad1", "length": 2.5, "loop": True}, {"name": "Sad2", "length": 3.0, "loop": True}]}
+
+
+def keeper_states():
+    return {"default": "g_Idle", "states": [
+        {"name": "g_Idle", "length": 2.0, "loop": True}, {"name": "g_jumpL", "length": 1.0, "loop": False},
+        {"name": "g_jumpR", "length": 1.0, "loop": False}, {"name": "g_take", "length": 0.6, "loop": False},
+        {"name": "g_shootU", "length": 0.8, "loop": False}, {"name": "g_shootD", "length": 0.8, "loop": False}]}
+
+
+def build_team(team):
+    sign = 1 if team["prefix"] == "R" else -1
+    homes, players = [], []
+    for (oname, name, number), (fx, fd) in zip(team["players"], FORMATION):
+        home = (fx * sign * -1 if sign > 0 else fx, 0, sign * (HALF_L - fd))
+        homes.append(place(f"{oname}_Home", home))
+        normal = clip(f"name_{oname}_normal", 1.0, f"name/{oname}/normal", name + ".")
+        high = clip(f"name_{oname}_high", 1.2, f"name/{oname}/high", name + "!")
+        p = comp("player", walkSpeed=2, runSpeed=5, Name=name, Number=number, **{team["flag"]: True},
+                 kornerMan=oname == team["kornerMan"], format_position=f"{oname}_Home",
+                 BallFake=f"{oname}_BallFake", BallFakeOut=f"{oname}_BallFakeOut",
+                 auNameNormal=f"{oname}_VoiceNormal", auNameHight=f"{oname}_VoiceHigh",
+                 _man=MAN, _sed="Commentary", passForce=5, shootForce=20, errorAmount=0.1, airPassAngle=30)
+        players.append(obj(oname, [
+            comp("MeshRenderer", mesh="figure", color=team["shirt"], color2=team["shorts"], size=[0.3, 0.6, 0.3]),
+            comp("Animator", controller="footballer"),
+            comp("NavAgent", speed=2, acceleration=12, angularSpeed=720, stoppingDistance=0.05, radius=0.15, height=0.6),
+            p,
+        ], pos=home, rot=(0, team["yaw"], 0), tag="Player", children=[
+            obj(f"{oname}_BallFake", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=[0.2, 0.2, 0.2], enabled=False)],
+                pos=(0, 0.1, 0.25)),
+            obj(f"{oname}_BallFakeOut", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=[0.2, 0.2, 0.2],
+                                              enabled=False)], pos=(0, 0.75, 0.05)),
+            obj(f"{oname}_VoiceNormal", [comp("AudioSource", clip=normal, traceName=f"voice/{oname}/normal")]),
+            obj(f"{oname}_VoiceHigh", [comp("AudioSource", clip=high, traceName=f"voice/{oname}/high")]),
+        ]))
+    objects.append(obj(f"{team['name']} formation", children=homes, note="formation places of " + team["name"]))
+    objects.append(obj(f"{team['name']} players", children=players, note=team["name"] + ": the " +
+                       ("right group (R end, +z)" if sign > 0 else "left group (L end, -z)")))
+
+
+def build_keepers():
+    for oname, s, name, number, color, flag in KEEPERS:
+        end = "R" if s > 0 else "L"
+        gl = (0, 0, s * (HALF_L - 0.3))
+        k = comp("goler", target="Ball", minX=-0.79, maxX=0.84, followSpeed=20, minFarGet=1.0, distanceBall=5.0,
+                 FakeBall_hand=f"{oname}_BallHand", FakeBall_gn=f"{oname}_BallGround",
+                 rightPoint=f"{oname}_RightSide", leftPoint=f"{oname}_LeftSide", camGate=f"GoalCam_{end}",
+                 Name=name, Number=number, **{flag: True}, _man=MAN, _sed="Commentary",
+                 targetPoint=[0, 0, s * 7.0], errorRadius=1.0, throwPower=9.0)
+        hidden_ball = {"mesh": "ball", "color": [1, 1, 1], "size": [0.2, 0.2, 0.2], "enabled": False}
+        objects.append(obj(oname, [
+            comp("MeshRenderer", mesh="keeper", color=color, color2=[0.1, 0.1, 0.1], size=[0.32, 0.62, 0.32]),
+            comp("Animator", controller="keeper"), k,
+        ], pos=gl, rot=(0, 180 if s > 0 else 0, 0), tag="Goalkeeper", children=[
+            obj(f"{oname}_BallHand", [comp("MeshRenderer", **hidden_ball)], pos=(0, 0.45, 0.2)),
+            obj(f"{oname}_BallGround", [comp("MeshRenderer", **hidden_ball)], pos=(0, 0.1, 0.35)),
+            obj(f"{oname}_RightSide", pos=(0.8, 0.3, 0)),
+            obj(f"{oname}_LeftSide", pos=(-0.8, 0.3, 0)),
+            obj(f"{oname}_GloveR", [comp("MeshRenderer", mesh="box", size=[0.06, 0.06, 0.06])], pos=(0.2, 0.4, 0),
+                tag="Mafsal"),
+            obj(f"{oname}_GloveL", [comp("MeshRenderer", mesh="box", size=[0.06, 0.06, 0.06])], pos=(-0.2, 0.4, 0),
+                tag="Mafsal"),
+        ]))
+
+
+# ------------------------------------------------------------------ balls, markers, cameras, stands
+
+def build_balls_and_cameras():
+    objects.append(obj("Ball", [
+        comp("Rigidbody", mass=1.3, radius=0.1, linearDamping=0.35, angularDamping=0.5, restitution=0.5,
+             friction=0.6, rollingFriction=0.02),
+        comp("MeshRenderer", mesh="ball", color=[1, 1, 1], color2=[0.1, 0.1, 0.1], size=[0.2, 0.2, 0.2]),
+        comp("ball", allOutPoints=[f"ThrowIn_{n}" for n in range(13)],
+             allKornerPoints=["Corner_Rd", "Corner_Ru", "Corner_Ld", "Corner_Lu", "CornerFacing_R", "CornerFacing_L"],
+             allKornercamera=["KornerCam_Rd", "KornerCam_Ru", "KornerCam_Ld", "KornerCam_Lu"], _man=MAN),
+    ], pos=(0, 0.1, 0), tag="Ball", note="the real ball: a 20 impulse gives about 15 units/s"))
+    objects.append(obj("BallReplay", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=[0.2, 0.2, 0.2],
+                                           enabled=False)], pos=(0, 0.1, 0)))
+    objects.append(obj("BallDummy", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=[0.2, 0.2, 0.2])],
+                       pos=PARKING))
+    objects.append(place("ParkingPoint", PARKING))
+    objects.append(place("CenterSpot", (0, 0.1, 0)))
+    # The computer attacks whichever goal the user does not, so its dribble points sit on both
+    # flanks at the halfway line, which lies on its way to either goal.
+    objects.append(place("Drible_up", (4.0, 0, 0)))
+    objects.append(place("Drible_dn", (-4.0, 0, 0)))
+    objects.append(obj("ArrowPlayer", [comp("MeshRenderer", mesh="marker", color=[1.0, 0.85, 0.1], size=[0.25, 0.1, 0.25])],
+                       pos=PARKING))
+    objects.append(obj("ArrowFPlayer", [comp("MeshRenderer", mesh="marker", color=[0.2, 0.9, 1.0], size=[0.25, 0.1, 0.25])],
+                       pos=PARKING))
+    cam_pos = (3.15, 1.9, 0)
+    objects.append(obj("BallCamera", [comp("Camera", depth=0, fieldOfView=50),
+                                      comp("ballCam", smoothSpeed=0.125, offset=[3.15, 1.8, 0], _man=MAN)],
+                       pos=cam_pos, rot=(30, -90, 0), tag="MainCamera",
+                       note="watches from the +x side, looking along -x and 30 degrees down"))
+    # Following groups: advertising boards along both touch lines that slide with the play.
+    for name, x in (("FollowBoards_R", 12.7), ("FollowBoards_L", -12.7)):
+        objects.append(obj(name, [comp("MeshRenderer", mesh="stand", color=[0.95, 0.55, 0.1], color2=[0.1, 0.1, 0.3],
+                                       size=[0.3, 0.8, 10.0]),
+                                  comp("FollowOnZ", target="Ball", followDistance=0, minZ=-10, maxZ=10, followSpeed=3)],
+                           pos=(x, 0.4, 0)))
+    stands = [("Stand_East", (16.5, 2.0, 0), (4, 4, 38)), ("Stand_West", (-16.5, 2.0, 0), (4, 4, 38)),
+              ("Stand_North", (0, 2.0, 21), (37, 4, 4)), ("Stand_South", (0, 2.0, -21), (37, 4, 4)),
+              ("Crowd_East", (19.0, 5.0, 0), (1, 4, 38)), ("Crowd_West", (-19.0, 5.0, 0), (1, 4, 38))]
+    for name, p, sz in stands:
+        objects.append(obj(name, [comp("MeshRenderer", mesh="stand", color=[0.35, 0.35, 0.42], color2=[0.7, 0.2, 0.2],
+                                       size=list(sz))], pos=p))
+    objects.append(obj("Floodlight_Joints", children=[
+        obj(f"Floodlight_Joint_{i}", [comp("MeshRenderer", mesh="box", size=[0.2, 0.2, 0.2])], pos=p, tag="Mafsal")
+        for i, p in enumerate([(14, 8, 19), (-14, 8, 19), (14, 8, -19), (-14, 8, -19)])]))
+
+
+# ------------------------------------------------------------------ sounds and components
+
+def build_sounds_and_systems():
+    aud = [("Sound_Whistle", clip("whistle", 1.0, "aud/0"), False, False),
+           ("Sound_Unused", None, False, False),
+           ("Sound_MenuMusic", clip("menu_music", 30.0, "aud/2"), True, True),
+           ("Sound_Click", clip("click", 0.15, "aud/3"), False, False),
+           ("Sound_Slideshow", clip("slideshow_music", 20.0, "aud/4"), True, False),
+           ("Sound_SlideshowAmbience", clip("slideshow_ambience", 12.0, "aud/5"), True, False)]
+    children = []
+    for i, (name, c, loop, on_awake) in enumerate(aud):
+        src = comp("AudioSource", traceName=f"aud/{i}", loop=loop, playOnAwake=on_awake)
+        if c:
+            src["clip"] = c
+        children.append(obj(name, [src]))
+    children.append(obj("Sound_Kick", [comp("AudioSource", clip=clip("kick", 0.3, "kick"), traceName="kick")]))
+    objects.append(obj("Sounds", children=children))
+
+    lines = [clip(f"commentary_{i}", spoken(t), f"commentary/{i}", t) for i, t in enumerate(COMMENTARY)]
+    crowd = [clip(f"crowd_{i}", 8.0, f"crowd/{i}", t) for i, t in enumerate(CROWD)]
+    objects.append(obj("Commentary", [comp("seda", _man=MAN, clips=lines, snd="CommentaryVoice", clips_st=crowd,
+                                           snd_st="CrowdSound")], children=[
+        obj("CommentaryVoice", [comp("AudioSource", traceName="commentary")]),
+        obj("CrowdSound", [comp("AudioSource", traceName="crowd", loop=True, volume=1.0)]),
+    ]))
+    objects.append(obj(CLOCK, [comp("TimerController", totalTime=360, timerText="ClockText", _man=MAN)]))
+    targets = [p[0] for p in RIGHT_TEAM["players"]] + [p[0] for p in LEFT_TEAM["players"]] + \
+              ["KeeperR", "KeeperL", "BallReplay"]
+    objects.append(obj("ReplayRecorder", [comp("Replay", framesPerSecond=4, recordDuration=10, targetObjects=targets,
+                                               _man=MAN)]))
+
+
+def build_manager():
+    right = [p[0] for p in RIGHT_TEAM["players"]]
+    left = [p[0] for p in LEFT_TEAM["players"]]
+    slots = ["WhistleFlash", "CelebrationPanel", "ReplayView", "ReplayBanner", "HalfTimePanel", "FullTimePanel",
+             "IntroStage1", "IntroStage2", "SkipIntroButton", "PausePanel", "MatchControls", "ReplayLabel",
+             "MainMenu", "ScoreBoard", "IntroStage3", "MenuBandTop", "MenuBandBottom", None, None, None,
+             "KickoffFlash"]
+    m = comp("Manager", agentsRG=right, agentsLG=left, target="Ball", stoppingDistance=0.3,
+             Ball_obj="Ball", Ball_Rep="BallReplay", Ball_fobj="BallDummy", Ball_trans="Ball",
+             GateRG="GateRG", GateLG="GateLG", arrowPlayer="ArrowPlayer", arrowFPlayer="ArrowFPlayer",
+             waiting=True, exitBallPoss="ParkingPoint", centerPoss="CenterSpot", fozr="FollowBoards_R",
+             fozl="FollowBoards_L", au_kick="Sound_Kick", Drible_up_point="Drible_up", Drible_dn_point="Drible_dn",
+             obj=slots, aud=["Sound_Whistle", "Sound_Unused", "Sound_MenuMusic", "Sound_Click", "Sound_Slideshow",
+                             "Sound_SlideshowAmbience"],
+             _ball="Ball", _rep="ReplayRecorder", _tc=CLOCK, _mainCamera="BallCamera", _sed="Commentary",
+             txt_gol="ScoreText", txt_h1ui="HalfTimeScore", txt_h2ui="FullTimeScore",
+             txt_name_r="NameRight", txt_name_l="NameLeft", txt_number_r="NumberRight", txt_number_l="NumberLeft",
+             slider_audio_stadium="CrowdVolumeSlider",
+             tik="ZoomMark", tik1="ZoomPlace1", tik2="ZoomPlace2", tik3="ZoomPlace3",
+             tik_team="TeamMark", tik_team_0="TeamPlace0", tik_team_1="TeamPlace1",
+             tik_diff="DiffMark", tik_diff_0="DiffPlace0", tik_diff_1="DiffPlace1", tik_diff_2="DiffPlace2",
+             tik_time="TimeMark", tik_time_6="TimePlace6", tik_time_10="TimePlace10", tik_time_16="TimePlace16",
+             img="Slideshow", makeImage=["menu_1", "menu_2", "menu_3"])
+    objects.append(obj(MAN, [m], note="the match manager: registry and shared match state"))
+
+
+# ------------------------------------------------------------------ UI panels (obj slots)
+
+def self_hiding(seconds):
+    """The flash hides itself a moment after each showing."""
+    return [comp("animEvent"), comp("OnEnableCall", method="DisableObj_withTime", arg=float(seconds))]
+
+
+def build_ui():
+    R, L = RIGHT_TEAM["name"], LEFT_TEAM["name"]
+    ui = []
+    # 0: whistle flash
+    ui.append(panel("WhistleFlash", [text("WhistleFlashText", "WHISTLE!", 490, 300, 300, 80, size=44, layer=19)],
+                    False, rect(490, 300, 300, 80, alpha=0.6, layer=18), self_hiding(1.2)))
+    # 1: celebration, with the camera that circles the scorer
+    ui.append(panel("CelebrationPanel", [
+        obj("HappyCamera", [comp("Camera", depth=8, fieldOfView=50),
+                            comp("happyCam", distance=3.0, dis_hight=0.5, speed=30, _man=MAN)], pos=(0, 1.5, 3)),
+        text("GoalBanner", "GOAL!", 0, 240, 1280, 150, size=110, layer=18, color=(1.0, 0.9, 0.2)),
+    ], False))
+    # 2: replay view
+    ui.append(panel("ReplayView", [
+        obj("ReplayCamera", [comp("Camera", depth=9, fieldOfView=50),
+                             comp("replayCam", target="BallReplay", distance=4.0, dis_hight=0.6, speed=30, _man=MAN)],
+            pos=(0, 2.4, 4)),
+    ], False))
+    # 3: replay banner with the skip control
+    ui.append(panel("ReplayBanner", [
+        text("ReplayBannerText", "Goal replay", 40, 615, 500, 90, size=36, layer=26, align=-1),
+        button("SkipReplayButton", "Skip replay", 990, 615, 260, 90, MAN, "btn_skip_gool_replay", layer=26),
+    ], False, rect(0, 600, 1280, 120, alpha=0.5, layer=25)))
+    # 4: half time; one tap ends the break and restarts the clock
+    ui.append(panel("HalfTimePanel", [
+        text("HalfTimeTitle", "Half time", 340, 180, 600, 70, size=52, layer=21),
+        text("HalfTimeTeams", f"{L}          {R}", 340, 260, 600, 50, size=30, layer=21),
+        text("HalfTimeScore", "0      0", 340, 310, 600, 80, size=56, layer=21),
+        button("SecondHalfButton", "Start second half", 440, 430, 400, 100, MAN, "isHalfTime", 0, layer=21,
+               more=[(CLOCK, "TimeContinue", None)]),
+    ], False, rect(340, 160, 600, 400, alpha=0.88, layer=20)))
+    # 5: full time
+    ui.append(panel("FullTimePanel", [
+        text("FullTimeTitle", "Full time", 340, 180, 600, 70, size=52, layer=21),
+        text("FullTimeTeams", f"{L}          {R}", 340, 260, 600, 50, size=30, layer=21),
+        text("FullTimeScore", "0      0", 340, 310, 600, 80, size=56, layer=21),
+        button("PlayAgainButton", "Play again", 440, 430, 400, 100, MAN, "isEndTime", 0, layer=21),
+    ], False, rect(340, 160, 600, 400, alpha=0.88, layer=20)))
+    # 6, 7, 14: introduction stages, each a camera at a vantage point with a caption
+    stages = [("IntroStage1", (0, 7.0, -24.0), (0, 0, 0), f"Tonight: {L} v {R}"),
+              ("IntroStage2", (13.0, 3.0, 6.0), (0, 0, 8.0), f"{R}, in blue, defend the north end"),
+              ("IntroStage3", (-13.0, 3.0, -6.0), (0, 0, -8.0), f"{L}, in red, defend the south end")]
+    intro = {}
+    for name, p, at, caption in stages:
+        intro[name] = panel(name, [
+            obj(name + "Camera", [comp("Camera", depth=6, fieldOfView=55)], pos=p, rot=look(p, at)),
+            text(name + "Caption", caption, 0, 535, 1280, 80, size=40, layer=7),
+        ], False)
+    ui += [intro["IntroStage1"], intro["IntroStage2"]]
+    # 8: skip-intro control
+    ui.append(button("SkipIntroButton", "Skip intro", 1030, 105, 220, 90, MAN, "btn_skip_intro", layer=8))
+    ui[-1]["active"] = False
+    # 9: pause panel, with the settings panel inside it
+    settings = panel("SettingsPanel", [
+        text("SettingsTitle", "Settings", 390, 130, 500, 60, size=44, layer=32),
+        text("CrowdVolumeLabel", "Crowd volume", 440, 200, 400, 44, size=30, layer=32),
+        obj("CrowdVolumeSlider", [rect(440, 255, 400, 60, color=(0.3, 0.3, 0.3), alpha=1.0, layer=32),
+                                  comp("UISlider", value=1.0, minValue=0.0, maxValue=1.0)]),
+        button("SaveVolumeButton", "Save volume", 440, 360, 400, 90, MAN, "remember_stadium_volume", 1, layer=32),
+        button("SettingsBackButton", "Back", 440, 480, 400, 90, MAN, "btn_SetPanel_Off", {"object": "SettingsPanel"},
+               layer=32),
+    ], False, rect(390, 110, 500, 500, alpha=0.95, layer=31))
+    ui.append(panel("PausePanel", [
+        text("PauseTitle", "Paused", 390, 120, 500, 70, size=48, layer=31),
+        button("ResumeButton", "Resume", 440, 200, 400, 90, MAN, "btn_pause", 0, layer=31),
+        button("SettingsButton", "Settings", 440, 300, 400, 90, MAN, "btn_SetPanel_On", {"object": "SettingsPanel"},
+               layer=31),
+        button("MenuButton", "Main menu", 440, 400, 400, 90, MAN, "BTNbackToMain", layer=31),
+        button("QuitButton", "Quit", 440, 500, 400, 90, MAN, "BTNExitApp", layer=31),
+        settings,
+    ], False, rect(390, 110, 500, 500, alpha=0.9, layer=30)))
+    # 10: match controls: pause and the three zoom levels with their mark
+    zoom = []
+    for lvl, label in ((1, "Near"), (2, "Mid"), (3, "Far")):
+        zoom.append(button(f"Zoom{lvl}Button", label, 1150, 50 + 100 * lvl, 110, 90, MAN, "btn_set_camZoom", lvl,
+                           layer=16))
+        zoom.append(place(f"ZoomPlace{lvl}", (1134, 50 + 100 * lvl, 0)))
+    ui.append(panel("MatchControls", [
+        button("PauseButton", "Pause", 1150, 20, 110, 90, MAN, "btn_pause", 1, layer=16)] + zoom +
+        [mark("ZoomMark", (1134, 250, 0), 12, 90, 17)], False,
+        note="zoom mark starts at level 2, the ball camera's starting offset"))
+    # 11: replay label
+    ui.append(text("ReplayLabel", "REPLAY", 40, 30, 320, 70, size=56, layer=26, color=(1.0, 0.25, 0.2), active=False))
+    # 12: menu
+    ui.append(build_menu())
+    # 13: score board
+    ui.append(panel("ScoreBoard", [
+        text("TeamLeftLabel", L, 370, 14, 210, 40, size=28, layer=16, align=-1),
+        text("ScoreText", "0      0", 580, 10, 120, 48, size=40, layer=16),
+        text("TeamRightLabel", R, 700, 14, 210, 40, size=28, layer=16, align=1),
+        text("ClockText", "0 / 360", 560, 58, 160, 36, size=28, layer=16),
+        text("NameLeft", "", 370, 100, 220, 36, size=28, layer=16, align=-1),
+        text("NumberLeft", "", 590, 100, 50, 36, size=28, layer=16),
+        text("NumberRight", "", 640, 100, 50, 36, size=28, layer=16),
+        text("NameRight", "", 690, 100, 220, 36, size=28, layer=16, align=1),
+    ], False, rect(360, 8, 560, 136, alpha=0.6, layer=15), note="score reads: left group goals, six spaces, right group goals"))
+    ui.append(intro["IntroStage3"])
+    # 15, 16: dark bands framing the menu and the introduction, hidden at kick-off
+    ui.append(obj("MenuBandTop", [rect(0, 0, 1280, 90, alpha=0.85, layer=5)]))
+    ui.append(obj("MenuBandBottom", [rect(0, 630, 1280, 90, alpha=0.85, layer=5)]))
+    # 20: kick-off flash
+    ui.append(panel("KickoffFlash", [text("KickoffFlashText", "PLAY ON!", 490, 300, 300, 80, size=44, layer=19)],
+                    False, rect(490, 300, 300, 80, alpha=0.6, layer=18), self_hiding(1.5)))
+    objects.append(obj("UI", children=ui, note="canvas 1280 x 720, origin top left; a rectangle sits at its x, y plus "
+                                               "its object's position"))
+
+
+def build_menu():
+    R, L = RIGHT_TEAM["name"], LEFT_TEAM["name"]
+    lay = 11
+    kids = [text("MenuTitle", "Football Night", 0, 80, 1280, 70, size=56, layer=lay)]
+    # Team: option 0 is the left group, option 1 the right group; the scene starts with mySide 0.
+    kids.append(text("TeamLabel", "Your team", 80, 160, 540, 44, size=30, layer=lay, align=-1))
+    for i, name in ((0, L), (1, R)):
+        x = 80 + 280 * i
+        kids.append(button(f"Team{i}Button", name, x, 210, 260, 90, MAN, "btn_UI_select_team", i, layer=lay))
+        kids.append(place(f"TeamPlace{i}", (x, 302, 0)))
+    kids.append(mark("TeamMark", (80, 302, 0), 260, 10, lay + 1))
+    # Difficulty 0..2; the scene starts at 1.
+    kids.append(text("DiffLabel", "Difficulty", 80, 320, 540, 44, size=30, layer=lay, align=-1))
+    for i, label in enumerate(("Easy", "Normal", "Hard")):
+        x = 80 + 187 * i
+        kids.append(button(f"Diff{i}Button", label, x, 370, 173, 90, MAN, "btn_UI_select_diff", i, layer=lay))
+        kids.append(place(f"DiffPlace{i}", (x, 462, 0)))
+    kids.append(mark("DiffMark", (267, 462, 0), 173, 10, lay + 1))
+    # Match length 6, 10, 16 minutes; the scene's clock starts at 360 s.
+    kids.append(text("TimeLabel", "Match length", 700, 160, 500, 44, size=30, layer=lay, align=-1))
+    for i, minutes in enumerate((6, 10, 16)):
+        x = 700 + 190 * i
+        kids.append(button(f"Time{minutes}Button", f"{minutes} min", x, 210, 170, 90, MAN, "btn_UI_select_time", i,
+                           layer=lay))
+        kids.append(place(f"TimePlace{minutes}", (x, 302, 0)))
+    kids.append(mark("TimeMark", (700, 302, 0), 170, 10, lay + 1))
+    kids.append(obj("Slideshow", [rect(700, 325, 550, 160, color=(0.2, 0.2, 0.2), alpha=1.0, layer=lay),
+                                  comp("UIImage", picture="menu_1")]))
+    kids.append(button("SlideshowPlayButton", "Slideshow", 700, 490, 270, 90, MAN, "btn_play_make", layer=lay))
+    kids.append(button("SlideshowStopButton", "Stop", 980, 490, 270, 90, MAN, "btn_Stop_make", layer=lay))
+    kids.append(button("StartButton", "Start match", 80, 480, 540, 100, MAN, "btn_start_game", layer=lay))
+    kids.append(button("OtherGamesButton", "More games", 80, 605, 260, 90, MAN, "BTNother", layer=lay))
+    kids.append(button("ContactButton", "Contact", 360, 605, 260, 90, MAN, "btn_SendEmail", layer=lay))
+    kids.append(button("RateButton", "Rate us", 700, 605, 270, 90, "RateButton", "OpenReview", layer=lay,
+                       extra=[comp("MyketReview")]))
+    return panel("MainMenu", kids, True, rect(0, 0, 1280, 720, color=(0.04, 0.18, 0.08), alpha=0.93, layer=10))
+
+
+# ------------------------------------------------------------------ output
+
+def compact(v, indent=0, width=110):
+    """JSON with short lists and objects kept on one line, so the file reads like a table."""
+    one = json.dumps(v, ensure_ascii=False)
+    if len(one) + indent <= width or not isinstance(v, (list, dict)) or not v:
+        return one
+    pad = " " * (indent + 2)
+    if isinstance(v, list):
+        return "[\n" + ",\n".join(pad + compact(x, indent + 2, width) for x in v) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + compact(x, indent + 2, width) for k, x in v.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def main():
+    build_pitch()
+    build_restart_points()
+    build_team(RIGHT_TEAM)
+    build_team(LEFT_TEAM)
+    build_keepers()
+    build_balls_and_cameras()
+    build_sounds_and_systems()
+    build_manager()
+    build_ui()
+    scene = {
+        "#": "Match scene. Generated by tools/make_scene.py; the format is described in assets/README.md.",
+        "animators": {"footballer": footballer_states(), "keeper": keeper_states()},
+        "clips": clips,
+        "objects": objects,
+    }
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scene.json")
+    if len(sys.argv) > 1:
+        out = sys.argv[1]
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(compact(scene) + "\n")
+    print("wrote", os.path.normpath(out))
+
+
+if __name__ == "__main__":
+    main()
