@@ -160,18 +160,18 @@ TEST(Difficulty, ValuesOutsideTheLevelsChangeNothing) {
         MatchFixture f;
         f.start();
         f.sides(1);
-        f.m->btn_set_Difficulty(2);
-        const Manager before = *f.m;
+        f.m->btn_set_Difficulty(0);
+        auto levelState = [&] {
+            Manager& m = *f.m;
+            return std::vector<float>{float(m.Difficulty), float(m.takeTimer), float(m.breackTakeTimer),
+                                      float(m.passTimer), float(m.shootTimer), float(m.goheadTimer),
+                                      float(m.dribleTimer), m.speedLowerForAI};
+        };
+        const std::vector<float> before = levelState();
         f.m->btn_set_Difficulty(bad);
         SCOPED_TRACE(bad);
-        EXPECT_EQ(f.m->Difficulty, 2);
-        EXPECT_EQ(f.m->takeTimer, before.takeTimer);
-        EXPECT_EQ(f.m->breackTakeTimer, before.breackTakeTimer);
-        EXPECT_EQ(f.m->passTimer, before.passTimer);
-        EXPECT_EQ(f.m->goheadTimer, before.goheadTimer);
-        EXPECT_EQ(f.m->dribleTimer, before.dribleTimer);
-        EXPECT_EQ(f.m->speedLowerForAI, before.speedLowerForAI);
-        for (player* p : f.left) EXPECT_EQ(p->runSpeed, 5.0f);
+        EXPECT_EQ(levelState(), before);
+        for (player* p : f.left) EXPECT_FLOAT_EQ(p->runSpeed, 4.6f);
     }
 }
 

@@ -74,6 +74,12 @@ struct Starter : pf::Component {
     void maybeStart() { if (gameObject->world->time.frame == frame) source->play(); }
 };
 
+std::string audioCaseName(const ::testing::TestParamInfo<AudioCase>& info) {
+    static const char* const where[] = {"BetweenFrames", "InUpdate", "InLateUpdate"};
+    return std::string(where[int(info.param.startIn)]) +
+           (info.param.timeScale == 0.0f ? "_Paused" : "_Running");
+}
+
 class AudioPlayback : public ::testing::TestWithParam<AudioCase> {};
 
 TEST_P(AudioPlayback, PlaysForTheClipDurationInUnscaledTimeWhereverItStarts) {
@@ -108,11 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AudioCase{StartIn::BetweenFrames, 1.0f}, AudioCase{StartIn::Update, 1.0f},
                       AudioCase{StartIn::LateUpdate, 1.0f}, AudioCase{StartIn::Update, 0.0f},
                       AudioCase{StartIn::BetweenFrames, 0.0f}),
-    [](const auto& info) {
-        const char* where[] = {"BetweenFrames", "InUpdate", "InLateUpdate"};
-        return std::string(where[int(info.param.startIn)]) +
-               (info.param.timeScale == 0.0f ? "_Paused" : "_Running");
-    });
+    audioCaseName);
 
 TEST(AudioSource, LoopKeepsPlayingRestartAndStopWork) {
     pf::AudioClip clip;
