@@ -23,7 +23,7 @@ struct Pose {
     float bodyPitch = 0.0f; // whole body around the hips: forwards (+)
     float bodyRoll = 0.0f;  // whole body around the hips: top towards the figure's right (+)
     float lean = 0.0f;      // upper body forwards (+)
-    float twist = 0.0f;     // upper body turned to the left (+)
+    float twist = 0.0f;     // upper body turned to the right (+)
     float side = 0.0f;      // upper body tilted towards the right (+)
     float nod = 0.0f;       // head down (+)
     Limb armL, armR, legL, legR;

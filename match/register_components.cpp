@@ -204,7 +204,9 @@ void checkOthers(pf::World& w, Errors& e) {
     }
 }
 
+// Scenes without match components (small test scenes, tools) are left alone.
 void checkMatchScene(pf::World& w, Errors& e) {
+    if (all<Manager>(w).empty() && all<player>(w).empty() && all<goler>(w).empty()) return;
     checkManager(w, e);
     checkGroups(w, e);
     checkFootballers(w, e);

@@ -48,13 +48,16 @@ struct QueryDel { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(
 struct CrowdDel { void operator()(dtCrowd* p) const { dtFreeCrowd(p); } };
 
 Vec3 fromDt(const float* v) { return {v[0], v[1], v[2]}; }
-float flatDistance(Vec3 a, const float* b) { return std::hypot(a.x - b[0], a.z - b[2]); }
+float flatDistance(Vec3 a, const float* b) {
+    float dx = a.x - b[0], dz = a.z - b[2];
+    return std::sqrt(dx * dx + dz * dz);
+}
 
-// Shortest signed angle from a to b, in radians.
-float angleBetween(float a, float b) {
-    float d = std::fmod(b - a + glm::pi<float>(), glm::two_pi<float>());
-    if (d < 0.0f) d += glm::two_pi<float>();
-    return d - glm::pi<float>();
+// Signed yaw from horizontal direction `from` to `to` (neither need be unit), in radians.
+float yawBetween(Vec3 from, Vec3 to) {
+    float cross = from.z * to.x - from.x * to.z;
+    float dot = from.x * to.x + from.z * to.z;
+    return std::atan2(cross, dot);
 }
 
 }  // namespace
@@ -192,9 +195,10 @@ void Navigation::Impl::applyParams(NavAgent& a) {
     Slot& s = slots[a.crowdIndex];
     const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
     dtCrowdAgentParams p = agentParams(a);
-    // Velocity sampling costs as much as the rest of the crowd together, yet with nobody and
-    // no wall in range it returns the desired velocity; skip it for agents alone last frame.
-    if (ag->nneis == 0 && ag->boundary.getSegmentCount() == 0)
+    // Velocity sampling costs as much as the rest of the crowd together, yet with nobody in
+    // range it only steers off walls that the path already keeps clear of; skip it for
+    // agents that were alone last frame.
+    if (ag->nneis == 0)
         p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     if (s.moving) {
         float stopAt = std::max(a.stoppingDistance, kArriveDistance);
@@ -257,10 +261,9 @@ void Navigation::Impl::writeBack(NavAgent& a, float dt) {
     a.lastWritten = tr.position();
 
     Vec3 v = a.velocity_;
-    if (!a.updateRotation || dt <= 0.0f || std::hypot(v.x, v.z) < kTurnSpeed) return;
-    Vec3 f = tr.forward();
-    float current = std::atan2(f.x, f.z);
-    float turn = angleBetween(current, std::atan2(v.x, v.z));
+    if (!a.updateRotation || dt <= 0.0f || v.x * v.x + v.z * v.z < kTurnSpeed * kTurnSpeed) return;
+    float turn = yawBetween(tr.forward(), v);
+    if (std::abs(turn) < 1e-4f) return;  // already facing the way it goes
     float maxTurn = a.angularSpeed * kDegToRad * dt;
     turn = std::clamp(turn, -maxTurn, maxTurn);
     tr.setRotation(glm::angleAxis(turn, kWorldUp) * tr.rotation());

@@ -92,8 +92,9 @@ bool buildRecast(rcContext& ctx, const Soup& soup, const rcConfig& cfg, RecastMe
     if (!rcRasterizeTriangles(&ctx, soup.verts.data(), soup.vertCount(), soup.tris.data(), areas.data(),
                               soup.triCount(), *hf, cfg.walkableClimb))
         return fail(error, "cannot rasterize the surfaces");
+    // No ledge filter: the surfaces are flat and surfaces apart by more than a climb do not
+    // connect anyway, so it would only take one more cell off every open edge.
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
     std::unique_ptr<rcCompactHeightfield, CompactDel> chf(rcAllocCompactHeightfield());

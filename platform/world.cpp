@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/input.h"
 #include "platform/log.h"
@@ -169,7 +170,11 @@ RoutineId World::startRoutine(Component* owner, Routine routine) {
     if (!h) return 0;
     RoutineId id = nextRoutine_++;
     routines_.push_back({id, owner, h, false, false});
-    resume(routines_.size() - 1);  // runs until its first wait
+    // Runs until its first wait, which reads the time of this world even when another one
+    // was created since.
+    World* previous = std::exchange(g_current, this);
+    resume(routines_.size() - 1);
+    g_current = previous;
     return id;
 }
 

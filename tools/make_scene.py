@@ -403,8 +403,8 @@ def build_keepers():
 
 def build_balls_and_cameras():
     objects.append(obj("Ball", [
-        comp("Rigidbody", mass=1.3, radius=0.1, linearDamping=0.35, angularDamping=0.5, restitution=0.5,
-             friction=0.6, rollingFriction=0.02),
+        comp("Rigidbody", mass=1.3, radius=0.1, linearDamping=0.12, angularDamping=0.5, restitution=0.5,
+             friction=0.6, rollingFriction=0.003),
         comp("MeshRenderer", mesh="ball", color=[1, 1, 1], color2=[0.1, 0.1, 0.1], size=[0.2, 0.2, 0.2]),
         comp("ball", allOutPoints=[f"ThrowIn_{n}" for n in range(13)],
              allKornerPoints=["Corner_Rd", "Corner_Ru", "Corner_Ld", "Corner_Lu", "CornerFacing_R", "CornerFacing_L"],

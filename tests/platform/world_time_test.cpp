@@ -100,4 +100,18 @@ TEST(CurrentWorld, IsTheNewestWorldThatStillLives) {
     EXPECT_EQ(pf::currentWorld(), &a);
 }
 
+TEST(CurrentWorld, AWaitStartedInAnOlderWorldCountsThatWorldsTime) {
+    pf::World a;
+    auto* r = a.create("o")->add<fx::Recorder>();
+    ASSERT_TRUE(a.start());
+    for (int i = 0; i < 100; ++i) a.step(0.1);  // a is at 10 s
+    pf::World b;                                 // b, the newest, is at 0 s
+    bool done = false;
+    r->startRoutine(fx::waitThen(2.0, [&] { done = true; }));
+    for (int i = 0; i < 19; ++i) a.step(0.1);
+    EXPECT_FALSE(done);
+    a.step(0.1);
+    EXPECT_TRUE(done);
+}
+
 }  // namespace

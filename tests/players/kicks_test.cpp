@@ -142,10 +142,12 @@ TEST(Kicks, ShotWithoutErrorFliesStraightAtTheGoalPoint) {
 
 TEST(Kicks, ShotErrorIsDrawnXThenYThenZAfterTheCallOutDraw) {
     OneKicker k(true, pf::Vec3(0.0f, 0.0f, 45.0f));  // close range: the call-out draws once
+    k.p->isPlayer = true;
+    k.f.step();  // the ball rides at the fake ball
+    k.f.body->setVelocity(pf::Vec3(0.0f));
     k.f.sed->snd->clip = k.f.clip("long line", 100.0f);
     k.f.sed->snd->play();  // commentary busy: no further draws in the call-out
     k.p->errorAmount = 0.3f;
-    k.p->isPlayer = true;
 
     pf::random::seed(99);
     (void)pf::random::range(1, 4);
@@ -292,7 +294,8 @@ TEST(ComputerCarrier, PassActionPicksATeamMateEveryFrameAndKicksOnce) {
         int which = -1;
         for (int i = 0; i < 4; ++i)
             if (pf::distance(d, candidates[size_t(i)]) < 1e-4f) which = i;
-        ASSERT_GE(which, 0) << "destination is no computer footballer";
+        ASSERT_GE(which, 0) << "destination is no computer footballer: " << d.x << "," << d.y << "," << d.z
+                            << " t=" << f.now() << " ai=" << carrier->isAiplayer << " act=" << f.man->aiAction << " n=" << f.man->agentsAI.size() << " path=" << carrier->agent->hasPath();
         picked.insert(which);
         ASSERT_TRUE(carrier->isAiplayer);
     }

@@ -100,6 +100,11 @@ TEST_F(SceneLoad, MatchSceneLoadsAndStarts) {
     EXPECT_EQ(fake->transform.parent, &world->find("R3")->transform);
     EXPECT_LT(pf::distance(fake->transform.position(), world->find("R3")->transform.position()), 0.5f);
 
+    // The ball camera watches from the +x side, looking along -x and 30 degrees down.
+    pf::Vec3 look = world->find("BallCamera")->transform.forward();
+    EXPECT_NEAR(look.x, -0.866f, 0.01f);
+    EXPECT_NEAR(look.y, -0.5f, 0.01f);
+
     for (int i = 0; i < 30; ++i) world->step(1.0 / 60.0);
 }
 
@@ -146,6 +151,13 @@ TEST_F(SceneLoad, BrokenScenesAreRejectedWithOneMessage) {
          "objects[R3].components[3].type: \"Player\": unknown component type"},
         {"duplicate object name", [](Json& s) { (*findObject(s["objects"], "R3_Home"))["name"] = "R2_Home"; },
          "objects[R2_Home].name: \"R2_Home\": two objects have this name"},
+        {"second Manager",
+         [](Json& s) {
+             Json copy = *findObject(s["objects"], "GameManager");
+             copy["name"] = "GameManager2";
+             s["objects"].push_back(copy);
+         },
+         "Manager: GameManager, GameManager2: the scene needs exactly one Manager, it has 2"},
         {"keeper with both ends", [](Json& s) { component(s, "KeeperR", "goler")["iam_LG"] = true; },
          "objects[KeeperR].goler.iam_RG: true: a goalkeeper defends exactly one end (iam_RG or iam_LG)"},
         {"footballer in no group", [](Json& s) { component(s, "L4", "player").erase("isLG"); },
