@@ -6,6 +6,7 @@
 #include "headless/report.h"
 #include "headless/scripted_input.h"
 #include "headless/trace.h"
+#include "clock/timer_controller.h"
 #include "match/manager.h"
 #include "match/match_events.h"
 #include "match/register_components.h"
@@ -60,7 +61,7 @@ bool MatchRunner::load(std::string* error) {
     pf::log::setSink([this](pf::log::Level level, std::string_view text) {
         std::string t(text);
         trace_->log(pf::log::levelName(level), t);
-        report_->logLine(t);
+        report_->logLine(t, manager_ && manager_->_tc ? manager_->_tc->currentTime : -1);
     });
     pf::setSoundHook([this](const pf::AudioSource& s) {
         trace_->sound(s.traceName, s.clip ? s.clip->traceName : std::string());

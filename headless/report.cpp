@@ -30,7 +30,9 @@ void Report::observe(const Manager* m, double gameSeconds) {
     prevKornerFix_ = m->isKornerFix;
 }
 
-void Report::logLine(const std::string& text) {
+void Report::logLine(const std::string& text, int matchSecond) {
+    // The clock logs its calls in the step that reached the mark, before the frame ends.
+    if (matchSecond >= 0) matchSecond_ = matchSecond;
     if (text == "isHalfTime(1);" && halfTimeAt_ < 0) {
         halfTimeAt_ = gameSeconds_;
         halfTimeSecond_ = matchSecond_;

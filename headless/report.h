@@ -10,7 +10,7 @@ class Report {
 public:
     // Called after every frame with the frame's manager (null before a scene is loaded).
     void observe(const Manager* m, double gameSeconds);
-    void logLine(const std::string& text);
+    void logLine(const std::string& text, int matchSecond);
     bool fullTimeReached() const { return fullTimeAt_ >= 0; }
     std::string text(int userSide) const;
 

@@ -6,6 +6,7 @@
 #include "match/manager.h"
 #include "match/nearest.h"
 #include "platform/random.h"
+#include "platform/world.h"
 #include "players/player.h"
 
 pf::NavAgent* Manager::GetClosestAgentPL() { return nearestAgent(agentsPL, target); }
@@ -28,7 +29,7 @@ pf::Routine Manager::choiseFPlayer() {
             // Close enough: every footballer drops the chaser role, the new one gets it 0.1 s later.
             if (distanceTo(currentActiveAgentPL, target) < 3.0f && p && !p->isFPlayer) {
                 ordToBreakFplayer = true;
-                invoke("delyFplayer", 0.1f);
+                gameObject->world->invoke(this, "delyFplayer", 0.1);  // double: 0.1f lands a frame late
             }
         }
     }

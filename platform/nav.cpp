@@ -110,7 +110,7 @@ void Navigation::Impl::initCrowd() {
     oa.velBias = 0.5f;
     oa.adaptiveDivs = 5;
     oa.adaptiveRings = 2;
-    oa.adaptiveDepth = 2;
+    oa.adaptiveDepth = 1;
     crowd->setObstacleAvoidanceParams(0, &oa);
     for (Slot& s : slots) s = Slot{};
 }
@@ -125,7 +125,7 @@ dtCrowdAgentParams agentParams(const NavAgent& a) {
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 1.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+                    DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = const_cast<NavAgent*>(&a);

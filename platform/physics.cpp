@@ -3,6 +3,7 @@
 // body's sphere is tested against them here, which keeps entry reports exact and ordered.
 #include "platform/physics.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -26,14 +27,38 @@ Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 btTransform poseOf(Vec3 pos, Quat rot) { return btTransform(toBt(rot), toBt(pos)); }
 
-// The sphere overlaps the trigger's oriented box (centre and size of the collider, pose of its
-// object): the box point nearest the sphere's centre lies within the radius.
-bool sphereTouchesBox(Vec3 centre, float radius, const BoxCollider& box) {
+// A trigger volume as it stands this frame: the oriented box of its object's pose with the
+// collider's centre and size.
+struct TriggerPose {
+    const BoxCollider* box = nullptr;
+    bool on = false;
+    Vec3 centre{0.0f};
+    Quat toLocal{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 half{0.0f};
+    float reach = 0.0f;  // centre to corner
+};
+
+TriggerPose poseOfTrigger(const BoxCollider& box) {
+    TriggerPose p;
+    p.box = &box;
+    p.on = box.enabled && box.gameObject->activeInHierarchy();
+    if (!p.on) return p;
     const Transform& t = box.gameObject->transform;
     Quat rot = t.rotation();
-    Vec3 local = glm::inverse(rot) * (centre - t.position()) - box.center;
-    Vec3 half = glm::abs(box.size) * 0.5f;
-    Vec3 nearest = glm::clamp(local, -half, half);
+    p.centre = t.position() + rot * box.center;
+    p.toLocal = glm::conjugate(rot);
+    p.half = glm::abs(box.size) * 0.5f;
+    p.reach = glm::length(p.half);
+    return p;
+}
+
+// The sphere overlaps the box: the box point nearest the sphere's centre lies within the radius.
+bool sphereTouches(const TriggerPose& p, Vec3 centre, float radius) {
+    Vec3 d = centre - p.centre;
+    float far = radius + p.reach;
+    if (glm::length2(d) > far * far) return false;
+    Vec3 local = p.toLocal * d;
+    Vec3 nearest = glm::clamp(local, -p.half, p.half);
     return glm::length2(local - nearest) <= radius * radius;
 }
 
@@ -97,16 +122,24 @@ struct Physics::Impl {
     World& world;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<StaticEntry>> statics;
     std::vector<BoxCollider*> triggers;
+    std::vector<TriggerPose> triggerPoses;  // refreshed once a frame and after any report
+    bool posesDirty = true;
     double accumulator = 0.0;
 
     explicit Impl(World& w) : world(w) {
         dynamics.setGravity(btVector3(0, kGravity, 0));
+        // The ball against a box is the one contact of every step: the closed-form sphere-box
+        // test replaces the general convex one (a third of the step's cost).
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         dynamics.setForceUpdateAllAabbs(false);  // statics are refreshed when they move
     }
     ~Impl() {
@@ -137,7 +170,6 @@ struct Physics::Impl {
 // ---------------------------------------------------------------- stepping
 
 void Physics::Impl::fixedStep(double h) {
-    syncStatics();
     pushBodies();
     dynamics.stepSimulation(btScalar(h), 0, btScalar(h));
     pullBodies();
@@ -212,12 +244,17 @@ void Physics::Impl::pullBodies() {
 void Physics::Impl::reportTriggers() {
     struct Entry { Rigidbody* rb; const BoxCollider* volume; };
     std::vector<Entry> entries;
+    if (posesDirty) {
+        triggerPoses.clear();
+        for (BoxCollider* t : triggers) triggerPoses.push_back(poseOfTrigger(*t));
+        posesDirty = false;
+    }
     for (auto& b : bodies) {
         if (!b->inWorld) continue;
         Vec3 centre = b->rb->gameObject->transform.position();
-        for (BoxCollider* t : triggers) {
-            bool in = t->enabled && t->gameObject->activeInHierarchy() &&
-                      sphereTouchesBox(centre, b->rb->radius, *t);
+        for (const TriggerPose& pose : triggerPoses) {
+            const BoxCollider* t = pose.box;
+            bool in = pose.on && sphereTouches(pose, centre, b->rb->radius);
             auto it = std::find(b->inside.begin(), b->inside.end(), t);
             bool wasIn = it != b->inside.end();
             if (in && !wasIn) {
@@ -228,6 +265,7 @@ void Physics::Impl::reportTriggers() {
             }
         }
     }
+    if (!entries.empty()) posesDirty = true;  // a report may move or switch off volumes
     for (const Entry& e : entries) {
         // A report may have removed the body or the volume (scene changes); skip those.
         bool bodyAlive = std::any_of(bodies.begin(), bodies.end(),
@@ -249,6 +287,9 @@ Physics::~Physics() = default;
 
 void Physics::step(double dt) {
     if (dt <= 0.0) return;
+    // Game code moves objects between frames only: statics and volumes are read once here.
+    impl_->syncStatics();
+    impl_->posesDirty = true;
     impl_->accumulator += dt;
     int steps = 0;
     while (impl_->accumulator + kStepEpsilon >= fixedStep && steps < kMaxSubsteps) {
@@ -298,6 +339,7 @@ void Physics::addCollider(BoxCollider& box) {
     if (box.isTrigger) {
         if (std::find(impl_->triggers.begin(), impl_->triggers.end(), &box) == impl_->triggers.end())
             impl_->triggers.push_back(&box);
+        impl_->posesDirty = true;
         return;
     }
     if (box.shape) return;
@@ -322,6 +364,7 @@ void Physics::addCollider(BoxCollider& box) {
 
 void Physics::removeCollider(BoxCollider& box) {
     std::erase(impl_->triggers, &box);
+    impl_->posesDirty = true;
     for (auto& b : impl_->bodies) std::erase(b->inside, &box);
     auto& statics = impl_->statics;
     auto it = std::find_if(statics.begin(), statics.end(), [&](auto& s) { return s->box == &box; });

@@ -12,9 +12,10 @@ namespace pf {
 namespace {
 World* g_current = nullptr;
 std::vector<World*> g_live;  // every world that still lives, oldest first
-// Float sums of frame steps land a hair short of round numbers; a wait of 2 s must end in the
-// frame whose time reaches 2 s.
-constexpr double kTimeEpsilon = 1e-9;
+// Float sums of frame steps land a hair short of round numbers, and delays written as floats
+// (0.1f) a hair long; a wait of 2 s must end in the frame whose time reaches 2 s. Ten
+// microseconds is far below any frame step.
+constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
 World* currentWorld() { return g_current; }

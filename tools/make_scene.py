@@ -242,8 +242,13 @@ def build_pitch():
                        ("Board_North", (0, 0.5, bz), (2 * bx + 0.2, 1.0, 0.2)),
                        ("Board_South", (0, 0.5, -bz), (2 * bx + 0.2, 1.0, 0.2))]:
         objects.append(box(name, c, s, mesh="box", color=[0.85, 0.85, 0.9]))
-    # The parking shelf holds the parked ball still instead of letting it fall forever.
-    objects.append(box("ParkingShelf", (PARKING[0], PARKING[1] - 0.6, PARKING[2]), (2, 1, 2)))
+    # A walled tray under the parking point: a ball parked with its velocity kept (a keeper's
+    # catch) stays there instead of falling forever.
+    px, py, pz = PARKING
+    tray = [("ParkingTray_Floor", (px, py - 0.6, pz), (8, 1, 8)),
+            ("ParkingTray_WallE", (px + 4, py, pz), (0.2, 1.5, 8)), ("ParkingTray_WallW", (px - 4, py, pz), (0.2, 1.5, 8)),
+            ("ParkingTray_WallN", (px, py, pz + 4), (8, 1.5, 0.2)), ("ParkingTray_WallS", (px, py, pz - 4), (8, 1.5, 0.2))]
+    objects.append(obj("ParkingTray", children=[box(n, c, sz) for n, c, sz in tray]))
     for end, sign in (("R", 1), ("L", -1)):
         build_goal(end, sign)
     build_out_boxes()

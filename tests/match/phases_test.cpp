@@ -197,6 +197,7 @@ TEST(Intro, SkippedAtTenSecondsKicksOffOnce) {
     f.start();
     Manager& m = *f.m;
     m.desiredSpeed = 0.0f;  // keep everybody in place; this test follows the sequence only
+    m.mySide = 1;           // the computer plays the left group
     m.waiting = true;
     for (int n : {12, 15, 16}) f.slots[n]->setActive(true);
     m.startRoutine(m.intro());

@@ -191,6 +191,7 @@ TEST(Difficulty, MenuChoicesBeforeKickOffOnlyStoreTheLevel) {
     f.m->btn_set_Difficulty(2);
     f.m->btn_set_Difficulty(0);
     for (player* p : f.left) EXPECT_EQ(p->runSpeed, 5.0f);
+    f.m->mySide = 1;
     f.m->btn_skip_intro();
     EXPECT_EQ(f.m->takeTimer, 6);
     for (player* p : f.left) EXPECT_FLOAT_EQ(p->runSpeed, 4.6f);

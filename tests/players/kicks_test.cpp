@@ -17,6 +17,10 @@ void expectNear(pf::Vec3 a, pf::Vec3 b, float tol = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
+// Delays are given in float seconds (0.3f lies a hair above 0.3), so a delayed call may land in
+// the frame after the exact time.
+constexpr double kOneFrame = fixture::kFrame;
+
 void face(player* p, pf::Vec3 dir) { p->transform().setRotation(pf::lookRotation(dir)); }
 
 // A started pitch with one footballer that stands where it is put.
@@ -252,11 +256,11 @@ TEST(Kicks, FollowUpsComeAtTheirTimes) {
 
         k.f.runUntil(t0 + c.resetAt - 0.01);
         EXPECT_FALSE(k.f.man->activateFollowing);
-        k.f.runUntil(t0 + c.resetAt);
+        k.f.runUntil(t0 + c.resetAt + kOneFrame);
         EXPECT_TRUE(k.f.man->activateFollowing);
         k.f.runUntil(t0 + c.idleAt - 0.01);
         EXPECT_EQ(state(k.p), c.kickState);
-        k.f.runUntil(t0 + c.idleAt);
+        k.f.runUntil(t0 + c.idleAt + kOneFrame);
         EXPECT_EQ(state(k.p), "Idle");
 
         const pf::Vec3 arrow = k.f.man->arrowPlayer->transform.position();
@@ -274,11 +278,11 @@ TEST(ComputerCarrier, PassActionPicksATeamMateEveryFrameAndKicksOnce) {
                         pf::Vec3(0.0f, 0.0f, -37.0f)}) {
         player* mate = f.addPlayer("Mate" + std::to_string(mates.size()), false, at);
         mate->format_position = nullptr;
-        f.man->agentsAI.push_back(mate->agent);
+        f.man->agentsAI.push_back(mate->gameObject->get<pf::NavAgent>());
         mates.push_back(at);
     }
     carrier->format_position = nullptr;
-    f.man->agentsAI.push_back(carrier->agent);  // the carrier itself may be picked
+    f.man->agentsAI.push_back(carrier->gameObject->get<pf::NavAgent>());  // may pick itself
     f.start();
 
     carrier->isAiplayer = true;
@@ -286,7 +290,8 @@ TEST(ComputerCarrier, PassActionPicksATeamMateEveryFrameAndKicksOnce) {
     const double t0 = f.now();
     const int before = f.kicks();
     std::set<int> picked;  // 0..2 the mates, 3 the carrier
-    while (f.now() + 1e-9 < t0 + 1.69) {
+    const double firstAsk = t0 + fixture::kFrame;  // the first frame asks for the first pass
+    while (f.now() + 1e-9 < firstAsk + 1.69) {
         std::vector<pf::Vec3> candidates = mates;
         candidates.push_back(carrier->transform().position());
         f.step();
@@ -295,14 +300,14 @@ TEST(ComputerCarrier, PassActionPicksATeamMateEveryFrameAndKicksOnce) {
         for (int i = 0; i < 4; ++i)
             if (pf::distance(d, candidates[size_t(i)]) < 1e-4f) which = i;
         ASSERT_GE(which, 0) << "destination is no computer footballer: " << d.x << "," << d.y << "," << d.z
-                            << " t=" << f.now() << " ai=" << carrier->isAiplayer << " act=" << f.man->aiAction << " n=" << f.man->agentsAI.size() << " path=" << carrier->agent->hasPath();
+                            << " t=" << f.now();
         picked.insert(which);
         ASSERT_TRUE(carrier->isAiplayer);
     }
     EXPECT_EQ(picked.size(), 4u);  // a new pick every frame: over 169 frames all come up
     EXPECT_EQ(f.kicks(), before);
 
-    f.runUntil(t0 + 1.71);
+    f.runUntil(firstAsk + 1.7 + kOneFrame);
     EXPECT_FALSE(carrier->isAiplayer);
     EXPECT_EQ(f.kicks() - before, 1);
     f.runFor(2.0);
@@ -370,7 +375,9 @@ TEST(ComputerCarrier, CrossesFarFromGoalOneSecondAfterDecidingUnlessTheBallIsLos
         EXPECT_EQ(f.kicks(), 0);
         f.runUntil(decided + 1.0);
         EXPECT_EQ(f.kicks(), losesBall ? 0 : 1);
-        if (!losesBall) EXPECT_GT(f.body->velocity().y, 1.0f);  // lofted
+        if (!losesBall) {
+            EXPECT_GT(f.body->velocity().y, 1.0f);  // lofted
+        }
         f.runUntil(decided + 1.49);
         EXPECT_TRUE(carrier->isAiSant);
         f.runUntil(decided + 1.5);

@@ -85,6 +85,7 @@ TEST(AnimationBySpeed, BandsOfTheSpeedRatio) {
         {0.0f, "Idle"},  {0.0999f, "Idle"}, {0.1f, "take"},   {0.105f, "take"}, {0.11f, "take"},
         {0.111f, "Walk"}, {0.5f, "Walk"},   {0.79f, "Walk"},  {0.8f, "take"},   {0.805f, "take"},
         {0.82f, "Run"},  {1.0f, "Run"},
+        {0.81f, "Run"},  // the float 0.81 lies above the double 0.81
     };
     Pitch f;
     player* p = f.addPlayer("Mid", true, pf::Vec3(0.0f));
@@ -214,7 +215,9 @@ TEST(WinningTheBall, TheChaserTakesItOnlyCloserThanPointThree) {
         EXPECT_EQ(chaser->isFPlayer, !takes);
         EXPECT_FALSE(chaser->isTakingBallDelay);
         EXPECT_EQ(f.man->ball_haved_side_now, takes ? 1 : 0);
-        if (takes) EXPECT_EQ(state(chaser), "take");
+        if (takes) {
+            EXPECT_EQ(state(chaser), "take");
+        }
         f.step();
         EXPECT_EQ(ai->isAiplayer, !takes);  // the computer's carrier obeys in its next step
     }

@@ -1,0 +1,297 @@
+#include "client/scene_meshes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace client {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kLineWidth = 0.1f;
+
+void quad(std::vector<StaticVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n,
+          glm::vec3 color, float sway = 0.0f) {
+    for (glm::vec3 p : {a, b, c, a, c, d}) out.push_back({p, n, color, sway});
+}
+
+// A flat quad on the ground from (x0, z0) to (x1, z1).
+void flat(std::vector<StaticVertex>& out, float y, float x0, float z0, float x1, float z1, glm::vec3 color) {
+    quad(out, {x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0, 1, 0}, color);
+}
+
+// A box transformed by `m` (unit cube centred on the origin).
+void box(std::vector<StaticVertex>& out, const glm::mat4& m, glm::vec3 color) {
+    static const glm::vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+    for (const glm::vec3& f : n) {
+        glm::vec3 u = std::abs(f.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        glm::vec3 v = glm::cross(f, u);
+        glm::vec3 c = f * 0.5f;
+        glm::vec3 p[4] = {c - u * 0.5f - v * 0.5f, c + u * 0.5f - v * 0.5f, c + u * 0.5f + v * 0.5f,
+                          c - u * 0.5f + v * 0.5f};
+        glm::vec3 w[4];
+        for (int i = 0; i < 4; ++i) w[i] = glm::vec3(m * glm::vec4(p[i], 1.0f));
+        quad(out, w[0], w[1], w[2], w[3], glm::normalize(nm * f), color);
+    }
+}
+
+glm::mat4 boxAt(glm::vec3 centre, glm::vec3 size) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
+}
+
+// A painted arc of radius r around (cx, cz) from angle a0 to a1 (radians, 0 along +x), keeping
+// only the segments whose midpoint passes `keep`.
+template <class Keep>
+void arc(std::vector<StaticVertex>& out, float y, float cx, float cz, float r, float a0, float a1, glm::vec3 color,
+         Keep keep) {
+    int segments = std::max(6, int(std::abs(a1 - a0) * r * 8.0f));
+    float ri = r - kLineWidth * 0.5f, ro = r + kLineWidth * 0.5f;
+    for (int i = 0; i < segments; ++i) {
+        float t0 = a0 + (a1 - a0) * i / segments, t1 = a0 + (a1 - a0) * (i + 1) / segments;
+        float tm = 0.5f * (t0 + t1);
+        if (!keep(cx + r * std::cos(tm), cz + r * std::sin(tm))) continue;
+        glm::vec3 p0i{cx + ri * std::cos(t0), y, cz + ri * std::sin(t0)};
+        glm::vec3 p0o{cx + ro * std::cos(t0), y, cz + ro * std::sin(t0)};
+        glm::vec3 p1i{cx + ri * std::cos(t1), y, cz + ri * std::sin(t1)};
+        glm::vec3 p1o{cx + ro * std::cos(t1), y, cz + ro * std::sin(t1)};
+        quad(out, p0i, p0o, p1o, p1i, {0, 1, 0}, color);
+    }
+}
+
+void disc(std::vector<StaticVertex>& out, float y, float cx, float cz, float r, glm::vec3 color) {
+    const int n = 16;
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
+        glm::vec3 c{cx, y, cz};
+        for (glm::vec3 p : {c, glm::vec3(cx + r * std::cos(a0), y, cz + r * std::sin(a0)),
+                            glm::vec3(cx + r * std::cos(a1), y, cz + r * std::sin(a1))})
+            out.push_back({p, {0, 1, 0}, color, 0.0f});
+    }
+}
+
+// A line from (x0, z0) to (x1, z1), axis-aligned.
+void line(std::vector<StaticVertex>& out, float y, float x0, float z0, float x1, float z1, glm::vec3 color) {
+    float h = kLineWidth * 0.5f;
+    flat(out, y, std::min(x0, x1) - h, std::min(z0, z1) - h, std::max(x0, x1) + h, std::max(z0, z1) + h, color);
+}
+
+uint32_t nextRandom(uint32_t& s) {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+}
+float unit(uint32_t& s) { return float(nextRandom(s) & 0xffffff) / float(0x1000000); }
+
+}  // namespace
+
+void buildPitch(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec2 size, glm::vec3 grass, glm::vec3 lines,
+                glm::vec2 apron) {
+    const float hw = size.x * 0.5f, hl = size.y * 0.5f;
+    // Dark surround reaching under the stands.
+    flat(out, c.y - 0.02f, c.x - 80.0f, c.z - 80.0f, c.x + 80.0f, c.z + 80.0f, grass * 0.32f + glm::vec3(0.03f));
+    // Mown stripes across the pitch, continuing over the apron.
+    const float stripe = size.y / 12.0f;
+    const float ax = hw + apron.x, az = hl + apron.y;
+    int first = int(std::floor(-az / stripe)), last = int(std::ceil(az / stripe));
+    for (int i = first; i < last; ++i) {
+        float z0 = std::max(-az, i * stripe), z1 = std::min(az, (i + 1) * stripe);
+        glm::vec3 col = (i & 1) ? grass * 0.86f : grass;
+        flat(out, c.y, c.x - ax, c.z + z0, c.x + ax, c.z + z1, col);
+    }
+    const float y = c.y + 0.004f;
+    auto L = [&](float x0, float z0, float x1, float z1) { line(out, y, c.x + x0, c.z + z0, c.x + x1, c.z + z1, lines); };
+    auto all = [](float, float) { return true; };
+    L(-hw, -hl, -hw, hl);
+    L(hw, -hl, hw, hl);
+    L(-hw, -hl, hw, -hl);
+    L(-hw, hl, hw, hl);
+    L(-hw, 0, hw, 0);
+    const float scaleX = size.x / 68.0f, scaleZ = size.y / 105.0f;  // markings in proportion
+    const float circle = 9.15f * 0.5f * (scaleX + scaleZ);
+    arc(out, y, c.x, c.z, circle, 0, 2 * kPi, lines, all);
+    disc(out, y, c.x, c.z, 0.12f, lines);
+    const float boxW = 20.15f * scaleX, boxD = 16.5f * scaleZ, areaW = 9.15f * scaleX, areaD = 5.5f * scaleZ;
+    const float spot = 11.0f * scaleZ;
+    for (float s : {-1.0f, 1.0f}) {
+        float gl = s * hl;
+        L(-boxW, gl, -boxW, gl - s * boxD);
+        L(boxW, gl, boxW, gl - s * boxD);
+        L(-boxW, gl - s * boxD, boxW, gl - s * boxD);
+        L(-areaW, gl, -areaW, gl - s * areaD);
+        L(areaW, gl, areaW, gl - s * areaD);
+        L(-areaW, gl - s * areaD, areaW, gl - s * areaD);
+        float sz = gl - s * spot;
+        disc(out, y, c.x, c.z + sz, 0.1f, lines);
+        float edge = c.z + gl - s * boxD;
+        arc(out, y, c.x, c.z + sz, circle, 0, 2 * kPi, lines,
+            [&](float, float pz) { return s > 0 ? pz < edge : pz > edge; });
+        for (float sx : {-1.0f, 1.0f}) {
+            float a0 = std::atan2(-s, -sx);
+            arc(out, y, c.x + sx * hw, c.z + gl, 0.35f, a0 - kPi * 0.5f, a0 + kPi * 0.5f, lines,
+                [&](float px, float pz) { return std::abs(px - c.x) <= hw && std::abs(pz - c.z) <= hl; });
+        }
+    }
+}
+
+void buildGoal(std::vector<StaticVertex>& out, const glm::mat4& placement, glm::vec3 size, glm::vec3 frame) {
+    const float w = size.x * 0.5f, h = size.y, z0 = -size.z * 0.5f, z1 = size.z * 0.5f;
+    const float t = 0.08f, thin = 0.035f;
+    auto B = [&](glm::vec3 centre, glm::vec3 dims, glm::vec3 col) { box(out, placement * boxAt(centre, dims), col); };
+    // Posts and crossbar on the goal line, the frame holding the net behind.
+    B({w + t * 0.5f, (h + t) * 0.5f, z0}, {t, h + t, t}, frame);
+    B({-w - t * 0.5f, (h + t) * 0.5f, z0}, {t, h + t, t}, frame);
+    B({0, h + t * 0.5f, z0}, {2 * w + 2 * t, t, t}, frame);
+    glm::vec3 back = frame * 0.75f;
+    for (float sx : {-1.0f, 1.0f}) {
+        B({sx * w, h * 0.5f, z1}, {thin, h, thin}, back);
+        B({sx * w, h, 0.5f * (z0 + z1)}, {thin, thin, z1 - z0}, back);
+        B({sx * w, thin * 0.5f, 0.5f * (z0 + z1)}, {thin, thin, z1 - z0}, back);
+    }
+    B({0, h, z1}, {2 * w, thin, thin}, back);
+    B({0, thin * 0.5f, z1}, {2 * w, thin, thin}, back);
+    // The net: a grid of thin cords on the back, the roof and both sides.
+    const glm::vec3 net = frame * 0.88f;
+    const float cord = 0.012f, mesh = 0.1f;
+    auto cordBox = [&](glm::vec3 a, glm::vec3 b) {
+        glm::vec3 centre = 0.5f * (a + b), d = glm::abs(b - a);
+        B(centre, glm::max(d, glm::vec3(cord)), net);
+    };
+    for (float x = -w; x <= w + 1e-4f; x += mesh) {
+        cordBox({x, 0, z1}, {x, h, z1});
+        cordBox({x, h, z0}, {x, h, z1});
+    }
+    for (float y = 0; y <= h + 1e-4f; y += mesh) {
+        cordBox({-w, y, z1}, {w, y, z1});
+        for (float sx : {-1.0f, 1.0f}) cordBox({sx * w, y, z0}, {sx * w, y, z1});
+    }
+    for (float z = z0; z <= z1 + 1e-4f; z += mesh) {
+        cordBox({-w, h, z}, {w, h, z});
+        for (float sx : {-1.0f, 1.0f}) cordBox({sx * w, 0, z}, {sx * w, h, z});
+    }
+}
+
+void buildStand(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec3 size, glm::vec3 structure, glm::vec3 accent,
+                uint32_t seed) {
+    const bool alongX = size.x >= size.z;
+    const glm::vec3 U = alongX ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+    const float outward = alongX ? (c.z >= 0 ? 1.0f : -1.0f) : (c.x >= 0 ? 1.0f : -1.0f);
+    const glm::vec3 V = (alongX ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0)) * outward;
+    const float length = alongX ? size.x : size.z, depth = alongX ? size.z : size.x;
+    const float y0 = c.y - size.y * 0.5f;
+    const glm::vec3 base = glm::vec3(c.x, y0, c.z) - V * (depth * 0.5f);
+    auto P = [&](float u, float v, float y) { return base + U * u + V * v + glm::vec3(0, y, 0); };
+    const int tiers = std::max(2, int(std::lround(size.y / 0.5f)));
+    const float dv = depth / tiers, dh = size.y / tiers, hu = length * 0.5f;
+
+    static const glm::vec3 palette[] = {{0.15f, 0.35f, 0.85f}, {0.8f, 0.1f, 0.12f}, {0.95f, 0.95f, 0.95f},
+                                        {0.1f, 0.1f, 0.12f},  {0.95f, 0.8f, 0.15f}, {0.55f, 0.55f, 0.6f},
+                                        {0.2f, 0.6f, 0.3f},   {0.9f, 0.45f, 0.15f}};
+    static const glm::vec3 skins[] = {{0.92f, 0.75f, 0.62f}, {0.78f, 0.57f, 0.42f}, {0.5f, 0.34f, 0.24f},
+                                      {0.33f, 0.22f, 0.15f}};
+    uint32_t rng = seed * 2654435761u + 12345u;
+    if (!rng) rng = 1;
+    for (int i = 0; i < tiers; ++i) {
+        float v0 = i * dv, v1 = (i + 1) * dv, top = (i + 1) * dh;
+        quad(out, P(-hu, v0, top - dh), P(hu, v0, top - dh), P(hu, v0, top), P(-hu, v0, top), -V, structure * 0.8f);
+        glm::vec3 seat = (i & 1) ? accent : accent * 0.8f;
+        quad(out, P(-hu, v0, top), P(hu, v0, top), P(hu, v1, top), P(-hu, v1, top), {0, 1, 0}, seat);
+        for (float s : {-1.0f, 1.0f})
+            quad(out, P(s * hu, v0, 0), P(s * hu, v1, 0), P(s * hu, v1, top), P(s * hu, v0, top), U * s,
+                 structure * 0.65f);
+        // Spectators: a body and a head per occupied seat, each with its own sway phase.
+        const float spacing = 0.34f, vp = v0 + std::min(dv * 0.35f, 0.18f);
+        for (float u = -hu + 0.2f; u < hu - 0.15f; u += spacing) {
+            if (unit(rng) > 0.84f) continue;
+            float phase = 1.0f + unit(rng) * 0.999f;
+            float jitter = (unit(rng) - 0.5f) * 0.08f;
+            glm::vec3 shirt = palette[nextRandom(rng) % 8] * (0.75f + 0.3f * unit(rng));
+            glm::vec3 skin = skins[nextRandom(rng) % 4];
+            float uu = u + jitter, bw = 0.12f, hw = 0.065f;
+            quad(out, P(uu - bw, vp, top), P(uu + bw, vp, top), P(uu + bw, vp, top + 0.32f), P(uu - bw, vp, top + 0.32f),
+                 -V, shirt, phase);
+            quad(out, P(uu - hw, vp, top + 0.33f), P(uu + hw, vp, top + 0.33f), P(uu + hw, vp, top + 0.46f),
+                 P(uu - hw, vp, top + 0.46f), -V, skin, phase);
+        }
+    }
+    quad(out, P(-hu, depth, 0), P(hu, depth, 0), P(hu, depth, size.y), P(-hu, depth, size.y), V, structure * 0.6f);
+    // A roof edge along the top back.
+    quad(out, P(-hu, depth - dv, size.y + 0.6f), P(hu, depth - dv, size.y + 0.6f), P(hu, depth, size.y + 0.6f),
+         P(-hu, depth, size.y + 0.6f), {0, 1, 0}, structure * 0.5f);
+    quad(out, P(-hu, depth, size.y), P(hu, depth, size.y), P(hu, depth, size.y + 0.6f), P(-hu, depth, size.y + 0.6f),
+         -V, structure * 0.55f);
+}
+
+std::vector<ShapeVertex> unitCube() {
+    std::vector<StaticVertex> tmp;
+    box(tmp, glm::mat4(1.0f), glm::vec3(1.0f));
+    std::vector<ShapeVertex> out;
+    for (auto& v : tmp) out.push_back({v.pos, v.normal, 0.0f});
+    return out;
+}
+
+std::vector<ShapeVertex> unitBall() {
+    // Icosphere, two subdivisions; faces near the twelve original corners are the dark patches.
+    const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
+    std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    for (auto& p : v) p = glm::normalize(p);
+    const std::vector<glm::vec3> corners = v;
+    std::vector<std::array<int, 3>> f = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                         {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                         {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                         {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    for (int level = 0; level < 2; ++level) {
+        std::map<std::pair<int, int>, int> mid;
+        auto middle = [&](int a, int b) {
+            auto key = std::minmax(a, b);
+            auto it = mid.find(key);
+            if (it != mid.end()) return it->second;
+            v.push_back(glm::normalize(v[a] + v[b]));
+            return mid[key] = int(v.size()) - 1;
+        };
+        std::vector<std::array<int, 3>> next;
+        for (auto& tri : f) {
+            int a = middle(tri[0], tri[1]), b = middle(tri[1], tri[2]), c = middle(tri[2], tri[0]);
+            next.push_back({tri[0], a, c});
+            next.push_back({tri[1], b, a});
+            next.push_back({tri[2], c, b});
+            next.push_back({a, b, c});
+        }
+        f = std::move(next);
+    }
+    std::vector<ShapeVertex> out;
+    for (auto& tri : f) {
+        glm::vec3 centre = glm::normalize(v[tri[0]] + v[tri[1]] + v[tri[2]]);
+        float near = 0.0f;
+        for (auto& k : corners) near = std::max(near, glm::dot(centre, k));
+        float dark = near > 0.94f ? 1.0f : 0.0f;
+        for (int i : tri) out.push_back({v[i] * 0.5f, v[i], dark});
+    }
+    return out;
+}
+
+std::vector<ShapeVertex> unitCone() {
+    std::vector<ShapeVertex> out;
+    const int n = 16;
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
+        glm::vec3 p0{std::cos(a0), 1, std::sin(a0)}, p1{std::cos(a1), 1, std::sin(a1)};
+        glm::vec3 n0 = glm::normalize(glm::vec3(p0.x, -1.0f, p0.z)), n1 = glm::normalize(glm::vec3(p1.x, -1.0f, p1.z));
+        out.push_back({{0, 0, 0}, glm::normalize(n0 + n1), 0.0f});
+        out.push_back({p0, n0, 0.0f});
+        out.push_back({p1, n1, 0.0f});
+        out.push_back({{0, 1, 0}, {0, 1, 0}, 1.0f});
+        out.push_back({p1, {0, 1, 0}, 1.0f});
+        out.push_back({p0, {0, 1, 0}, 1.0f});
+    }
+    return out;
+}
+
+}  // namespace client
