@@ -24,10 +24,10 @@ Axes axesForCamera(glm::vec2 stick, pf::Vec3 cameraRight, pf::Vec3 cameraForward
 
 TouchControls::TouchControls() {
     buttons_ = {
-        {110, "SHOOT", {1150.0f, 585.0f}, 72.0f},
-        {32, "PASS", {995.0f, 635.0f}, 62.0f},
-        {109, "CROSS", {1170.0f, 420.0f}, 56.0f},
-        {108, "RUN", {1015.0f, 480.0f}, 52.0f},
+        {110, "SHOOT", {1160.0f, 610.0f}, 68.0f},
+        {32, "PASS", {1010.0f, 648.0f}, 56.0f},
+        {109, "CROSS", {1190.0f, 492.0f}, 46.0f},
+        {108, "RUN", {1040.0f, 520.0f}, 46.0f},
     };
 }
 

@@ -2,15 +2,18 @@
 // agent; the crowd moves them over the mesh and this file writes their positions and yaw back.
 //
 // Crowd settings (chosen for a pitch of ~22 footballers on one open mesh):
-// - Obstacle avoidance at "medium" quality (5 directions, 2 rings, 2 refinement passes): the
-//   low setting (1 pass) lets agents brush through each other when two chasers converge on
-//   the ball; "good"/"high" double the samples for no visible gain on open grass.
+// - Obstacle avoidance at "low" quality (5 directions, 2 rings, 1 refinement pass), and only
+//   for agents that had a neighbour in range last frame. Alone, the sampling only returns the
+//   desired velocity at the cost of the rest of the crowd update; in company, one pass keeps
+//   two chasers converging on the ball from running through each other; a second pass
+//   doubles the samples for a finer choice that matters little on open grass.
 // - Separation on with weight 1: footballers in a bunch drift apart a little instead of
-//   stacking, without visibly pushing a player who stands still at his formation place.
+//   stacking, without visibly pushing a player who stands at his formation place.
 // - Collision query range 8 radii (1.6 at radius 0.2): neighbours are seen about half a
 //   second ahead at running speed, and few enough are found to keep the update cheap.
-// - Path visibility and topology optimisation on (range 30 radii): paths on an open pitch are
-//   one or two polygons, so both cost little and keep corners tight near the boards.
+// - Path topology optimisation on (range 30 radii), visibility optimisation off: the pitch is
+//   one or a few large convex polygons, where string pulling alone already runs straight and
+//   the per-frame raycast of the visibility pass bought nothing.
 // - Anticipated turns on, so a change of destination bends the run instead of snapping.
 // Arrival is handled here, not by the crowd: inside the braking distance the agent's top
 // speed follows sqrt(2 a d) so it stops on its mark without overshoot, and within the
@@ -203,7 +206,7 @@ void Navigation::Impl::applyParams(NavAgent& a) {
     if (s.moving) {
         float stopAt = std::max(a.stoppingDistance, kArriveDistance);
         float d = flatDistance(fromDt(ag->npos), s.target);
-        float brake = std::sqrt(2.0f * 0.5f * p.maxAcceleration * std::max(0.0f, d - stopAt));
+        float brake = std::sqrt(2.0f * p.maxAcceleration * std::max(0.0f, d - stopAt));
         float crowdSlow = std::min(1.0f, d / (2.0f * p.radius));
         if (crowdSlow > 0.0f) brake /= crowdSlow;
         p.maxSpeed = std::min(p.maxSpeed, std::max(brake, 0.05f * p.maxSpeed));

@@ -21,6 +21,16 @@ void moveTo(pf::GameObject* obj, const pf::Transform* place) {
     if (obj && place) obj->transform.setPosition(place->position());
 }
 
+// Whether some footballer carries for the computer now.
+bool computerCarries(const Manager& m) {
+    for (const auto* group : {&m.agentsRG, &m.agentsLG})
+        for (pf::NavAgent* a : *group) {
+            const player* p = a && a->gameObject ? a->gameObject->get<player>() : nullptr;
+            if (p && p->isAiplayer) return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -245,7 +255,9 @@ void player::takeBallFromAI() {
     playAnim(takeAnim);
     isPlayer = true;
     isFPlayer = false;
-    _man->ordToFreeAIplayer = true;
+    // The order is for the computer's carrier; with none (the ball was free) it would linger
+    // and strip the next computer footballer of a ball it wins.
+    if (computerCarries(*_man)) _man->ordToFreeAIplayer = true;
     _man->ball_haved_side_now = 1;
     isTakingBallDelay = false;
     if (seda* s = _sed ? _sed : _man->_sed) s->Gozaresh(7);

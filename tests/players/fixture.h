@@ -69,7 +69,7 @@ struct Pitch {
         pf::input() = pf::Input{};
 
         pf::GameObject* ground = world.create("Ground");
-        ground->add<pf::NavSurface>()->size = pf::Vec3(80.0f, 0.0f, 120.0f);
+        ground->add<pf::NavSurface>()->size = pf::Vec3(50.0f, 0.0f, 110.0f);
         auto* floor = ground->add<pf::BoxCollider>();
         floor->center = pf::Vec3(0.0f, -0.5f, 0.0f);
         floor->size = pf::Vec3(200.0f, 1.0f, 200.0f);

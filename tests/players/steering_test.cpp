@@ -241,3 +241,21 @@ TEST(Replay, FootballersFreezeAndWakeAfterwards) {
     f.step();
     EXPECT_TRUE(p->agent->enabled);
 }
+
+TEST(WinningTheBall, AFreeBallWonByTheChaserLeavesNoOrderBehind) {
+    Pitch f;
+    player* chaser = f.addPlayer("Chaser", true, pf::Vec3(0.0f, 0.11f, 0.0f));
+    player* later = f.addPlayer("AiLater", false, pf::Vec3(10.0f, 0.0f, 0.0f));
+    chaser->isFPlayer = true;
+    f.man->waiting = true;
+    f.start();
+    f.ballObj->transform.setPosition(pf::Vec3(0.2f, 0.11f, 0.0f));
+    f.step();
+    ASSERT_TRUE(chaser->isPlayer);
+    EXPECT_FALSE(f.man->ordToFreeAIplayer);
+
+    chaser->isPlayer = false;  // a computer footballer wins the ball later and keeps it
+    later->isAiplayer = true;
+    f.step(3);
+    EXPECT_TRUE(later->isAiplayer);
+}

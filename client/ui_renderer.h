@@ -1,0 +1,80 @@
+#pragma once
+// 2D drawing for the UI: rounded rectangles and circles (anti-aliased in the shader), text from
+// SDL2_ttf packed into one atlas texture (each string rendered once per pixel size), and
+// pictures. Everything queued between begin() and end() goes out in as few draw calls as the
+// pictures allow: one, when no picture is showing.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "client/canvas.h"
+#include "client/gl_api.h"
+#include "client/touch_controls.h"
+#include "client/ui_scene.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace client {
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool init(const std::string& fontPath, const std::string& picturesDir, std::string* error);
+
+    // All positions and sizes below are canvas points.
+    void begin(int width, int height, const Canvas& canvas);
+    void rect(glm::vec2 pos, glm::vec2 size, glm::vec4 top, glm::vec4 bottom, float radius, float ring = 0.0f);
+    void circle(glm::vec2 centre, float radius, glm::vec4 color, float ring = 0.0f);
+    // Text in the box, aligned -1 left, 0 centre, 1 right, centred vertically; shrunk (to 55% at
+    // the least) when wider than the box.
+    void text(const std::string& s, glm::vec2 pos, glm::vec2 size, float px, glm::vec4 color, int align);
+    // A picture from the pictures folder, or a drawn placeholder when there is no such file.
+    void picture(const std::string& name, glm::vec2 pos, glm::vec2 size);
+    void end();
+
+    // Width of a string in canvas points at `px`.
+    float textWidth(const std::string& s, float px);
+
+private:
+    struct Vertex {
+        glm::vec2 pos, uv;
+        glm::vec4 color;
+        glm::vec2 local, half;
+        float radius, mode, ring;
+    };
+    struct Glyphs {  // one rendered string in the atlas
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    void flush();
+    void quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 top, glm::vec4 bottom,
+              float radius, float mode, float ring);
+    const Glyphs* glyphs(const std::string& s, int px);
+    TTF_Font* font(int px);
+    GLuint pictureTexture(const std::string& name, bool* found);
+
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
+    int atlasSize_ = 2048, shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    std::map<std::string, Glyphs> strings_;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<std::string, GLuint> pictures_;
+    std::string fontPath_, picturesDir_;
+    std::vector<Vertex> batch_;
+    GLuint batchPicture_ = 0;
+    Canvas canvas_;
+    int width_ = 1, height_ = 1;
+};
+
+// The game's UI controls and panels. `pressed` is the control a pointer holds down (drawn darker).
+void drawGameUi(UiRenderer& ui, const std::vector<UiItem>& items, const pf::GameObject* pressed);
+// The joystick and the four match buttons.
+void drawTouchControls(UiRenderer& ui, const TouchControls& controls, const std::set<int>& held);
+
+}  // namespace client
