@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "match/register_components.h"
 #include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -111,6 +112,7 @@ BENCHMARK(BM_PitchNavMeshBuild)->Repetitions(9)->ReportAggregatesOnly(true)->Uni
 
 // One frame of the real match scene, once the scene file is there.
 void BM_SceneFrame(benchmark::State& state) {
+    registerGameComponents();
     std::string error;
     auto w = pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", &error);
     if (!w || !w->start(&error)) { state.SkipWithError(("scene not loaded: " + error).c_str()); return; }

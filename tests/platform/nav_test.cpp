@@ -131,6 +131,25 @@ TEST(Navigation, AgentSwitchedOffStaysAndGoesOnFromWhereItWasPut) {
     EXPECT_LT(flatDistance(pos(a), mark), 0.06f);
 }
 
+TEST(Navigation, AgentMovedByHandWithinAFrameGoesOnFromThere) {
+    pf::World w;
+    addPitch(w);
+    const pf::Vec3 mark{0.0f, 0.0f, 12.0f};
+    pf::NavAgent* a = addFootballer(w, {0.0f, 0.0f, -12.0f});
+    ASSERT_TRUE(w.start());
+    a->setDestination(mark);
+    run(w, 1.0);
+    // Off, moved and on again between two frames, as a set piece places its taker.
+    a->enabled = false;
+    const pf::Vec3 put{7.0f, 0.0f, 0.0f};
+    a->transform().setPosition(put);
+    a->enabled = true;
+    w.step(kFrame);
+    EXPECT_LT(flatDistance(pos(a), put), 0.1f);
+    run(w, 6.0);
+    EXPECT_LT(flatDistance(pos(a), mark), 0.06f);
+}
+
 TEST(Navigation, TimeScaleZeroFreezesAgentsAndBall) {
     pf::World w;
     addPitch(w);

@@ -1,0 +1,491 @@
+#include "client/window_app.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "client/audio_out.h"
+#include "client/canvas.h"
+#include "client/gl_api.h"
+#include "client/gpu.h"
+#include "client/png_file.h"
+#include "client/pointer_script.h"
+#include "client/scene_renderer.h"
+#include "client/touch_controls.h"
+#include "client/ui_renderer.h"
+#include "client/ui_scene.h"
+#include "headless/match_runner.h"
+#include "match/manager.h"
+#include "platform/app.h"
+#include "platform/input.h"
+#include "players/player.h"
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kPauseSlot = 9;
+constexpr int kControlsSlot = 10;
+constexpr int kBenchWarmupFrames = 120;
+constexpr int kBenchFrames = 600;
+constexpr int kBenchGiveUpFrames = 20000;
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+bool slotShowing(const Manager* m, int slot) {
+    auto* o = m ? m->slot(slot) : nullptr;
+    return o && o->activeInHierarchy();
+}
+
+class WindowApp {
+public:
+    explicit WindowApp(Options options) : options_(std::move(options)), runner_(makeRunnerOptions(options_)) {}
+    ~WindowApp();
+    int run();
+
+private:
+    static Options makeRunnerOptions(Options o) {
+        if (o.benchRender) {
+            o.autopilot = true;
+            o.skipIntro = true;
+        }
+        return o;
+    }
+    bool openWindow();
+    void loadPointerScript();
+    void handleEvent(const SDL_Event& e);
+    void pointerDown(long id, glm::vec2 windowPx);
+    void pointerMove(long id, glm::vec2 windowPx);
+    void pointerUp(long id, glm::vec2 windowPx);
+    void applyPointerScript();
+    void togglePause();
+    bool controlsShowing() const;
+    void feedInput();
+    void noticeWorld();
+    void render();
+    bool takeScreenshot(const std::string& file);
+    glm::vec2 toDrawable(glm::vec2 windowPx) const;
+
+    Options options_;
+    MatchRunner runner_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    SDL_GameController* pad_ = nullptr;
+    client::SceneRenderer scene_;
+    client::UiRenderer ui_;
+    client::AudioOut audio_;
+    client::TouchControls touch_;
+    client::InputFeed feed_;
+    client::Canvas canvas_;
+    int drawW_ = 1280, drawH_ = 720;
+
+    // A pointer holding a UI control (or the match controls) since it went down.
+    struct Held {
+        pf::GameObject* object = nullptr;
+        bool slider = false;
+        bool touchControls = false;
+    };
+    std::map<long, Held> held_;
+    const pf::World* world_ = nullptr;
+    uint64_t worldFrame_ = 0;
+    bool wasShowing_ = false;
+    bool quit_ = false;
+
+    std::vector<client::PointerEvent> script_;
+    size_t scriptNext_ = 0;
+    double runSeconds_ = 0.0;
+    std::vector<Screenshot> shots_;
+    bool shotFailed_ = false;
+};
+
+WindowApp::~WindowApp() {
+    if (pad_) SDL_GameControllerClose(pad_);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool WindowApp::openWindow() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "football: cannot start SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options_.benchRender ? 0 : SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+    if (!window_) {
+        std::fprintf(stderr, "football: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        std::fprintf(stderr, "football: no OpenGL 3.3 core context: %s\n", SDL_GetError());
+        return false;
+    }
+    const char* missing = nullptr;
+    if (!gl::load(&missing)) {
+        std::fprintf(stderr, "football: OpenGL function %s is missing\n", missing);
+        return false;
+    }
+    // The benchmark measures rendering, not waiting for the display.
+    SDL_GL_SetSwapInterval(options_.benchRender ? 0 : 1);
+    SDL_DisableScreenSaver();
+    std::string error;
+    if (!scene_.init(&error) || !ui_.init(kFont, std::string(FOOTBALL_SOURCE_DIR) + "/assets/pictures", &error)) {
+        std::fprintf(stderr, "football: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void WindowApp::loadPointerScript() {
+    const char* path = std::getenv("FOOTBALL_POINTER_SCRIPT");
+    if (!path || !*path) return;
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    if (!in || !client::parsePointerScript(ss.str(), script_, &error))
+        std::fprintf(stderr, "football: %s: %s\n", path, in ? error.c_str() : "cannot be read");
+    std::stable_sort(script_.begin(), script_.end(),
+                     [](const client::PointerEvent& a, const client::PointerEvent& b) { return a.seconds < b.seconds; });
+}
+
+glm::vec2 WindowApp::toDrawable(glm::vec2 windowPx) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return windowPx * glm::vec2(float(drawW_) / std::max(ww, 1), float(drawH_) / std::max(wh, 1));
+}
+
+bool WindowApp::controlsShowing() const {
+    const Manager* m = runner_.manager();
+    const pf::World* w = runner_.world();
+    return m && w && slotShowing(m, kControlsSlot) && !slotShowing(m, kPauseSlot) && w->time.timeScale > 0.0f &&
+           !m->isReplay;
+}
+
+void WindowApp::noticeWorld() {
+    // The scene was loaded again: every remembered object is gone.
+    const pf::World* w = runner_.world();
+    if (w != world_ || (w && w->time.frame < worldFrame_)) {
+        held_.clear();
+        touch_.releaseAll();
+        scene_.forgetWorld();
+        world_ = w;
+    }
+    worldFrame_ = w ? w->time.frame : 0;
+}
+
+void WindowApp::pointerDown(long id, glm::vec2 windowPx) {
+    noticeWorld();
+    glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
+    const bool showing = controlsShowing();
+    if (showing && touch_.hitsButton(p) && touch_.pointerDown(id, p)) {
+        held_[id] = {nullptr, false, true};
+        return;
+    }
+    if (runner_.world()) {
+        auto items = client::collectUi(*runner_.world());
+        if (const client::UiItem* hit = client::controlAt(items, p)) {
+            bool slider = hit->object->get<pf::UISlider>() != nullptr;
+            held_[id] = {hit->object, slider, false};
+            if (slider) client::dragSlider(*hit, p.x);
+            return;
+        }
+        if (showing && !client::coveredAt(items, p) && touch_.pointerDown(id, p)) held_[id] = {nullptr, false, true};
+    }
+}
+
+void WindowApp::pointerMove(long id, glm::vec2 windowPx) {
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
+    if (it->second.touchControls) touch_.pointerMove(id, p);
+    if (it->second.slider && runner_.world()) {
+        for (auto& item : client::collectUi(*runner_.world()))
+            if (item.object == it->second.object) client::dragSlider(item, p.x);
+    }
+}
+
+void WindowApp::pointerUp(long id, glm::vec2 windowPx) {
+    noticeWorld();
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    Held h = it->second;
+    held_.erase(it);
+    if (h.touchControls) touch_.pointerUp(id);
+    if (!h.object || h.slider || !runner_.world()) return;
+    // A button clicks when the finger leaves it where it went down.
+    glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
+    auto items = client::collectUi(*runner_.world());
+    const client::UiItem* hit = client::controlAt(items, p);
+    if (hit && hit->object == h.object) client::clickButtons(*h.object);
+}
+
+void WindowApp::togglePause() {
+    Manager* m = runner_.manager();
+    if (!m) return;
+    if (slotShowing(m, kPauseSlot)) m->btn_pause(0);
+    else if (slotShowing(m, kControlsSlot)) m->btn_pause(1);
+}
+
+void WindowApp::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            togglePause();
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            pointerDown(client::TouchControls::kMouse, {float(e.button.x), float(e.button.y)});
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            pointerMove(client::TouchControls::kMouse, {float(e.motion.x), float(e.motion.y)});
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            pointerUp(client::TouchControls::kMouse, {float(e.button.x), float(e.button.y)});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        glm::vec2 px{e.tfinger.x * ww, e.tfinger.y * wh};
+        long id = long(e.tfinger.fingerId & 0x7fffffff);
+        if (e.type == SDL_FINGERDOWN) pointerDown(id, px);
+        else if (e.type == SDL_FINGERMOTION) pointerMove(id, px);
+        else pointerUp(id, px);
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+            SDL_GameControllerClose(pad_);
+            pad_ = nullptr;
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+            togglePause();
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowApp::applyPointerScript() {
+    while (scriptNext_ < script_.size() && script_[scriptNext_].seconds <= runSeconds_ + 1e-9) {
+        const client::PointerEvent& e = script_[scriptNext_++];
+        // Script points are canvas points; turn them into window pixels as real events arrive.
+        glm::vec2 d = canvas_.toWindow({e.x, e.y});
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        glm::vec2 px = d * glm::vec2(float(ww) / drawW_, float(wh) / drawH_);
+        long id = e.finger >= 0 ? e.finger : client::TouchControls::kMouse;
+        if (e.kind == client::PointerEvent::Down) pointerDown(id, px);
+        else if (e.kind == client::PointerEvent::Move) pointerMove(id, px);
+        else pointerUp(id, px);
+    }
+}
+
+void WindowApp::feedInput() {
+    const bool showing = controlsShowing();
+    if (!showing && wasShowing_) {
+        touch_.releaseAll();
+        for (auto it = held_.begin(); it != held_.end();) it = it->second.touchControls ? held_.erase(it) : std::next(it);
+    }
+    wasShowing_ = showing;
+    if (!showing) {
+        feed_.releaseAll(pf::input());
+        return;
+    }
+    // Keyboard.
+    const Uint8* k = SDL_GetKeyboardState(nullptr);
+    glm::vec2 keys{float((k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]) - (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A])),
+                   float((k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]) - (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]))};
+    if (glm::length(keys) > 1.0f) keys = glm::normalize(keys);
+    std::set<int> codes = touch_.heldCodes();
+    if (k[SDL_SCANCODE_SPACE]) codes.insert(keys::Pass);
+    if (k[SDL_SCANCODE_J] || k[SDL_SCANCODE_Z]) codes.insert(keys::Shoot);
+    if (k[SDL_SCANCODE_K] || k[SDL_SCANCODE_X]) codes.insert(keys::Cross);
+    if (k[SDL_SCANCODE_LSHIFT]) codes.insert(keys::Run);
+    // Game controller: a dead zone for the worn sticks of real pads.
+    glm::vec2 padStick{0.0f};
+    if (pad_) {
+        glm::vec2 raw{SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                      -SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f};
+        if (glm::length(raw) > 0.2f) padStick = glm::length(raw) > 1.0f ? glm::normalize(raw) : raw;
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A)) codes.insert(keys::Pass);
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_B)) codes.insert(keys::Shoot);
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_X)) codes.insert(keys::Cross);
+        if (SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000) codes.insert(keys::Run);
+    }
+    glm::vec2 stick = touch_.stickActive() ? touch_.stick() : keys != glm::vec2(0.0f) ? keys : padStick;
+    pf::Vec3 right{0, 0, 1}, forward{-1, 0, 0};  // the ball camera's view until a frame is drawn
+    scene_.cameraBasis(&right, &forward);
+    feed_.apply(pf::input(), client::axesForCamera(stick, right, forward), codes);
+}
+
+void WindowApp::render() {
+    SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+    canvas_ = client::fitCanvas(drawW_, drawH_);
+    client::drawStats().reset();
+    const pf::World* w = runner_.world();
+    if (!w) return;
+    const Manager* m = runner_.manager();
+    float cheer = m ? (m->isHappy ? 1.0f : m->isGool ? 0.6f : 0.12f) : 0.1f;
+    scene_.draw(*w, drawW_, drawH_, cheer);
+    ui_.begin(drawW_, drawH_, canvas_);
+    const pf::GameObject* pressed = nullptr;
+    for (auto& [id, h] : held_)
+        if (h.object) pressed = h.object;
+    client::drawGameUi(ui_, client::collectUi(*w), pressed);
+    if (controlsShowing()) {
+        std::set<int> down = touch_.heldCodes();
+        for (int code : pf::input().held) down.insert(code);
+        client::drawTouchControls(ui_, touch_, down);
+    }
+    ui_.end();
+}
+
+bool WindowApp::takeScreenshot(const std::string& file) {
+    std::vector<uint8_t> pixels(size_t(drawW_) * size_t(drawH_) * 3);
+    gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::glReadPixels(0, 0, drawW_, drawH_, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom to top.
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t row = size_t(drawW_) * 3;
+    for (int y = 0; y < drawH_; ++y)
+        std::copy_n(pixels.data() + size_t(drawH_ - 1 - y) * row, row, flipped.data() + size_t(y) * row);
+    if (!client::writePng(file, drawW_, drawH_, 3, flipped.data())) {
+        std::fprintf(stderr, "football: %s: cannot be written\n", file.c_str());
+        return false;
+    }
+    std::printf("screenshot %s\n", file.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+int WindowApp::run() {
+    if (!openWindow()) return 1;
+    auto& services = pf::app::services();
+    services.openURL = [](const std::string& address) { pf::app::openWithDesktop(address); };
+    services.keepScreenOn = [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); };
+    std::string error;
+    if (!runner_.load(&error)) {
+        std::fprintf(stderr, "football: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options_.benchRender) audio_.open();
+    loadPointerScript();
+    shots_ = options_.screenshots;
+    std::stable_sort(shots_.begin(), shots_.end(), [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
+
+    // Scripted and recorded runs step by a fixed frame time, so they come out the same on any machine.
+    const bool fixedStep = options_.benchRender || !shots_.empty() || !options_.inputFile.empty() || !script_.empty();
+    const double fixedDt = 1.0 / std::max(1, options_.fps);
+    auto last = std::chrono::steady_clock::now();
+    std::vector<double> benchTimes;
+    std::vector<int> benchCalls;
+    int benchWarm = -1, frames = 0;
+
+    while (!quit_) {
+        auto now = std::chrono::steady_clock::now();
+        double dt = fixedStep ? fixedDt : std::clamp(seconds(now - last), 0.001, 0.1);
+        last = now;
+        SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+        canvas_ = client::fitCanvas(drawW_, drawH_);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleEvent(e);
+        applyPointerScript();
+        noticeWorld();
+        feedInput();
+
+        const double gameBefore = runner_.world() ? runner_.world()->time.time : 0.0;
+        runner_.frame(dt);
+        runSeconds_ += dt;
+        noticeWorld();
+        audio_.sync(runner_.world());
+
+        auto t0 = std::chrono::steady_clock::now();
+        render();
+        // Screenshots show the first frame drawn once game time has reached their second.
+        while (!shots_.empty() && shots_.front().seconds <= gameBefore + 1e-9) {
+            shotFailed_ |= !takeScreenshot(shots_.front().file);
+            shots_.erase(shots_.begin());
+        }
+        SDL_GL_SwapWindow(window_);
+        if (options_.benchRender) gl::glFinish();
+        double frameTime = seconds(std::chrono::steady_clock::now() - t0);
+        ++frames;
+
+        if (options_.benchRender) {
+            if (benchWarm < 0 && controlsShowing()) benchWarm = 0;
+            if (benchWarm >= 0 && ++benchWarm > kBenchWarmupFrames) {
+                benchTimes.push_back(frameTime * 1000.0);
+                benchCalls.push_back(client::drawStats().drawCalls);
+                if (int(benchTimes.size()) >= kBenchFrames) break;
+            }
+            if (frames > kBenchGiveUpFrames) {
+                std::fprintf(stderr, "football: the render benchmark never reached open play\n");
+                return 1;
+            }
+        }
+        if (runner_.quitRequested() || runner_.finished()) break;
+    }
+    if (!shots_.empty())
+        std::fprintf(stderr, "football: %zu screenshot(s) not taken: the run ended before their time\n", shots_.size());
+    if (options_.benchRender && !benchTimes.empty()) {
+        std::vector<double> sorted = benchTimes;
+        std::sort(sorted.begin(), sorted.end());
+        auto [minCalls, maxCalls] = std::minmax_element(benchCalls.begin(), benchCalls.end());
+        double meanCalls = 0;
+        for (int c : benchCalls) meanCalls += c;
+        meanCalls /= double(benchCalls.size());
+        const char* renderer = reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER));
+        std::printf("render benchmark: %zu frames of open play at %dx%d on %s\n", benchTimes.size(), drawW_, drawH_,
+                    renderer ? renderer : "?");
+        std::printf("  frame time (render + swap): median %.2f ms, worst %.2f ms\n", sorted[sorted.size() / 2],
+                    sorted.back());
+        std::printf("  draw calls per frame: %.1f (min %d, max %d)\n", meanCalls, *minCalls, *maxCalls);
+    }
+    if (runner_.finished() && !options_.traceFile.empty()) std::fputs(runner_.reportText().c_str(), stdout);
+    return shotFailed_ || !shots_.empty() ? 1 : 0;
+}
+
+}  // namespace
+
+int runWindow(const Options& options) {
+    int status = 0;
+    {
+        WindowApp app(options);
+        status = app.run();
+    }
+    SDL_Quit();
+    return status;
+}
