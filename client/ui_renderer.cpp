@@ -349,8 +349,9 @@ void drawGameUi(UiRenderer& ui, const std::vector<UiItem>& items, const pf::Game
             ui.circle({x0 + (x1 - x0) * f, it.pos.y + it.size.y * 0.5f}, knob * 0.85f,
                       it.object == pressed ? glm::vec4(1.0f, 0.95f, 0.7f, 1) : glm::vec4(1, 1, 1, 1));
         } else if (r.alpha > 0.0f) {
-            bool panel = it.size.x < 1279.0f || it.size.y < 719.0f;
-            float radius = panel && it.size.x > 40.0f && it.size.y > 40.0f ? 14.0f : 0.0f;
+            // Panels get rounded corners; bands and backdrops spanning the canvas stay square.
+            bool spans = it.size.x >= kCanvasW - 1.0f || it.size.y >= kCanvasH - 1.0f;
+            float radius = !spans && it.size.x > 40.0f && it.size.y > 40.0f ? 14.0f : 0.0f;
             ui.rect(it.pos, it.size, bg, scaled(bg, 0.85f), radius);
         }
         if (image) ui.picture(image->picture, it.pos, it.size);

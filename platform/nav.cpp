@@ -118,6 +118,7 @@ void Navigation::Impl::initCrowd() {
     for (Slot& s : slots) s = Slot{};
 }
 
+namespace {
 dtCrowdAgentParams agentParams(const NavAgent& a) {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(a.radius, 0.01f, kMaxAgentRadius);
@@ -134,6 +135,7 @@ dtCrowdAgentParams agentParams(const NavAgent& a) {
     p.userData = const_cast<NavAgent*>(&a);
     return p;
 }
+}  // namespace
 
 // Adds the agent where its object stands (or at the nearest mesh point, for a spot just off
 // the mesh such as a throw-in line) and renews its move request.

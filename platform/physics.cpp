@@ -62,8 +62,6 @@ bool sphereTouches(const TriggerPose& p, Vec3 centre, float radius) {
     return glm::length2(local - nearest) <= radius * radius;
 }
 
-}  // namespace
-
 // The component's tuning as last given to Bullet: a body added at run time gets its mass and
 // the rest set right after it was created, and those must still count.
 struct BodyParams {
@@ -118,6 +116,8 @@ struct StaticEntry {
     Quat rot{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+}  // namespace
+
 struct Physics::Impl {
     World& world;
     btDefaultCollisionConfiguration config;
@@ -136,7 +136,7 @@ struct Physics::Impl {
     explicit Impl(World& w) : world(w) {
         dynamics.setGravity(btVector3(0, kGravity, 0));
         // The ball against a box is the one contact of every step: the closed-form sphere-box
-        // test replaces the general convex one (a third of the step's cost).
+        // test replaces the general convex one, a large share of the step's cost.
         boxSphere.m_swapped = true;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
@@ -176,8 +176,8 @@ void Physics::Impl::fixedStep(double h) {
     reportTriggers();
 }
 
-// Static boxes follow their objects' activation and pose (a goal moved in the editor, boards
-// switched off).
+// Static boxes follow their objects' activation and pose (boards switched off, a goal moved
+// by game code).
 void Physics::Impl::syncStatics() {
     for (auto& s : statics) {
         GameObject* o = s->box->gameObject;

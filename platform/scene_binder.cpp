@@ -7,6 +7,15 @@
 
 namespace pf::scene_detail {
 
+namespace {
+std::string atLeast(size_t n) {
+    std::string s = "list needs at least ";
+    s += std::to_string(n);
+    s += " entries";
+    return s;
+}
+}  // namespace
+
 std::string show(const Json& v) {
     std::string s = v.dump();
     if (s.size() > 60) s = s.substr(0, 57) + "...";
@@ -128,8 +137,8 @@ bool JsonBinder::isList(const char* name, const Json& j, size_t minCount) {
         return false;
     }
     if (j.size() < minCount) {
-        faults_.add(where(name), "[" + std::to_string(j.size()) + " entries]",
-                    "list needs at least " + std::to_string(minCount) + " entries");
+        std::string count = std::to_string(j.size());
+        faults_.add(where(name), count.insert(0, 1, '[') + " entries]", atLeast(minCount));
         return false;
     }
     return true;
@@ -138,7 +147,7 @@ bool JsonBinder::isList(const char* name, const Json& j, size_t minCount) {
 void JsonBinder::objects(const char* name, std::vector<GameObject*>& v, size_t minCount) {
     const Json* j = take(name);
     if (!j) {
-        if (minCount) faults_.add(where(name), "(absent)", "list needs at least " + std::to_string(minCount) + " entries");
+        if (minCount) faults_.add(where(name), "(absent)", atLeast(minCount));
         return;
     }
     if (!isList(name, *j, minCount)) return;
@@ -151,7 +160,7 @@ void JsonBinder::points(const char* name, std::vector<Transform*>& v, size_t min
     std::vector<GameObject*> objs;
     const Json* j = take(name);
     if (!j) {
-        if (minCount) faults_.add(where(name), "(absent)", "list needs at least " + std::to_string(minCount) + " entries");
+        if (minCount) faults_.add(where(name), "(absent)", atLeast(minCount));
         return;
     }
     if (!isList(name, *j, minCount)) return;
@@ -175,7 +184,7 @@ void JsonBinder::clip(const char* name, const AudioClip*& v) {
 void JsonBinder::clips(const char* name, std::vector<const AudioClip*>& v, size_t minCount) {
     const Json* j = take(name);
     if (!j) {
-        if (minCount) faults_.add(where(name), "(absent)", "list needs at least " + std::to_string(minCount) + " entries");
+        if (minCount) faults_.add(where(name), "(absent)", atLeast(minCount));
         return;
     }
     if (!isList(name, *j, minCount)) return;
@@ -206,41 +215,32 @@ void JsonBinder::animator(const char* name, const AnimatorController*& v) {
 }
 
 Component* JsonBinder::resolveComponent(const std::string& field, const Json& j, TypeCheck check,
-                                        const char* type, bool& ok) {
-    ok = true;
-    if (j.is_null()) return nullptr;
-    size_t before = faults_.list.size();
+                                        const char* type) {
     GameObject* o = resolve(field, j);
-    if (!o) {
-        ok = faults_.list.size() == before;
-        return nullptr;
-    }
+    if (!o) return nullptr;
     for (auto& c : o->components)
         if (check(c.get())) return c.get();
     faults_.add(field, show(j), std::string("object has no ") + type + " component");
-    ok = false;
     return nullptr;
 }
 
 void JsonBinder::componentRef(const char* name, Component*& v, TypeCheck check, const char* type) {
     const Json* j = take(name);
     if (!j) return;
-    bool ok;
-    v = resolveComponent(where(name), *j, check, type, ok);
+    v = resolveComponent(where(name), *j, check, type);
 }
 
 void JsonBinder::componentRefs(const char* name, std::vector<Component*>& v, TypeCheck check,
                                const char* type, size_t minCount) {
     const Json* j = take(name);
     if (!j) {
-        if (minCount) faults_.add(where(name), "(absent)", "list needs at least " + std::to_string(minCount) + " entries");
+        if (minCount) faults_.add(where(name), "(absent)", atLeast(minCount));
         return;
     }
     if (!isList(name, *j, minCount)) return;
     v.clear();
-    bool ok;
     for (size_t i = 0; i < j->size(); ++i)
-        v.push_back(resolveComponent(where(name) + "[" + std::to_string(i) + "]", (*j)[i], check, type, ok));
+        v.push_back(resolveComponent(where(name) + "[" + std::to_string(i) + "]", (*j)[i], check, type));
 }
 
 }  // namespace pf::scene_detail

@@ -67,7 +67,7 @@ private:
     bool isList(const char* name, const Json& j, size_t minCount);
     GameObject* resolve(const std::string& field, const Json& j);  // null entry: none
     Component* resolveComponent(const std::string& field, const Json& j, TypeCheck check,
-                                const char* type, bool& ok);
+                                const char* type);  // null entry: none
 
     const Json& entry_;
     std::string path_;

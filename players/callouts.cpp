@@ -4,15 +4,10 @@
 #include "match/manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "players/kick_common.h"
 #include "players/player.h"
 
 namespace {
-
-seda* voiceOf(const player& p) { return p._sed ? p._sed : (p._man ? p._man->_sed : nullptr); }
-
-void cue(const player& p, int n) {
-    if (seda* s = voiceOf(p)) s->Gozaresh(n);
-}
 
 bool commentarySilent(const player& p) {
     const seda* s = voiceOf(p);

@@ -7,38 +7,10 @@
 #include "match/manager.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "players/kick_common.h"
 #include "players/player.h"
 
 namespace {
-
-seda* voiceOf(const player& p) { return p._sed ? p._sed : (p._man ? p._man->_sed : nullptr); }
-
-void cue(const player& p, int n) {
-    if (seda* s = voiceOf(p)) s->Gozaresh(n);
-}
-
-void kickSound(const Manager& m) {
-    if (m.au_kick) m.au_kick->play();
-}
-
-// The ball put at `from` (the kicker's fake ball) with the kicker's rotation, and its physics
-// body; a body is added when `addBody` (shots, crosses). Null when the kick cannot go on.
-pf::Rigidbody* readyBall(player& p, const pf::GameObject* from, bool addBody) {
-    Manager* m = p._man;
-    if (!m || !m->Ball_obj) return nullptr;
-    pf::Transform& ballT = m->Ball_obj->transform;
-    if (from) ballT.setPosition(from->transform.position());
-    ballT.setRotation(p.transform().rotation());
-    auto* body = m->Ball_obj->get<pf::Rigidbody>();
-    if (!body && addBody) body = m->Ball_obj->add<pf::Rigidbody>();
-    return body;
-}
-
-// One impulse along `dir`, then the ball is seen again.
-void fire(const Manager& m, pf::Rigidbody& body, pf::Vec3 dir, float force) {
-    body.addImpulse(dir * force);
-    pf::setMeshVisible(m.Ball_obj, true);
-}
 
 // Towards the goal point with an independent error on each axis, drawn x, then y, then z.
 pf::Vec3 shotDirection(pf::Vec3 from, pf::Vec3 goal, float error) {
@@ -67,7 +39,7 @@ void player::Pass() {
     pf::Rigidbody* body = readyBall(*this, BallFake, false);
     if (!body) return;
     playAnim(passAnim);
-    fire(*_man, *body, transform().forward(), passForce);
+    fire(*this, *body, transform().forward(), passForce, "Pass");
     invoke("ordtoResetChase", 0.3f);
     invoke("returnToIdleAnim", 0.7f);
     parkArrow(*_man);
@@ -84,7 +56,7 @@ void player::shoot() {
     if (!body) return;
     playAnim(shootAnim);
     const pf::Vec3 from = _man->Ball_obj->transform.position();
-    fire(*_man, *body, shotDirection(from, _man->GateToShootPlayer->position(), errorAmount), shootForce);
+    fire(*this, *body, shotDirection(from, _man->GateToShootPlayer->position(), errorAmount), shootForce, "shoot");
     _man->startRoutine(_man->NewShootOnAire());
     invoke("ordtoResetChase", 1.0f);
     invoke("returnToIdleAnim", 1.2f);
@@ -97,7 +69,7 @@ void player::sant() {
     pf::Rigidbody* body = readyBall(*this, BallFake, true);
     if (!body) return;
     if (!isOuting) playAnim(passAnim);
-    fire(*_man, *body, loftedDirection(), passForce);
+    fire(*this, *body, loftedDirection(), passForce, "sant");
     invoke("ordtoResetChase", 0.3f);
     invoke("returnToIdleAnim", 0.7f);
     parkArrow(*_man);
@@ -112,7 +84,7 @@ void player::ai_Pass() {
     pf::Rigidbody* body = readyBall(*this, BallFake, false);
     if (!body) return;
     playAnim(passAnim);
-    fire(*_man, *body, transform().forward(), passForce);
+    fire(*this, *body, transform().forward(), passForce, "ai_Pass");
     kickSound(*_man);
     invoke("ordtoResetChase", 0.3f);
     invoke("returnToIdleAnim", 0.7f);
@@ -127,7 +99,7 @@ void player::ai_shoot() {
     if (!body) return;
     playAnim(shootAnim);
     const pf::Vec3 from = _man->Ball_obj->transform.position();
-    fire(*_man, *body, shotDirection(from, _man->GateToShootAI->position(), errorAmount), shootForce);
+    fire(*this, *body, shotDirection(from, _man->GateToShootAI->position(), errorAmount), shootForce, "ai_shoot");
     _man->startRoutine(_man->NewShootOnAire());
     invoke("ordtoResetChase", 1.0f);
     invoke("returnToIdleAnim", 1.2f);
@@ -139,7 +111,7 @@ void player::ai_sant() {
     pf::Rigidbody* body = readyBall(*this, BallFake, true);
     if (!body) return;
     if (!isOuting) playAnim(passAnim);
-    fire(*_man, *body, loftedDirection(), passForce);
+    fire(*this, *body, loftedDirection(), passForce, "ai_sant");
     cue(*this, 8);
     kickSound(*_man);
     invoke("ordtoResetChase", 0.3f);

@@ -4,19 +4,10 @@
 #include "ball/ball.h"
 #include "match/manager.h"
 #include "platform/physics.h"
+#include "players/kick_common.h"
 #include "players/player.h"
 
 namespace {
-
-seda* voiceOf(const player& p) { return p._sed ? p._sed : (p._man ? p._man->_sed : nullptr); }
-
-void cue(const player& p, int n) {
-    if (seda* s = voiceOf(p)) s->Gozaresh(n);
-}
-
-void kickSound(const Manager& m) {
-    if (m.au_kick) m.au_kick->play();
-}
 
 void parkBall(const Manager& m) {
     if (m.Ball_trans && m.exitBallPoss) m.Ball_trans->setPosition(m.exitBallPoss->position());
@@ -50,22 +41,6 @@ void faceLevel(player& p, const pf::Transform* point) {
 void placeOn(player& p, const pf::Transform* spot) {
     if (p.agent) p.agent->resetPath();
     if (spot) p.transform().setPosition(spot->position());
-}
-
-// Ball at `from` with the taker's rotation, and its physics body (added when missing).
-pf::Rigidbody* readyBall(player& p, const pf::GameObject* from) {
-    Manager& m = *p._man;
-    if (!m.Ball_obj) return nullptr;
-    pf::Transform& ballT = m.Ball_obj->transform;
-    if (from) ballT.setPosition(from->transform.position());
-    ballT.setRotation(p.transform().rotation());
-    auto* body = m.Ball_obj->get<pf::Rigidbody>();
-    return body ? body : m.Ball_obj->add<pf::Rigidbody>();
-}
-
-void loft(player& p, pf::Rigidbody& body) {
-    body.addImpulse(p.loftedDirection() * p.passForce);
-    pf::setMeshVisible(p._man->Ball_obj, true);
 }
 
 }  // namespace
@@ -136,10 +111,10 @@ pf::Routine player::Out() {
 void player::sant_void() {
     isPlayer = false;
     if (!_man || !_man->Ball_obj) return;
-    pf::Rigidbody* body = readyBall(*this, BallFakeOut);
+    pf::Rigidbody* body = readyBall(*this, BallFakeOut, true);
     pf::setMeshVisible(BallFakeOut, false);
     if (!isOuting) playAnim(passAnim);
-    loft(*this, *body);
+    fire(*this, *body, loftedDirection(), passForce, "sant_void");
     cue(*this, 8);
     kickSound(*_man);
     invoke("ordtoResetChase", 0.3f);
@@ -186,9 +161,9 @@ void player::korner_void() {
     if (_man->_ball) faceLevel(*this, _man->_ball->KornerRotePoint);
     if (agent) agent->enabled = true;
 
-    pf::Rigidbody* body = readyBall(*this, BallFake);
+    pf::Rigidbody* body = readyBall(*this, BallFake, true);
     if (!isOuting) playAnim(passAnim);
-    loft(*this, *body);
+    fire(*this, *body, loftedDirection(), passForce, "korner_void");
 
     _man->waiting = false;
     if (agent) agent->enabled = true;
