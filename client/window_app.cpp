@@ -27,6 +27,7 @@
 #include "match/manager.h"
 #include "platform/app.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "players/player.h"
 
 namespace {
@@ -66,6 +67,7 @@ private:
     void pointerMove(long id, glm::vec2 windowPx);
     void pointerUp(long id, glm::vec2 windowPx);
     void applyPointerScript();
+    void logSteering();
     void togglePause();
     bool controlsShowing() const;
     void feedInput();
@@ -102,6 +104,7 @@ private:
     std::vector<client::PointerEvent> script_;
     size_t scriptNext_ = 0;
     double runSeconds_ = 0.0;
+    double nextSteerLog_ = 0.0;
     std::vector<Screenshot> shots_;
     bool shotFailed_ = false;
 };
@@ -313,6 +316,24 @@ void WindowApp::applyPointerScript() {
     }
 }
 
+void WindowApp::logSteering() {
+    // Scripted pointer runs report, four times a second, where the footballer under the
+    // player's control stands and what the stick says, so a test can follow the steering.
+    if (script_.empty() || runSeconds_ + 1e-9 < nextSteerLog_) return;
+    nextSteerLog_ += 0.25;
+    const pf::World* w = runner_.world();
+    if (!w) return;
+    const player* controlled = nullptr;
+    for (auto& o : w->objects)
+        if (auto* p = o->get<player>(); p && !p->isAi && (p->isPlayer || (p->isFPlayer && !controlled))) controlled = p;
+    if (!controlled) return;
+    pf::Vec3 pos = controlled->gameObject->transform.position();
+    char line[200];
+    std::snprintf(line, sizeof line, "steer %s %.3f %.3f %.3f stick %.2f %.2f", controlled->gameObject->name.c_str(),
+                  pos.x, pos.y, pos.z, pf::input().axisRaw("Horizontal"), pf::input().axisRaw("Vertical"));
+    pf::log::info(line);
+}
+
 void WindowApp::feedInput() {
     const bool showing = controlsShowing();
     if (!showing && wasShowing_) {
@@ -430,6 +451,7 @@ int WindowApp::run() {
         runner_.frame(dt);
         runSeconds_ += dt;
         noticeWorld();
+        logSteering();
         audio_.sync(runner_.world());
 
         auto t0 = std::chrono::steady_clock::now();
