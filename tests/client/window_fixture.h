@@ -1,0 +1,127 @@
+#pragma once
+// Runs the real game binary in a window for the window tests: on the desktop's display when
+// there is one, otherwise on an Xvfb server started here (software OpenGL), and reads back the
+// screenshots and traces it writes into the build folder.
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "client/png_file.h"
+#include "platform/prefs.h"
+
+namespace window_test {
+
+inline std::string outPath(const std::string& name) { return std::string(FOOTBALL_BINARY_DIR) + "/" + name; }
+
+inline bool onPath(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An X display for the game: the caller's, or a private Xvfb that lives as long as the tests.
+class Display {
+public:
+    static Display& get() {
+        static Display d;
+        return d;
+    }
+    bool ready() const { return ready_; }
+
+private:
+    Display() {
+        const char* existing = std::getenv("DISPLAY");
+        if (existing && *existing) {
+            ready_ = true;
+            return;
+        }
+        if (!onPath("Xvfb")) return;
+        int number = 90 + int(getpid() % 100);
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::string display = ":" + std::to_string(number);
+            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int i = 0; i < 100 && !ready_; ++i) {
+            struct stat st{};
+            ready_ = stat(socket.c_str(), &st) == 0;
+            if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    }
+    ~Display() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+// Preferences of a player who has seen the introduction before, so its skip control shows at once.
+inline std::string seasonedPrefs(const std::string& name) {
+    std::string path = outPath(name);
+    std::remove(path.c_str());
+    pf::Prefs p(path);
+    p.setInt("btnintro", 1);
+    return path;
+}
+
+inline std::string writeFile(const std::string& name, const std::string& text) {
+    std::string path = outPath(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+// Runs build/bin/football with `args` (and a pointer script when given); returns its exit status.
+inline int runGame(const std::string& args, const std::string& pointerScript = {}, const std::string& logName = "window.log") {
+    std::string cmd = "SDL_AUDIODRIVER=dummy ";
+    if (!pointerScript.empty()) cmd += "FOOTBALL_POINTER_SCRIPT='" + pointerScript + "' ";
+    cmd += "timeout 600 '" + std::string(FOOTBALL_BINARY_DIR) + "/bin/football' --window " + args + " > '" +
+           outPath(logName) + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline std::vector<nlohmann::json> readTrace(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string s; std::getline(in, s);) lines.push_back(nlohmann::json::parse(s));
+    return lines;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Share of the pixels inside [x0, x1) x [y0, y1) that pass `test`.
+template <class Test>
+double share(const client::Image& img, int x0, int y0, int x1, int y1, Test test) {
+    long hit = 0, all = 0;
+    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
+            const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+            hit += test(Rgb{p[0], p[1], p[2]}) ? 1 : 0;
+            ++all;
+        }
+    return all ? double(hit) / double(all) : 0.0;
+}
+template <class Test>
+long count(const client::Image& img, int x0, int y0, int x1, int y1, Test test) {
+    return long(share(img, x0, y0, x1, y1, test) * double(std::max(0, std::min(img.width, x1) - std::max(0, x0))) *
+                double(std::max(0, std::min(img.height, y1) - std::max(0, y0))) + 0.5);
+}
+
+}  // namespace window_test
