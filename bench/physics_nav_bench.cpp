@@ -110,15 +110,48 @@ void BM_PitchNavMeshBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_PitchNavMeshBuild)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-// One frame of the real match scene, once the scene file is there.
-void BM_SceneFrame(benchmark::State& state) {
+std::unique_ptr<pf::World> loadMatchScene(std::string* error) {
     registerGameComponents();
+    return pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", error);
+}
+
+// One frame of the loaded match scene as the engine sees it: the twenty footballers' agents
+// running between random marks and the ball kicked about, with the game's own decisions
+// switched off so that only the engine's cost (and every other component's) is measured.
+void BM_SceneFrame(benchmark::State& state) {
+    std::mt19937 rng(7);
     std::string error;
-    auto w = pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", &error);
+    auto w = loadMatchScene(&error);
     if (!w || !w->start(&error)) { state.SkipWithError(("scene not loaded: " + error).c_str()); return; }
+    for (size_t i = 0; i < w->objects.size(); ++i) {
+        pf::GameObject* o = w->objects[i].get();
+        if (auto* agent = o->get<pf::NavAgent>()) {
+            for (auto& c : o->components)
+                if (std::string(c->typeName()) == "player") c->enabled = false;
+            auto* wander = o->add<Wanderer>();
+            wander->agent = agent;
+            wander->rng = &rng;
+        }
+        if (o->tag == "Ball") {
+            auto* kicker = o->add<Kicker>();
+            kicker->ball = o->get<pf::Rigidbody>();
+            kicker->rng = &rng;
+        }
+    }
     for (int i = 0; i < 120; ++i) w->step(kFrame);
     for (auto _ : state) w->step(kFrame);
 }
 BENCHMARK(BM_SceneFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Loading the match scene file and starting it, navigation mesh included.
+void BM_SceneLoadAndStart(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string error;
+        auto w = loadMatchScene(&error);
+        if (!w || !w->start(&error)) { state.SkipWithError(("scene not loaded: " + error).c_str()); return; }
+        benchmark::DoNotOptimize(w.get());
+    }
+}
+BENCHMARK(BM_SceneLoadAndStart)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -176,8 +176,9 @@ glm::vec2 WindowApp::toDrawable(glm::vec2 windowPx) const {
 bool WindowApp::controlsShowing() const {
     const Manager* m = runner_.manager();
     const pf::World* w = runner_.world();
+    // Hidden through a goal's celebration and replay too: nobody is steered then.
     return m && w && slotShowing(m, kControlsSlot) && !slotShowing(m, kPauseSlot) && w->time.timeScale > 0.0f &&
-           !m->isReplay;
+           !m->isReplay && !m->isGool && !m->isHappy;
 }
 
 void WindowApp::noticeWorld() {

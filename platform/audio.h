@@ -34,6 +34,7 @@ struct AudioSource : Component {
 
     static constexpr const char* kTypeName = "AudioSource";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
     void awake() override;
     ~AudioSource() override;

@@ -14,6 +14,7 @@ struct NavSurface : Component {
     Vec3 size{20.0f, 0.0f, 30.0f};
     static constexpr const char* kTypeName = "NavSurface";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
 };
 
@@ -29,6 +30,7 @@ struct NavAgent : Component {
 
     static constexpr const char* kTypeName = "NavAgent";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
     void awake() override;  // joins the world's navigation
     ~NavAgent() override;

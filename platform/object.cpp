@@ -47,21 +47,22 @@ void Transform::setParent(Transform* newParent) {
     if (parent) parent->children.push_back(this);
     setPosition(pos);
     setRotation(rot);
+    gameObject->refreshHierarchy();
 }
 
 // ---------------------------------------------------------------- GameObject
 
 GameObject::GameObject() { transform.gameObject = this; }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->parent)
-        if (!t->gameObject->active_) return false;
-    return true;
+void GameObject::refreshHierarchy() {
+    activeInHierarchy_ = active_ && (!transform.parent || transform.parent->gameObject->activeInHierarchy_);
+    for (Transform* child : transform.children) child->gameObject->refreshHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    refreshHierarchy();
     if (world && world->hooks.activeChanged) world->hooks.activeChanged(*this, active);
     if (active && world && world->started()) {
         world->awakePending();
@@ -83,6 +84,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     components.push_back(std::move(c));
     if (world && world->started() && activeInHierarchy() && !raw->awoken) {
         raw->awoken = true;
+        world->componentAwoken();
         raw->awake();
     }
     return raw;

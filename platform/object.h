@@ -50,8 +50,10 @@ struct GameObject {
     GameObject& operator=(const GameObject&) = delete;
 
     bool activeSelf() const { return active_; }
-    // Active itself and all its parents active.
-    bool activeInHierarchy() const;
+    // Active itself and all its parents active (kept up to date on every change).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Recomputes activeInHierarchy for this object and everything below it.
+    void refreshHierarchy();
     void setActive(bool active);
 
     template <class T> T* get() const {
@@ -71,6 +73,7 @@ struct GameObject {
 private:
     static void notifyEnabled(GameObject& o);
     bool active_ = true;
+    bool activeInHierarchy_ = true;
 };
 
 // Base of every component, engine or game. Game components are plain classes with public
@@ -92,6 +95,8 @@ struct Component {
     // Operations callable by name (delayed calls, UI buttons); null when there are none.
     virtual const MethodTable* methods() const { return nullptr; }
 
+    // False for components that are only data (meshes, colliders, UI), so the frame skips them.
+    virtual bool runsPerFrame() const { return true; }
     virtual void awake() {}       // once, when the object first runs
     virtual void onEnable() {}    // each time the object becomes active again after awake
     virtual void update() {}      // every frame, while active and enabled

@@ -12,6 +12,7 @@ struct OnEnableCall : Component {
     Arg arg;
     static constexpr const char* kTypeName = "OnEnableCall";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
     void onEnable() override;
 };

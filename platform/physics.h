@@ -20,6 +20,7 @@ struct Rigidbody : Component {
 
     static constexpr const char* kTypeName = "Rigidbody";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
     void awake() override;
     ~Rigidbody() override;
@@ -44,6 +45,7 @@ struct BoxCollider : Component {
 
     static constexpr const char* kTypeName = "BoxCollider";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
     void awake() override;
     ~BoxCollider() override;

@@ -15,6 +15,7 @@ struct MeshRenderer : Component {
     Vec3 size{1.0f, 1.0f, 1.0f};
     static constexpr const char* kTypeName = "MeshRenderer";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
 };
 
@@ -24,6 +25,7 @@ struct Camera : Component {
     int depth = 0;
     static constexpr const char* kTypeName = "Camera";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
 };
 

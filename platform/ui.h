@@ -15,6 +15,7 @@ struct UIRect : Component {
     int layer = 0;       // higher layers draw on top and take taps first
     static constexpr const char* kTypeName = "UIRect";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
 };
 
@@ -25,6 +26,7 @@ struct UIText : Component {
     int align = 0;       // -1 left, 0 centre, 1 right
     static constexpr const char* kTypeName = "UIText";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
 };
 
@@ -32,6 +34,7 @@ struct UISlider : Component {
     float value = 1.0f, minValue = 0.0f, maxValue = 1.0f;
     static constexpr const char* kTypeName = "UISlider";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
     void setValue(float v);  // clamped to the range
 };
@@ -40,6 +43,7 @@ struct UIImage : Component {
     std::string picture;  // picture name under assets/pictures
     static constexpr const char* kTypeName = "UIImage";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
 };
 
@@ -51,6 +55,7 @@ struct UIButton : Component {
     std::string label;
     static constexpr const char* kTypeName = "UIButton";
     const char* typeName() const override { return kTypeName; }
+    bool runsPerFrame() const override { return false; }
     void bind(Binder& b) override;
     // Runs the bound operation; returns false (and logs an error) when no component has it.
     bool click();

@@ -71,6 +71,7 @@ GameObject* World::create(std::string name, std::string tag) {
     o->name = std::move(name);
     o->tag = std::move(tag);
     objects.push_back(std::move(o));
+    awakeDirty_ = true;
     return objects.back().get();
 }
 
@@ -100,12 +101,16 @@ bool World::start(std::string* error) {
         if (error) *error = navError;
         return false;
     }
+    // Parents were linked while loading: work out every object's activity once.
+    for (auto& o : objects)
+        if (!o->transform.parent) o->refreshHierarchy();
     started_ = true;
     awakePending();
     return true;
 }
 
 void World::awakePending() {
+    awakeDirty_ = false;
     // Index loops: a creation call may add objects or components.
     for (size_t i = 0; i < objects.size(); ++i) {
         GameObject* o = objects[i].get();
@@ -114,6 +119,7 @@ void World::awakePending() {
             Component* c = o->components[j].get();
             if (c->awoken) continue;
             c->awoken = true;
+            tickDirty_ = true;
             c->awake();
         }
     }
@@ -128,20 +134,16 @@ void World::step(double unscaledDt) {
     time.deltaTime = float(scaled);
     time.time += scaled;
     time.unscaledTime += unscaledDt;
-    awakePending();
+    if (awakeDirty_) awakePending();
 
     // 2. Physics.
     physics->step(scaled);
 
-    // 3. Per-frame steps.
-    for (size_t i = 0; i < objects.size(); ++i) {
-        GameObject* o = objects[i].get();
-        if (!o->activeInHierarchy()) continue;
-        for (size_t j = 0; j < o->components.size(); ++j) {
-            Component* c = o->components[j].get();
-            if (c->enabled && c->awoken) c->update();
-        }
-    }
+    // 3. Per-frame steps, in object order. The list is copied: a step may add components.
+    if (tickDirty_) rebuildTickList();
+    const std::vector<Component*> ticking = tickList_;
+    for (Component* c : ticking)
+        if (c->enabled && c->gameObject->activeInHierarchy()) c->update();
 
     // 4. Routines, then delayed calls.
     runRoutines();
@@ -152,16 +154,21 @@ void World::step(double unscaledDt) {
     for (size_t i = 0; i < audioSources.size(); ++i) audioSources[i]->advance(unscaledDt);
 
     // 6. After-update steps.
-    for (size_t i = 0; i < objects.size(); ++i) {
-        GameObject* o = objects[i].get();
-        if (!o->activeInHierarchy()) continue;
-        for (size_t j = 0; j < o->components.size(); ++j) {
-            Component* c = o->components[j].get();
-            if (c->enabled && c->awoken) c->lateUpdate();
-        }
-    }
+    if (tickDirty_) rebuildTickList();
+    const std::vector<Component*> lateTicking = tickList_;
+    for (Component* c : lateTicking)
+        if (c->enabled && c->gameObject->activeInHierarchy()) c->lateUpdate();
     sweepRoutines();
     input().endFrame();
+}
+
+void World::rebuildTickList() {
+    // Only components that have per-frame work, in object and then component order.
+    tickList_.clear();
+    for (auto& o : objects)
+        for (auto& c : o->components)
+            if (c->awoken && c->runsPerFrame()) tickList_.push_back(c.get());
+    tickDirty_ = false;
 }
 
 // ---------------------------------------------------------------- routines
@@ -256,6 +263,7 @@ void World::runInvokes() {
 }
 
 void World::forget(Component* owner) {
+    std::erase(tickList_, owner);
     for (auto& e : routines_) {
         if (e.owner != owner) continue;
         e.cancelled = true;

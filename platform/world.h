@@ -110,6 +110,13 @@ private:
     RoutineId nextRoutine_ = 1;
     uint64_t nextInvokeSeq_ = 0;
     bool started_ = false;
+    bool awakeDirty_ = false;  // objects were created since the last creation pass
+    std::vector<Component*> tickList_;  // components with per-frame work
+    bool tickDirty_ = true;
+    void rebuildTickList();
+public:
+    void componentAwoken() { tickDirty_ = true; }
+private:
     bool inRoutinePhase_ = false;
 };
 

@@ -44,9 +44,10 @@ private:
         }
         if (!onPath("Xvfb")) return;
         int number = 90 + int(getpid() % 100);
+        std::string display = ":";
+        display += std::to_string(number);
         pid_ = fork();
         if (pid_ == 0) {
-            std::string display = ":" + std::to_string(number);
             execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
@@ -57,7 +58,7 @@ private:
             ready_ = stat(socket.c_str(), &st) == 0;
             if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+        setenv("DISPLAY", display.c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     }
     ~Display() {

@@ -71,10 +71,10 @@ TEST(Window, MenuShowsItsPanelButtonsAndTexts) {
 TEST(Window, OpenPlayIsMostlyPitchWithBothTeamsInView) {
     NEED_DISPLAY();
     std::string prefs = window_test::seasonedPrefs("window_play.prefs");
-    // Kick-off, then the far camera so both teams' formations are in the picture.
-    std::string script = window_test::writeFile("window_play.pointer", "2.0 down 1205 395\n2.1 up 1205 395\n");
-    ASSERT_EQ(window_test::runGame("--prefs '" + prefs + "' --autopilot --skip-intro --seed 3 --screenshot 3 '" +
-                                       window_test::outPath("window_play.png") + "' --seconds 3.1",
+    // Just after kick-off, with the far camera: both sides' forwards are in the picture.
+    std::string script = window_test::writeFile("window_play.pointer", "0.5 down 1205 395\n0.6 up 1205 395\n");
+    ASSERT_EQ(window_test::runGame("--prefs '" + prefs + "' --autopilot --skip-intro --seed 3 --screenshot 1.6 '" +
+                                       window_test::outPath("window_play.png") + "' --seconds 1.7",
                                    script, "window_play.log"),
               0);
     client::Image img = shot("window_play.png");
@@ -82,7 +82,7 @@ TEST(Window, OpenPlayIsMostlyPitchWithBothTeamsInView) {
     Region all{0, 0, img.width, img.height};
     EXPECT_GT(shareIn(img, all, grass), 0.5);
     // Shirts of both sides on the pitch, away from the scoreboard and the controls.
-    Region field = onScreen(img, 0, 150, 940, 560);
+    Region field = onScreen(img, 0, 150, 1130, 440);
     EXPECT_GT(countIn(img, field, redShirt), 40);
     EXPECT_GT(countIn(img, field, blueShirt), 40);
     // The match controls are drawn: the joystick's ring and the shoot button.
