@@ -15,7 +15,6 @@ namespace {
 
 using namespace gl;
 
-constexpr float kPi = 3.14159265f;
 const glm::vec3 kLightDir = glm::normalize(glm::vec3(0.35f, 1.0f, 0.25f));  // towards the floodlights
 const glm::vec3 kSkyTop{0.02f, 0.04f, 0.12f};
 const glm::vec3 kSkyHorizon{0.13f, 0.18f, 0.32f};
@@ -184,6 +183,37 @@ void appendBoard(const glm::mat4& at, glm::vec3 size, glm::vec3 c1, glm::vec3 c2
     out.push_back({glm::scale(glm::translate(at, glm::vec3(0, size.y * 0.12f, 0)), band), c2, c2});
 }
 
+// A long, low, thin box round the pitch: the perimeter advertising boards.
+bool isPerimeterBoard(const pf::MeshRenderer& mr) {
+    float length = std::max(mr.size.x, mr.size.z), thick = std::min(mr.size.x, mr.size.z);
+    return length > 6.0f && thick < 0.5f && mr.size.y > 0.2f && mr.size.y < 2.0f;
+}
+
+// The board's frame in its own colour, covered with panels of advertisers' colours, each with
+// a bright band standing in for its name.
+void appendAdvertising(const glm::mat4& at, glm::vec3 size, glm::vec3 frame, uint32_t seed, std::vector<Instance>& out) {
+    static const glm::vec3 ads[] = {{0.1f, 0.2f, 0.6f}, {0.75f, 0.1f, 0.1f}, {0.95f, 0.75f, 0.1f},
+                                    {0.1f, 0.5f, 0.25f}, {0.9f, 0.45f, 0.1f}, {0.15f, 0.15f, 0.18f}};
+    out.push_back({glm::scale(at, size), frame, frame});
+    const bool alongX = size.x >= size.z;
+    const float length = alongX ? size.x : size.z, panel = 2.9f;
+    const int count = std::max(1, int(length / (panel + 0.1f)));
+    const float step = length / float(count);
+    const glm::vec3 axis = alongX ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+    glm::vec3 face = size * 1.06f;  // a little proud of the frame on both sides
+    glm::vec3 band = size * glm::vec3(1.1f, 0.32f, 1.1f);
+    (alongX ? face.x : face.z) = step - 0.12f;
+    (alongX ? band.x : band.z) = (step - 0.12f) * 0.7f;
+    face.y = size.y * 0.86f;
+    for (int i = 0; i < count; ++i) {
+        glm::vec3 c = ads[(seed + uint32_t(i) * 7u) % 6];
+        glm::mat4 m = glm::translate(at, axis * (-length * 0.5f + step * (float(i) + 0.5f)));
+        out.push_back({glm::scale(m, face), c, c});
+        glm::vec3 text = glm::mix(c, glm::vec3(1.0f), 0.75f);
+        out.push_back({glm::scale(glm::translate(m, glm::vec3(0, size.y * 0.05f, 0)), band), text, text});
+    }
+}
+
 }  // namespace
 
 const pf::Camera* activeCamera(const pf::World& world) {
@@ -248,6 +278,8 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
             out.staticSignature.insert(out.staticSignature.end(), std::begin(sig), std::end(sig));
         } else if (kind == "stand" || kind == "board") {
             appendBoard(placement(tr), mr->size, mr->color, mr->color2, out.boxes);
+        } else if (kind == "box" && isPerimeterBoard(*mr)) {
+            appendAdvertising(placement(tr), mr->size, mr->color, nameHash(o->name), out.boxes);
         } else if (kind == "box") {
             out.boxes.push_back({glm::scale(placement(tr), mr->size), mr->color, mr->color2});
         } else if (kind == "cone") {
@@ -268,11 +300,13 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
             glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(r.q), glm::vec3(d));
             out.balls.push_back({m, mr->color, second});
             float lift = std::max(0.0f, pos.y - d * 0.5f);
-            if (pos.y > -1.0f)
+            if (pos.y > -0.5f)
                 out.decals.push_back({{pos.x, 0.012f, pos.z, d * 0.75f + lift * 0.15f},
                                       {0, 0, 0, 0.5f / (1.0f + lift * 2.0f)}, {0, 1, 0, 0}});
         } else if (kind == "marker") {
-            // An arrow bobbing over the footballer's head and a ring at his feet.
+            // An arrow bobbing over the footballer's head and a ring at his feet; a marker not
+            // in use is parked below the pitch and shows nothing.
+            if (pos.y < -0.5f) continue;
             float bob = 0.04f * std::sin(t * 5.0f);
             float r = std::max(mr->size.x, 0.1f) * 0.5f;
             glm::mat4 m = glm::translate(glm::mat4(1.0f), pos + glm::vec3(0, 0.78f + bob, 0));
@@ -498,7 +532,6 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
-    (void)kPi;
 }
 
 }  // namespace client

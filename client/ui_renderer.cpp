@@ -89,9 +89,16 @@ UiRenderer::~UiRenderer() {
     glDeleteProgram(program_);
 }
 
-bool UiRenderer::init(const std::string& fontPath, const std::string& picturesDir, std::string* error) {
+void UiRenderer::setPicturesDir(const std::string& dir) {
+    if (dir == picturesDir_) return;
+    picturesDir_ = dir;
+    for (auto& [name, tex] : pictures_)
+        if (tex) glDeleteTextures(1, &tex);
+    pictures_.clear();
+}
+
+bool UiRenderer::init(const std::string& fontPath, std::string* error) {
     fontPath_ = fontPath;
-    picturesDir_ = picturesDir;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         if (error) *error = std::string("SDL_ttf: ") + TTF_GetError();
         return false;

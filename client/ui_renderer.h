@@ -27,7 +27,9 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    bool init(const std::string& fontPath, const std::string& picturesDir, std::string* error);
+    bool init(const std::string& fontPath, std::string* error);
+    // Where UIImage pictures are looked for (NAME.png).
+    void setPicturesDir(const std::string& dir);
 
     // All positions and sizes below are canvas points.
     void begin(int width, int height, const Canvas& canvas);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,8 +82,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     SDL_GameController* pad_ = nullptr;
-    client::SceneRenderer scene_;
-    client::UiRenderer ui_;
+    // Renderers hold GL objects: made once the context exists, freed before it goes.
+    std::unique_ptr<client::SceneRenderer> scene_;
+    std::unique_ptr<client::UiRenderer> ui_;
     client::AudioOut audio_;
     client::TouchControls touch_;
     client::InputFeed feed_;
@@ -110,6 +112,8 @@ private:
 };
 
 WindowApp::~WindowApp() {
+    scene_.reset();
+    ui_.reset();
     if (pad_) SDL_GameControllerClose(pad_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -147,7 +151,9 @@ bool WindowApp::openWindow() {
     SDL_GL_SetSwapInterval(options_.benchRender ? 0 : 1);
     SDL_DisableScreenSaver();
     std::string error;
-    if (!scene_.init(&error) || !ui_.init(kFont, std::string(FOOTBALL_SOURCE_DIR) + "/assets/pictures", &error)) {
+    scene_ = std::make_unique<client::SceneRenderer>();
+    ui_ = std::make_unique<client::UiRenderer>();
+    if (!scene_->init(&error) || !ui_->init(kFont, &error)) {
         std::fprintf(stderr, "football: %s\n", error.c_str());
         return false;
     }
@@ -187,7 +193,7 @@ void WindowApp::noticeWorld() {
     if (w != world_ || (w && w->time.frame < worldFrame_)) {
         held_.clear();
         touch_.releaseAll();
-        scene_.forgetWorld();
+        scene_->forgetWorld();
         world_ = w;
     }
     worldFrame_ = w ? w->time.frame : 0;
@@ -369,7 +375,7 @@ void WindowApp::feedInput() {
     }
     glm::vec2 stick = touch_.stickActive() ? touch_.stick() : keys != glm::vec2(0.0f) ? keys : padStick;
     pf::Vec3 right{0, 0, 1}, forward{-1, 0, 0};  // the ball camera's view until a frame is drawn
-    scene_.cameraBasis(&right, &forward);
+    if (scene_) scene_->cameraBasis(&right, &forward);
     feed_.apply(pf::input(), client::axesForCamera(stick, right, forward), codes);
 }
 
@@ -381,18 +387,19 @@ void WindowApp::render() {
     if (!w) return;
     const Manager* m = runner_.manager();
     float cheer = m ? (m->isHappy ? 1.0f : m->isGool ? 0.6f : 0.12f) : 0.1f;
-    scene_.draw(*w, drawW_, drawH_, cheer);
-    ui_.begin(drawW_, drawH_, canvas_);
+    scene_->draw(*w, drawW_, drawH_, cheer);
+    client::UiRenderer& ui = *ui_;
+    ui.begin(drawW_, drawH_, canvas_);
     const pf::GameObject* pressed = nullptr;
     for (auto& [id, h] : held_)
         if (h.object) pressed = h.object;
-    client::drawGameUi(ui_, client::collectUi(*w), pressed);
+    client::drawGameUi(ui, client::collectUi(*w), pressed);
     if (controlsShowing()) {
         std::set<int> down = touch_.heldCodes();
         for (int code : pf::input().held) down.insert(code);
-        client::drawTouchControls(ui_, touch_, down);
+        client::drawTouchControls(ui, touch_, down);
     }
-    ui_.end();
+    ui.end();
 }
 
 bool WindowApp::takeScreenshot(const std::string& file) {
@@ -423,6 +430,10 @@ int WindowApp::run() {
         std::fprintf(stderr, "football: %s\n", error.c_str());
         return 1;
     }
+    // Pictures sit beside the scene file, in its pictures folder.
+    const std::string& sceneFile = runner_.options().sceneFile;
+    size_t slash = sceneFile.find_last_of('/');
+    ui_->setPicturesDir((slash == std::string::npos ? std::string(".") : sceneFile.substr(0, slash)) + "/pictures");
     if (!options_.benchRender) audio_.open();
     loadPointerScript();
     shots_ = options_.screenshots;
@@ -497,7 +508,8 @@ int WindowApp::run() {
                     sorted.back());
         std::printf("  draw calls per frame: %.1f (min %d, max %d)\n", meanCalls, *minCalls, *maxCalls);
     }
-    if (runner_.finished() && !options_.traceFile.empty()) std::fputs(runner_.reportText().c_str(), stdout);
+    // A run limited by --seconds or --until ends with the match report, as a headless run does.
+    if (runner_.finished() && !runner_.quitRequested()) std::fputs(runner_.reportText().c_str(), stdout);
     return shotFailed_ || !shots_.empty() ? 1 : 0;
 }
 
@@ -509,6 +521,8 @@ int runWindow(const Options& options) {
         WindowApp app(options);
         status = app.run();
     }
-    SDL_Quit();
+    // The video subsystem stays loaded until the process ends: shutting it down unloads the X
+    // libraries, and their own leftovers would then be reported without a name to tell them by.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     return status;
 }

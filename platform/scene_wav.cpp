@@ -57,7 +57,8 @@ bool readWav(const std::string& path, AudioClip& clip, std::string* why) {
         clip.samples[i] = int16_t(s);
     }
     clip.sampleRate = rate;
-    clip.duration = float(double(frames) / rate);
+    // The listed duration stays: the game times its sounds by it, so a window run and a
+    // headless run (which reads no files) see the same moments.
     return true;
 }
 

@@ -122,10 +122,13 @@ void player::update() {
     // 11.
     animateBySpeed();
 
-    // 12. Carrier bookkeeping: a goalkeeper's catch ends the user's carry; the group is noted.
+    // 12. Carrier bookkeeping: a goalkeeper's catch ends the carry (of either side: a computer
+    // carrier left carrying would shoot the held ball out of the keeper's hands); the group is
+    // noted.
     if (carrying) {
         if (m.gollerTakeBall) {
             isPlayer = false;
+            isAiplayer = false;
             pf::setMeshVisible(BallFake, false);
         }
         if (isRG) m.ballGroup = 1;
@@ -304,12 +307,15 @@ void player::lateUpdate() {
         if (!m.isHappy) m.objLastMan = gameObject;
     };
 
-    if (isPlayer && !isKornering) {
+    // A keeper that caught the ball in this frame holds it: the carrier, who learns of the catch
+    // in its next step, must not pull the ball back to its feet.
+    const bool keeperHolds = m.gollerTakeBall;
+    if (isPlayer && !isKornering && !keeperHolds) {
         carryBall();
         if (m.arrowPlayer) m.arrowPlayer->transform.setPosition(transform().position());
         moveTo(m.arrowFPlayer, parking);
     }
-    if (isAiplayer && !isKornering) {
+    if (isAiplayer && !isKornering && !keeperHolds) {
         carryBall();
         moveTo(m.arrowPlayer, parking);
     }

@@ -18,7 +18,17 @@ HALF_W, HALF_L = 9.5, 15.0          # touch lines at x = +-9.5, goal lines at z 
 GOAL_HALF_W, GOAL_H, GOAL_DEPTH = 1.0, 0.8, 0.6
 BOARD_GAP = 2.5                     # boards stand this far outside the lines
 NAV_MARGIN = 1.5                    # walkable area beyond the lines
-PARKING = (0.0, -5.0, 40.0)         # off the pitch, below the ground, inside no trigger volume
+# Off the pitch, below the ground, inside no trigger volume. It lies under the halfway line so that
+# the formations, which follow the ball along the pitch, stand in their kick-off shape while the
+# ball is parked (throw-ins, corners, breaks).
+PARKING = (0.0, -5.0, 0.0)
+# The ball: radius and the place of the fake ball at a footballer's feet. The fake ball sits on the
+# ground just beyond the carrier's body, so a computer chaser can step onto it (a tackle needs the
+# chaser's feet within 0.1 of the ball's centre; a ball centre higher than 0.1 above the ground
+# could never be tackled).
+BALL_R = 0.06
+BALL_SIZE = [2 * BALL_R] * 3
+FAKE_BALL_AT = (0, BALL_R, 0.35)
 
 # ------------------------------------------------------------------ teams
 
@@ -42,10 +52,19 @@ LEFT_TEAM = {
         ("L10", "Tiago Brandao", "10"),
     ],
 }
-# Formation places (x, distance from the own goal line) in the own half: 4-4-2.
-FORMATION = [(-6.0, 4.0), (-2.0, 3.0), (2.0, 3.0), (6.0, 4.0),
-             (-6.0, 8.0), (-2.0, 7.0), (2.0, 7.0), (6.0, 8.0),
-             (-2.0, 12.0), (2.0, 12.0)]
+# Formation places (x, distance from the own goal line): a 4-4-2 in the kick-off shape, all in the
+# own half. The block slides after the ball (FOLLOW_* below), so the back four stand in front of
+# the shooting zone when defending and the forwards reach the box when attacking.
+FORMATION = [(-6.0, 8.0), (-2.0, 7.5), (2.0, 7.5), (6.0, 8.0),
+             (-6.5, 11.0), (-2.5, 10.5), (2.5, 10.5), (6.5, 11.0),
+             (-2.0, 13.5), (2.0, 13.5)]
+# Footballers' kicks (impulses on the ball's mass, see build_balls_and_cameras).
+KICKS = dict(passForce=float(os.environ.get("PF", 6.5)), shootForce=20, errorAmount=0.25, airPassAngle=30)
+WALK_SPEED, RUN_SPEED = 2, 5
+# How far each formation block slides after the ball: towards the goal it attacks, and back towards
+# its own goal; and how quickly (per second).
+FOLLOW_ATTACK, FOLLOW_DEFEND, FOLLOW_SPEED = 8.0, 1.0, 1.5
+KEEPER = dict(followSpeed=float(os.environ.get("KFS", 20)), minFarGet=1.0, throwTo=7.0, errorRadius=1.0, throwPower=9.0)
 KEEPERS = [  # object, end sign (+1 = R end), name, number, colour, flag
     ("KeeperR", +1, "Hugo Brandt", "1", [0.10, 0.70, 0.30], "iam_RG"),
     ("KeeperL", -1, "Luca Ferro", "1", [0.95, 0.85, 0.10], "iam_LG"),
@@ -276,8 +295,10 @@ def build_goal(end, s):
     # and behind its half of the goal, so a ball over the bar is a goal-line exit too.
     for half, hx in (("u", 1), ("d", -1)):
         beside_w = HALF_W + 1.0 - (gw + 0.1)
-        extra = [comp("BoxCollider", center=r3((hx * (gw + 0.1) / 2, 1.0 + 0.5, 0)), size=r3((gw + 0.1, 2.2, 1.0)),
-                      isTrigger=True),
+        # Over the bar: from the top of the crossbar up (a ball under the bar is in the goal mouth).
+        above_lo, above_hi = gh + 0.1, 2.6
+        extra = [comp("BoxCollider", center=r3((hx * (gw + 0.1) / 2, (above_lo + above_hi) / 2, 0)),
+                      size=r3((gw + 0.1, above_hi - above_lo, 1.0)), isTrigger=True),
                  comp("BoxCollider", center=r3((hx * (gw + 0.1) / 2, 1.0, s * 1.5)), size=r3((gw + 0.1, 2.0, 2.0)),
                       isTrigger=True)]
         objects.append(obj(f"KN_{end}{half}", [
@@ -356,25 +377,31 @@ def build_team(team):
         homes.append(place(f"{oname}_Home", home))
         normal = clip(f"name_{oname}_normal", 1.0, f"name/{oname}/normal", name + ".")
         high = clip(f"name_{oname}_high", 1.2, f"name/{oname}/high", name + "!")
-        p = comp("player", walkSpeed=2, runSpeed=5, Name=name, Number=number, **{team["flag"]: True},
+        p = comp("player", walkSpeed=WALK_SPEED, runSpeed=RUN_SPEED, Name=name, Number=number, **{team["flag"]: True},
                  kornerMan=oname == team["kornerMan"], format_position=f"{oname}_Home",
                  BallFake=f"{oname}_BallFake", BallFakeOut=f"{oname}_BallFakeOut",
                  auNameNormal=f"{oname}_VoiceNormal", auNameHight=f"{oname}_VoiceHigh",
-                 _man=MAN, _sed="Commentary", passForce=5, shootForce=20, errorAmount=0.1, airPassAngle=30)
+                 _man=MAN, _sed="Commentary", **KICKS)
         players.append(obj(oname, [
             comp("MeshRenderer", mesh="figure", color=team["shirt"], color2=team["shorts"], size=[0.3, 0.6, 0.3]),
             comp("Animator", controller="footballer"),
             comp("NavAgent", speed=2, acceleration=12, angularSpeed=720, stoppingDistance=0.05, radius=0.15, height=0.6),
             p,
         ], pos=home, rot=(0, team["yaw"], 0), tag="Player", children=[
-            obj(f"{oname}_BallFake", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=[0.2, 0.2, 0.2], enabled=False)],
-                pos=(0, 0.1, 0.25)),
-            obj(f"{oname}_BallFakeOut", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=[0.2, 0.2, 0.2],
+            obj(f"{oname}_BallFake", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=BALL_SIZE, enabled=False)],
+                pos=FAKE_BALL_AT),
+            obj(f"{oname}_BallFakeOut", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=BALL_SIZE,
                                               enabled=False)], pos=(0, 0.75, 0.05)),
             obj(f"{oname}_VoiceNormal", [comp("AudioSource", clip=normal, traceName=f"voice/{oname}/normal")]),
             obj(f"{oname}_VoiceHigh", [comp("AudioSource", clip=high, traceName=f"voice/{oname}/high")]),
         ]))
-    objects.append(obj(f"{team['name']} formation", children=homes, note="formation places of " + team["name"]))
+    # The formation places move as one block along the pitch after the ball (the team's following
+    # group): far up the pitch when attacking, a little back when defending; the kick-off shape
+    # when the group rests (stoppages, a keeper holding the ball).
+    lo, hi = (-FOLLOW_ATTACK, FOLLOW_DEFEND) if sign > 0 else (-FOLLOW_DEFEND, FOLLOW_ATTACK)
+    objects.append(obj(f"{team['name']} formation", [
+        comp("FollowOnZ", target="Ball", followDistance=0, minZ=lo, maxZ=hi, followSpeed=FOLLOW_SPEED)],
+        children=homes, note="formation places of " + team["name"] + ", following the ball along z"))
     objects.append(obj(f"{team['name']} players", children=players, note=team["name"] + ": the " +
                        ("right group (R end, +z)" if sign > 0 else "left group (L end, -z)")))
 
@@ -383,18 +410,20 @@ def build_keepers():
     for oname, s, name, number, color, flag in KEEPERS:
         end = "R" if s > 0 else "L"
         gl = (0, 0, s * (HALF_L - 0.3))
-        k = comp("goler", target="Ball", minX=-0.79, maxX=0.84, followSpeed=20, minFarGet=1.0, distanceBall=5.0,
+        k = comp("goler", target="Ball", minX=-0.79, maxX=0.84, followSpeed=KEEPER["followSpeed"],
+                 minFarGet=KEEPER["minFarGet"], distanceBall=5.0,
                  FakeBall_hand=f"{oname}_BallHand", FakeBall_gn=f"{oname}_BallGround",
                  rightPoint=f"{oname}_RightSide", leftPoint=f"{oname}_LeftSide", camGate=f"GoalCam_{end}",
                  Name=name, Number=number, **{flag: True}, _man=MAN, _sed="Commentary",
-                 targetPoint=[0, 0, s * 7.0], errorRadius=1.0, throwPower=9.0)
-        hidden_ball = {"mesh": "ball", "color": [1, 1, 1], "size": [0.2, 0.2, 0.2], "enabled": False}
+                 targetPoint=[0, 0, s * KEEPER["throwTo"]], errorRadius=KEEPER["errorRadius"],
+                 throwPower=KEEPER["throwPower"])
+        hidden_ball = {"mesh": "ball", "color": [1, 1, 1], "size": BALL_SIZE, "enabled": False}
         objects.append(obj(oname, [
             comp("MeshRenderer", mesh="keeper", color=color, color2=[0.1, 0.1, 0.1], size=[0.32, 0.62, 0.32]),
             comp("Animator", controller="keeper"), k,
         ], pos=gl, rot=(0, 180 if s > 0 else 0, 0), tag="Goalkeeper", children=[
             obj(f"{oname}_BallHand", [comp("MeshRenderer", **hidden_ball)], pos=(0, 0.45, 0.2)),
-            obj(f"{oname}_BallGround", [comp("MeshRenderer", **hidden_ball)], pos=(0, 0.1, 0.35)),
+            obj(f"{oname}_BallGround", [comp("MeshRenderer", **hidden_ball)], pos=(0, BALL_R, 0.35)),
             obj(f"{oname}_RightSide", pos=(0.8, 0.3, 0)),
             obj(f"{oname}_LeftSide", pos=(-0.8, 0.3, 0)),
             obj(f"{oname}_GloveR", [comp("MeshRenderer", mesh="box", size=[0.06, 0.06, 0.06])], pos=(0.2, 0.4, 0),
@@ -408,23 +437,23 @@ def build_keepers():
 
 def build_balls_and_cameras():
     objects.append(obj("Ball", [
-        comp("Rigidbody", mass=1.3, radius=0.1, linearDamping=0.12, angularDamping=0.5, restitution=0.5,
+        comp("Rigidbody", mass=1.3, radius=BALL_R, linearDamping=0.12, angularDamping=0.5, restitution=0.5,
              friction=0.6, rollingFriction=0.003),
-        comp("MeshRenderer", mesh="ball", color=[1, 1, 1], color2=[0.1, 0.1, 0.1], size=[0.2, 0.2, 0.2]),
+        comp("MeshRenderer", mesh="ball", color=[1, 1, 1], color2=[0.1, 0.1, 0.1], size=BALL_SIZE),
         comp("ball", allOutPoints=[f"ThrowIn_{n}" for n in range(13)],
              allKornerPoints=["Corner_Rd", "Corner_Ru", "Corner_Ld", "Corner_Lu", "CornerFacing_R", "CornerFacing_L"],
              allKornercamera=["KornerCam_Rd", "KornerCam_Ru", "KornerCam_Ld", "KornerCam_Lu"], _man=MAN),
-    ], pos=(0, 0.1, 0), tag="Ball", note="the real ball: a 20 impulse gives about 15 units/s"))
-    objects.append(obj("BallReplay", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=[0.2, 0.2, 0.2],
-                                           enabled=False)], pos=(0, 0.1, 0)))
-    objects.append(obj("BallDummy", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=[0.2, 0.2, 0.2])],
+    ], pos=(0, BALL_R, 0), tag="Ball", note="the real ball: a 20 impulse gives about 15 units/s"))
+    objects.append(obj("BallReplay", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=BALL_SIZE,
+                                           enabled=False)], pos=(0, BALL_R, 0)))
+    objects.append(obj("BallDummy", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=BALL_SIZE)],
                        pos=PARKING))
     objects.append(place("ParkingPoint", PARKING))
-    objects.append(place("CenterSpot", (0, 0.1, 0)))
+    objects.append(place("CenterSpot", (0, BALL_R, 0)))
     # The computer attacks whichever goal the user does not, so its dribble points sit on both
     # flanks at the halfway line, which lies on its way to either goal.
-    objects.append(place("Drible_up", (4.0, 0, 0)))
-    objects.append(place("Drible_dn", (-4.0, 0, 0)))
+    objects.append(place("Drible_up", (6.5, 0, 0)))
+    objects.append(place("Drible_dn", (-6.5, 0, 0)))
     objects.append(obj("ArrowPlayer", [comp("MeshRenderer", mesh="marker", color=[1.0, 0.85, 0.1], size=[0.25, 0.1, 0.25])],
                        pos=PARKING))
     objects.append(obj("ArrowFPlayer", [comp("MeshRenderer", mesh="marker", color=[0.2, 0.9, 1.0], size=[0.25, 0.1, 0.25])],
@@ -493,8 +522,8 @@ def build_manager():
     m = comp("Manager", agentsRG=right, agentsLG=left, target="Ball", stoppingDistance=0.3,
              Ball_obj="Ball", Ball_Rep="BallReplay", Ball_fobj="BallDummy", Ball_trans="Ball",
              GateRG="GateRG", GateLG="GateLG", arrowPlayer="ArrowPlayer", arrowFPlayer="ArrowFPlayer",
-             waiting=True, exitBallPoss="ParkingPoint", centerPoss="CenterSpot", fozr="FollowBoards_R",
-             fozl="FollowBoards_L", au_kick="Sound_Kick", Drible_up_point="Drible_up", Drible_dn_point="Drible_dn",
+             waiting=True, exitBallPoss="ParkingPoint", centerPoss="CenterSpot", fozr=f"{RIGHT_TEAM['name']} formation",
+             fozl=f"{LEFT_TEAM['name']} formation", au_kick="Sound_Kick", Drible_up_point="Drible_up", Drible_dn_point="Drible_dn",
              obj=slots, aud=["Sound_Whistle", "Sound_Unused", "Sound_MenuMusic", "Sound_Click", "Sound_Slideshow",
                              "Sound_SlideshowAmbience"],
              _ball="Ball", _rep="ReplayRecorder", _tc=CLOCK, _mainCamera="BallCamera", _sed="Commentary",

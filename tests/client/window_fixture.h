@@ -43,22 +43,32 @@ private:
             return;
         }
         if (!onPath("Xvfb")) return;
-        int number = 90 + int(getpid() % 100);
-        std::string display = ":";
-        display += std::to_string(number);
-        pid_ = fork();
-        if (pid_ == 0) {
-            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int i = 0; i < 100 && !ready_; ++i) {
+        // A display number nobody holds; test processes run side by side, so retry on a clash.
+        for (int attempt = 0; attempt < 20 && !ready_; ++attempt) {
+            int number = 100 + int((getpid() * 7 + attempt * 13) % 800);
+            std::string display = ":";
+            display += std::to_string(number);
             struct stat st{};
-            ready_ = stat(socket.c_str(), &st) == 0;
-            if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::string lock = "/tmp/.X";
+            lock += std::to_string(number);
+            lock += "-lock";
+            if (stat(lock.c_str(), &st) == 0) continue;
+            pid_ = fork();
+            if (pid_ == 0) {
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            std::string socket = "/tmp/.X11-unix/X";
+            socket += std::to_string(number);
+            for (int i = 0; i < 100 && !ready_; ++i) {
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) break;  // it lost the race for the number
+                ready_ = stat(socket.c_str(), &st) == 0;
+                if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (ready_) setenv("DISPLAY", display.c_str(), 1);
+            else if (pid_ > 0) { kill(pid_, SIGTERM); waitpid(pid_, nullptr, 0); pid_ = -1; }
         }
-        setenv("DISPLAY", display.c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     }
     ~Display() {

@@ -169,12 +169,12 @@ TEST(Window, PointerStartsSkipsAndSteersWithTheJoystick) {
     EXPECT_NEAR(rightFrom->v, 0.0, 0.01);
     ASSERT_EQ(rightFrom->who, rightTo->who);
     EXPECT_GT(rightTo->z - rightFrom->z, 2.0);
-    EXPECT_LT(std::abs(rightTo->x - rightFrom->x), 0.5);
+    EXPECT_LT(std::abs(rightTo->x - rightFrom->x), 0.35 * (rightTo->z - rightFrom->z));  // room to step round others
     // Stick up: away from the camera, along -x.
     EXPECT_NEAR(upFrom->v, -1.0, 0.01);
     ASSERT_EQ(upFrom->who, upTo->who);
     EXPECT_LT(upTo->x - upFrom->x, -2.0);
-    EXPECT_LT(std::abs(upTo->z - upFrom->z), 0.5);
+    EXPECT_LT(std::abs(upTo->z - upFrom->z), 0.35 * (upFrom->x - upTo->x));
     // Released: the stick reads zero again.
     EXPECT_NEAR(s.back().h, 0.0, 1e-6);
     EXPECT_NEAR(s.back().v, 0.0, 1e-6);
