@@ -60,11 +60,11 @@ FORMATION = [(-6.0, 8.0), (-2.0, 7.5), (2.0, 7.5), (6.0, 8.0),
              (-2.0, 13.5), (2.0, 13.5)]
 # Footballers' kicks (impulses on the ball's mass, see build_balls_and_cameras).
 KICKS = dict(passForce=float(os.environ.get("PF", 6.5)), shootForce=20, errorAmount=0.25, airPassAngle=30)
-WALK_SPEED, RUN_SPEED = 2, 5
+WALK_SPEED, RUN_SPEED = 2, float(os.environ.get("RS", 5))
 # How far each formation block slides after the ball: towards the goal it attacks, and back towards
 # its own goal; and how quickly (per second).
 FOLLOW_ATTACK, FOLLOW_DEFEND, FOLLOW_SPEED = 8.0, 1.0, 1.5
-KEEPER = dict(followSpeed=float(os.environ.get("KFS", 20)), minFarGet=1.0, throwTo=7.0, errorRadius=1.0, throwPower=9.0)
+KEEPER = dict(followSpeed=20.0, minFarGet=1.0, throwTo=float(os.environ.get("KTO", 7)), errorRadius=float(os.environ.get("KER", 1)), throwPower=float(os.environ.get("KTP", 9)))
 KEEPERS = [  # object, end sign (+1 = R end), name, number, colour, flag
     ("KeeperR", +1, "Hugo Brandt", "1", [0.10, 0.70, 0.30], "iam_RG"),
     ("KeeperL", -1, "Luca Ferro", "1", [0.95, 0.85, 0.10], "iam_LG"),
