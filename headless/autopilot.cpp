@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "match/manager.h"
 #include "platform/input.h"
@@ -10,19 +11,22 @@
 #include "players/player.h"
 
 namespace {
+float tune(const char* n, float d) { const char* v = std::getenv(n); return v ? std::atof(v) : d; }
 
 // Distances in scene units on a pitch of 19 x 30.
 constexpr float kSafeTouchLine = 7.8f;   // past this |x| the carrier turns back inside
-constexpr float kPressedAt = 1.6f;       // a defender this close in front presses the carrier
-constexpr float kDodgeAt = 2.4f;         // defenders this close in the way are run round
-constexpr float kCentral = 0.15f;        // shots come from within this of the goal's middle
+const float kPressedAt = tune("AP_PRESS", 1.6f);       // a defender this close in front presses the carrier
+const float kDodgeAt = tune("AP_DODGE", 2.4f);         // defenders this close in the way are run round
+const float kCentral = tune("AP_CENTRAL", 0.15f);        // shots come from within this of the goal's middle
 constexpr float kPointBlank = 2.4f;      // this close the carrier shoots from anywhere
 constexpr float kWingX = 6.5f;           // where a winger runs
 constexpr float kCrossFromGoalLine = 7.0f;
 constexpr float kPassMin = 2.5f, kPassMax = 11.0f;
-constexpr float kLaneClear = 1.0f;       // no defender this close to the pass's line
+const float kLaneClear = tune("AP_LANE", 1.0f);       // no defender this close to the pass's line
 constexpr float kFacingCos = 0.978f;     // within 12 degrees the kick is lined up
 constexpr int kLineUpFrames = 36;        // at most 0.6 s of turning before kicking anyway
+const int kNoticeFrames = int(tune("AP_NOTICE", 15));        // a new chaser stands for 0.25 s before it runs
+const int kLookFrames = int(tune("AP_LOOK", 8));           // the chaser re-aims every 8 frames
 
 pf::Vec3 flat(pf::Vec3 v) { return {v.x, 0.0f, v.z}; }
 pf::Vec3 unit(pf::Vec3 v) { return pf::normalizedOrZero(flat(v)); }
@@ -101,12 +105,15 @@ void Autopilot::apply(Manager& m) {
     player* p = controlled(m);
     if (!p || m.waiting || m.isReplay) {
         carrier_ = nullptr;
+        chaser_ = nullptr;
         kick_ = Kick::None;
         releaseAll();
         return;
     }
-    if (p->isPlayer) carry(m, *p);
-    else {
+    if (p->isPlayer) {
+        chaser_ = nullptr;
+        carry(m, *p);
+    } else {
         carrier_ = nullptr;
         kick_ = Kick::None;
         chase(m, *p);
@@ -117,17 +124,27 @@ void Autopilot::apply(Manager& m) {
 
 void Autopilot::chase(Manager& m, player& p) {
     if (!m.Ball_trans) return releaseAll();
+    // Like a person, it takes a moment to notice that it steers a new footballer, and it looks
+    // at the play a few times a second rather than every frame.
+    if (chaser_ != &p) {
+        chaser_ = &p;
+        chaseFrames_ = 0;
+    }
+    ++chaseFrames_;
+    if (chaseFrames_ <= kNoticeFrames) return releaseAll();
+    if ((chaseFrames_ - kNoticeFrames) % kLookFrames != 1) return steer(chaseDir_, true);
     const pf::Vec3 me = p.transform().position();
     const pf::Vec3 ball = m.Ball_trans->position();
     // Where the ball is going: with the computer's carrier, or rolling free.
     pf::Vec3 v{0.0f};
     for (auto* a : m.agentsAI)
         if (player* q = playerOf(a); q && q->isAiplayer && a) v = a->velocity();
-    if (glm::length(v) == 0.0f && m.Ball_obj)
+    if (glm::length(v) == 0.0f && m.Ball_obj && tune("AP_LOOSELEAD", 1) > 0)
         if (auto* body = m.Ball_obj->get<pf::Rigidbody>()) v = flat(body->velocity());
     // Run to meet it rather than after it: aim where it will be when the chaser gets there.
     const pf::Vec3 to = flat(interceptPoint(ball, v, me, std::max(p.runSpeed, 1.0f)) - me);
-    steer(glm::length(to) < 0.05f ? flat(ball - me) : to, true);
+    chaseDir_ = glm::length(to) < 0.05f ? flat(ball - me) : to;
+    steer(chaseDir_, true);
 }
 
 // ---------------------------------------------------------------- with the ball
@@ -141,7 +158,7 @@ void Autopilot::newCarry(Manager& m, player& p) {
     const bool wide = std::fabs(x) > 3.0f;
     plan_ = chance() < (wide ? 0.45f : 0.15f) ? Plan::Wing : Plan::Central;
     wingSide_ = wide ? (x > 0 ? 1.0f : -1.0f) : (chance() < 0.5f ? 1.0f : -1.0f);
-    shootRange_ = std::uniform_real_distribution<float>(3.0f, 5.0f)(rng_);
+    shootRange_ = std::uniform_real_distribution<float>(tune("AP_SR0", 3.0f), tune("AP_SR1", 5.0f))(rng_);
     (void)m;
 }
 

@@ -46,4 +46,7 @@ private:
     int kickFrames_ = 0;         // frames spent lining the kick up
     int carryFrames_ = 0;        // frames since this carry began
     int passCooldown_ = 0;
+    const player* chaser_ = nullptr;  // the chaser the autopilot has been steering
+    int chaseFrames_ = 0;
+    pf::Vec3 chaseDir_{0.0f};
 };

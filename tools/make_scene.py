@@ -59,11 +59,12 @@ FORMATION = [(-6.0, 8.0), (-2.0, 7.5), (2.0, 7.5), (6.0, 8.0),
              (-6.5, 11.0), (-2.5, 10.5), (2.5, 10.5), (6.5, 11.0),
              (-2.0, 13.5), (2.0, 13.5)]
 # Footballers' kicks (impulses on the ball's mass, see build_balls_and_cameras).
-KICKS = dict(passForce=float(os.environ.get("PF", 6.5)), shootForce=20, errorAmount=0.25, airPassAngle=30)
+KICKS = dict(passForce=float(os.environ.get("PF", 6.5)), shootForce=float(os.environ.get("SF", 20)), errorAmount=float(os.environ.get("EA", 0.25)), airPassAngle=float(os.environ.get("AA", 30)))
 WALK_SPEED, RUN_SPEED = 2, float(os.environ.get("RS", 5))
 # How far each formation block slides after the ball: towards the goal it attacks, and back towards
 # its own goal; and how quickly (per second).
 FOLLOW_ATTACK, FOLLOW_DEFEND, FOLLOW_SPEED = 8.0, 1.0, 1.5
+FOLLOW_LEAD = float(os.environ.get("FL", 0))  # the block stands this far ahead of the ball, towards the goal it attacks
 KEEPER = dict(followSpeed=20.0, minFarGet=1.0, throwTo=float(os.environ.get("KTO", 7)), errorRadius=float(os.environ.get("KER", 1)), throwPower=float(os.environ.get("KTP", 9)))
 KEEPERS = [  # object, end sign (+1 = R end), name, number, colour, flag
     ("KeeperR", +1, "Hugo Brandt", "1", [0.10, 0.70, 0.30], "iam_RG"),
@@ -400,7 +401,7 @@ def build_team(team):
     # when the group rests (stoppages, a keeper holding the ball).
     lo, hi = (-FOLLOW_ATTACK, FOLLOW_DEFEND) if sign > 0 else (-FOLLOW_DEFEND, FOLLOW_ATTACK)
     objects.append(obj(f"{team['name']} formation", [
-        comp("FollowOnZ", target="Ball", followDistance=0, minZ=lo, maxZ=hi, followSpeed=FOLLOW_SPEED)],
+        comp("FollowOnZ", target="Ball", followDistance=sign * FOLLOW_LEAD, minZ=lo, maxZ=hi, followSpeed=FOLLOW_SPEED)],
         children=homes, note="formation places of " + team["name"] + ", following the ball along z"))
     objects.append(obj(f"{team['name']} players", children=players, note=team["name"] + ": the " +
                        ("right group (R end, +z)" if sign > 0 else "left group (L end, -z)")))
@@ -452,8 +453,12 @@ def build_balls_and_cameras():
     objects.append(place("CenterSpot", (0, BALL_R, 0)))
     # The computer attacks whichever goal the user does not, so its dribble points sit on both
     # flanks at the halfway line, which lies on its way to either goal.
-    objects.append(place("Drible_up", (6.5, 0, 0)))
-    objects.append(place("Drible_dn", (-6.5, 0, 0)))
+    if os.environ.get("DF", "1") == "1":
+        objects.append(obj("DribblePoints", [comp("FollowOnZ", target="Ball", followDistance=0, minZ=-12, maxZ=12, followSpeed=float(os.environ.get("DFS", 8)))],
+            children=[place("Drible_up", (float(os.environ.get("DX", 6.5)), 0, 0)), place("Drible_dn", (-float(os.environ.get("DX", 6.5)), 0, 0))]))
+    else:
+        objects.append(place("Drible_up", (float(os.environ.get("DX", 6.5)), 0, float(os.environ.get("DZ", 0)))))
+        objects.append(place("Drible_dn", (-float(os.environ.get("DX", 6.5)), 0, float(os.environ.get("DZ", 0)))))
     objects.append(obj("ArrowPlayer", [comp("MeshRenderer", mesh="marker", color=[1.0, 0.85, 0.1], size=[0.25, 0.1, 0.25])],
                        pos=PARKING))
     objects.append(obj("ArrowFPlayer", [comp("MeshRenderer", mesh="marker", color=[0.2, 0.9, 1.0], size=[0.25, 0.1, 0.25])],

@@ -2,6 +2,7 @@
 // show from kick-off to full time.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 
 #include "trace_reader.h"
@@ -24,6 +25,12 @@ struct MatchTrace {
             if (l["type"] == "state" && l["changes"].contains(field))
                 out.emplace_back(l["t"].get<double>(), l["changes"][field]);
         return out;
+    }
+    int triggered(const std::string& tag) const {
+        int n = 0;
+        for (auto& l : lines)
+            if (l["type"] == "trigger" && l["tag"] == tag) ++n;
+        return n;
     }
     bool logged(const std::string& text) const {
         for (auto& l : lines)
@@ -115,6 +122,10 @@ TEST(MatchFlow, AWholeMatchRunsFromTheIntroductionToFullTime) {
     EXPECT_EQ(clockAtHalf, 180);
     EXPECT_EQ(clockAtEnd, 360);
 
+    // The ball leaves over a touch line and over a goal line, and play stops each time.
+    EXPECT_GE(t.triggered("OutBox"), 1) << report;
+    EXPECT_GE(t.triggered("KornerBox"), 1) << report;
+
     // Kicks by both sides, and at least one goal with its whole sequence (celebration, replay).
     std::set<std::string> kinds;
     for (auto& k : t.of("kick")) kinds.insert(k["kind"]);
@@ -154,8 +165,33 @@ void expectNoStuckStops(const MatchTrace& t, const std::string& what) {
     }
 }
 
+// How play was restarted in one match, read from its kicks: a throw-in is thrown by "sant_void",
+// a corner kicked by "korner_void"; a goal-line exit that the goalkeeper restarts is a goal kick;
+// every other spell of a keeper holding the ball is a catch.
+struct Restarts {
+    int throwIns = 0, corners = 0, goalKicks = 0, catches = 0;
+};
+
+Restarts restartsOf(const MatchTrace& t) {
+    Restarts r;
+    int holds = 0;
+    bool overGoalLine = false;
+    for (auto& l : t.lines) {
+        if (l["type"] == "trigger" && l["tag"] == "KornerBox") overGoalLine = true;
+        if (l["type"] == "state" && l["changes"].contains("gollerTakeBall") && l["changes"]["gollerTakeBall"] == true)
+            ++holds;
+        if (l["type"] != "kick") continue;
+        if (l["kind"] == "sant_void") ++r.throwIns;
+        if (l["kind"] == "korner_void") ++r.corners;
+        if (l["kind"] == "Throw" && overGoalLine) ++r.goalKicks;
+        if (l["kind"] == "korner_void" || l["kind"] == "Throw") overGoalLine = false;
+    }
+    r.catches = holds - r.goalKicks;
+    return r;
+}
+
 TEST(MatchFlow, EveryStopIsRestartedAndTwentySeedsReachFullTime) {
-    int restarts = 0, catches = 0;
+    Restarts all;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         Options o;
         o.seed = seed;
@@ -164,15 +200,23 @@ TEST(MatchFlow, EveryStopIsRestartedAndTwentySeedsReachFullTime) {
         o.skipIntro = true;
         std::string report;
         MatchTrace t = play(o, "seed_" + std::to_string(seed) + ".jsonl", &report);
-        ASSERT_TRUE(t.logged("_man.isEndTime(1);")) << "seed " << seed << "\n" << report;
-        expectNoStuckStops(t, "seed " + std::to_string(seed));
-        for (auto& k : t.of("kick"))
-            if (k["kind"] == "sant_void" || k["kind"] == "korner_void") ++restarts;
-        for (auto& [time, v] : t.changes("gollerTakeBall")) catches += v == true;
-        std::printf("seed %2d: %s", int(seed), report.substr(0, report.find('\n') + 1).c_str());
+        const std::string what = "seed " + std::to_string(seed);
+        ASSERT_TRUE(t.logged("_man.isEndTime(1);")) << what << "\n" << report;
+        expectNoStuckStops(t, what);
+        // The report opens with the final score, for example "Full time: Left group (you) 1 - 2 Right group".
+        const std::string first = report.substr(0, report.find('\n'));
+        EXPECT_TRUE(std::regex_search(first, std::regex("^Full time: .+ [0-9]+ - [0-9]+ .+"))) << what << ": " << first;
+        Restarts r = restartsOf(t);
+        all.throwIns += r.throwIns;
+        all.corners += r.corners;
+        all.goalKicks += r.goalKicks;
+        all.catches += r.catches;
+        std::printf("%s: %s; %d throw-ins, %d corners, %d goal kicks, %d catches\n", what.c_str(), first.c_str(),
+                    r.throwIns, r.corners, r.goalKicks, r.catches);
     }
-    EXPECT_GT(restarts, 0);
-    EXPECT_GT(catches, 0);
+    EXPECT_GT(all.throwIns, 0);
+    EXPECT_GT(all.corners + all.goalKicks, 0);
+    EXPECT_GT(all.catches, 0);
 }
 
 }  // namespace
