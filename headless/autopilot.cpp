@@ -2,31 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "match/manager.h"
 #include "platform/input.h"
 #include "platform/nav.h"
-#include "platform/physics.h"
 #include "players/player.h"
 
 namespace {
-float tune(const char* n, float d) { const char* v = std::getenv(n); return v ? std::atof(v) : d; }
 
-// Distances in scene units on a pitch of 19 x 30.
-constexpr float kSafeTouchLine = 7.8f;   // past this |x| the carrier turns back inside
-const float kPressedAt = tune("AP_PRESS", 1.6f);       // a defender this close in front presses the carrier
-const float kDodgeAt = tune("AP_DODGE", 2.4f);         // defenders this close in the way are run round
-const float kCentral = tune("AP_CENTRAL", 0.15f);        // shots come from within this of the goal's middle
-constexpr float kPointBlank = 2.4f;      // this close the carrier shoots from anywhere
-constexpr float kWingX = 6.5f;           // where a winger runs
-constexpr float kCrossFromGoalLine = 7.0f;
+// Distances in scene units on a pitch of 19 x 30; times in frames of 1/60 s.
+constexpr float kSafeTouchLine = 7.8f;      // past this |x| the carrier turns back inside
+constexpr float kPressedAt = 1.6f;          // a defender this close in front presses the carrier
+constexpr float kDodgeAt = 2.4f;            // defenders this close in the way are run round
+constexpr float kCentral = 1.0f;            // shots come from within this of the goal's middle
+constexpr float kShootFrom = 4.0f, kShootTo = 6.5f;  // each carry picks its shooting range from these
+constexpr float kPointBlank = 2.4f;         // this close the carrier shoots from anywhere
+constexpr float kWingX = 6.5f;              // where a winger runs
+constexpr float kCrossFromGoalLine = 7.0f;  // a winger this close to the goal line crosses
 constexpr float kPassMin = 2.5f, kPassMax = 11.0f;
-const float kLaneClear = tune("AP_LANE", 1.0f);       // no defender this close to the pass's line
-constexpr float kFacingCos = 0.978f;     // within 12 degrees the kick is lined up
-constexpr int kLineUpFrames = 36;        // at most 0.6 s of turning before kicking anyway
-const int kNoticeFrames = int(tune("AP_NOTICE", 15));        // a new chaser stands for 0.25 s before it runs
-const int kLookFrames = int(tune("AP_LOOK", 8));           // the chaser re-aims every 8 frames
+constexpr float kLaneClear = 0.6f;          // no defender this close to the pass's line
+constexpr float kFacingCos = 0.978f;        // within 12 degrees the kick is lined up
+constexpr int kLineUpFrames = 36;           // at most 0.6 s of turning before kicking anyway
+constexpr int kNoticeFrames = 25;           // a new chaser stands for 0.4 s before it runs
+constexpr int kLookFrames = 15;             // and then looks at the play four times a second
 
 pf::Vec3 flat(pf::Vec3 v) { return {v.x, 0.0f, v.z}; }
 pf::Vec3 unit(pf::Vec3 v) { return pf::normalizedOrZero(flat(v)); }
@@ -135,13 +133,10 @@ void Autopilot::chase(Manager& m, player& p) {
     if ((chaseFrames_ - kNoticeFrames) % kLookFrames != 1) return steer(chaseDir_, true);
     const pf::Vec3 me = p.transform().position();
     const pf::Vec3 ball = m.Ball_trans->position();
-    // Where the ball is going: with the computer's carrier, or rolling free.
+    // A carrier is met where it is heading, not where it was; a loose ball is run at.
     pf::Vec3 v{0.0f};
     for (auto* a : m.agentsAI)
-        if (player* q = playerOf(a); q && q->isAiplayer && a) v = a->velocity();
-    if (glm::length(v) == 0.0f && m.Ball_obj && tune("AP_LOOSELEAD", 1) > 0)
-        if (auto* body = m.Ball_obj->get<pf::Rigidbody>()) v = flat(body->velocity());
-    // Run to meet it rather than after it: aim where it will be when the chaser gets there.
+        if (player* q = playerOf(a); q && q->isAiplayer) v = a->velocity();
     const pf::Vec3 to = flat(interceptPoint(ball, v, me, std::max(p.runSpeed, 1.0f)) - me);
     chaseDir_ = glm::length(to) < 0.05f ? flat(ball - me) : to;
     steer(chaseDir_, true);
@@ -149,7 +144,7 @@ void Autopilot::chase(Manager& m, player& p) {
 
 // ---------------------------------------------------------------- with the ball
 
-void Autopilot::newCarry(Manager& m, player& p) {
+void Autopilot::newCarry(player& p) {
     carrier_ = &p;
     carryFrames_ = 0;
     kick_ = Kick::None;
@@ -158,8 +153,7 @@ void Autopilot::newCarry(Manager& m, player& p) {
     const bool wide = std::fabs(x) > 3.0f;
     plan_ = chance() < (wide ? 0.45f : 0.15f) ? Plan::Wing : Plan::Central;
     wingSide_ = wide ? (x > 0 ? 1.0f : -1.0f) : (chance() < 0.5f ? 1.0f : -1.0f);
-    shootRange_ = std::uniform_real_distribution<float>(tune("AP_SR0", 3.0f), tune("AP_SR1", 5.0f))(rng_);
-    (void)m;
+    shootRange_ = std::uniform_real_distribution<float>(kShootFrom, kShootTo)(rng_);
 }
 
 // Turns the carrier towards the kick's aim and kicks once it faces it.
@@ -241,7 +235,7 @@ void Autopilot::carry(Manager& m, player& p) {
     auto& in = pf::input();
     in.release(keys::Pass);
     if (!m.GateToShootPlayer) return releaseAll();
-    if (carrier_ != &p) newCarry(m, p);
+    if (carrier_ != &p) newCarry(p);
     ++carryFrames_;
     if (lineUpKick(p)) return;
 

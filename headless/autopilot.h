@@ -1,9 +1,10 @@
 #pragma once
 // A bot that plays the user's side through the same joystick axes and buttons a person uses:
-// it runs its chaser at the ball (where the carrier is heading, not where it was), carries the
-// ball towards the goal it attacks round the defenders in its way, keeps off the touch lines,
-// passes to a free team-mate when a defender closes in, shoots from a central position near the
-// goal and, on some attacks, goes down a wing and crosses into the box.
+// it runs its chaser at the ball (where the carrier is heading, not where it was), with a
+// person's reaction time; carries the ball towards the goal it attacks round the defenders in
+// its way, keeps off the touch lines, passes to a free team-mate when a defender closes in,
+// shoots from a central position near the goal and, on some attacks, goes down a wing and
+// crosses into the box.
 #include <cstdint>
 #include <random>
 
@@ -29,7 +30,7 @@ private:
     void releaseAll();
     void carry(Manager& m, player& p);
     void chase(Manager& m, player& p);
-    void newCarry(Manager& m, player& p);
+    void newCarry(player& p);
     bool lineUpKick(player& p);
     bool pickPass(Manager& m, player& p, pf::Vec3 goal, pf::Vec3* aim);
     pf::Vec3 runDirection(Manager& m, player& p, pf::Vec3 goal);

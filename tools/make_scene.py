@@ -52,20 +52,42 @@ LEFT_TEAM = {
         ("L10", "Tiago Brandao", "10"),
     ],
 }
+# ------------------------------------------------------------------ match tuning
+# Values the game logic reads from the scene. They were chosen by playing many headless matches
+# with the autopilot (tools: build-*/bin/football --headless --autopilot --until full-time).
+
 # Formation places (x, distance from the own goal line): a 4-4-2 in the kick-off shape, all in the
 # own half. The block slides after the ball (FOLLOW_* below), so the back four stand in front of
 # the shooting zone when defending and the forwards reach the box when attacking.
 FORMATION = [(-6.0, 8.0), (-2.0, 7.5), (2.0, 7.5), (6.0, 8.0),
              (-6.5, 11.0), (-2.5, 10.5), (2.5, 10.5), (6.5, 11.0),
              (-2.0, 13.5), (2.0, 13.5)]
-# Footballers' kicks (impulses on the ball's mass, see build_balls_and_cameras).
-KICKS = dict(passForce=float(os.environ.get("PF", 6.5)), shootForce=float(os.environ.get("SF", 20)), errorAmount=float(os.environ.get("EA", 0.25)), airPassAngle=float(os.environ.get("AA", 30)))
-WALK_SPEED, RUN_SPEED = 2, float(os.environ.get("RS", 5))
-# How far each formation block slides after the ball: towards the goal it attacks, and back towards
-# its own goal; and how quickly (per second).
-FOLLOW_ATTACK, FOLLOW_DEFEND, FOLLOW_SPEED = 8.0, 1.0, 1.5
-FOLLOW_LEAD = float(os.environ.get("FL", 0))  # the block stands this far ahead of the ball, towards the goal it attacks
-KEEPER = dict(followSpeed=20.0, minFarGet=1.0, throwTo=float(os.environ.get("KTO", 7)), errorRadius=float(os.environ.get("KER", 1)), throwPower=float(os.environ.get("KTP", 9)))
+# How far each formation block slides after the ball along the pitch: towards the goal it
+# attacks and back towards its own; how far ahead of the ball it stands (towards the goal it
+# attacks, so a carrier has team-mates in front); and how quickly it follows (per second).
+FOLLOW_ATTACK, FOLLOW_DEFEND, FOLLOW_LEAD, FOLLOW_SPEED = 8.0, 1.0, 2.0, 1.5
+# Footballers' kicks, as impulses on the ball (mass 1.3, see build_balls_and_cameras):
+# - passForce 7: a pass leaves at 5.4 units/s and rolls about 9 units, far enough to reach a
+#   team-mate in the next line, or to run out of play when it is misdirected; throw-ins, crosses
+#   and corners use it too (the default 5 rolled 4 units: the passer took its own pass back).
+# - shootForce 20: a shot at 15 units/s.
+# - errorAmount 0.3: shots spread by up to about 17 degrees, so some miss wide or over the bar
+#   (goal kicks) and the keeper, who stands still while the ball comes straight at him, is not
+#   beaten by every shot from the middle.
+# - airPassAngle 30: crosses and throw-ins drop a few units away.
+KICKS = dict(passForce=7.0, shootForce=20.0, errorAmount=0.3, airPassAngle=30.0)
+# Running at 4 (not 5) gives the chasers (sent at 2) a chance against a carrier, and a computer
+# attack from its own half runs long enough to go through its whole cycle (run, dribble, pass).
+WALK_SPEED, RUN_SPEED = 2.0, 4.0
+# Goalkeepers:
+# - minFarGet 0.7: the catch radius. With 1.0 the keeper, who covers x -0.79..0.84, also reached
+#   every ball past the posts, so shots could neither go wide nor in off a post.
+# - throwPower 5 towards a point 8 from the goal line, spread 4.5 each way: the keeper rolls the
+#   ball out to a defender in front of him or on either side (throws of 9 towards the middle
+#   landed at the halfway line with the other side's forwards).
+KEEPER = dict(followSpeed=20.0, minFarGet=0.7, throwTo=8.0, errorRadius=4.5, throwPower=5.0)
+# How wide the computer's two dribble points stand on the halfway line.
+DRIBBLE_X = 6.0
 KEEPERS = [  # object, end sign (+1 = R end), name, number, colour, flag
     ("KeeperR", +1, "Hugo Brandt", "1", [0.10, 0.70, 0.30], "iam_RG"),
     ("KeeperL", -1, "Luca Ferro", "1", [0.95, 0.85, 0.10], "iam_LG"),
@@ -453,12 +475,8 @@ def build_balls_and_cameras():
     objects.append(place("CenterSpot", (0, BALL_R, 0)))
     # The computer attacks whichever goal the user does not, so its dribble points sit on both
     # flanks at the halfway line, which lies on its way to either goal.
-    if os.environ.get("DF", "1") == "1":
-        objects.append(obj("DribblePoints", [comp("FollowOnZ", target="Ball", followDistance=0, minZ=-12, maxZ=12, followSpeed=float(os.environ.get("DFS", 8)))],
-            children=[place("Drible_up", (float(os.environ.get("DX", 6.5)), 0, 0)), place("Drible_dn", (-float(os.environ.get("DX", 6.5)), 0, 0))]))
-    else:
-        objects.append(place("Drible_up", (float(os.environ.get("DX", 6.5)), 0, float(os.environ.get("DZ", 0)))))
-        objects.append(place("Drible_dn", (-float(os.environ.get("DX", 6.5)), 0, float(os.environ.get("DZ", 0)))))
+    objects.append(place("Drible_up", (DRIBBLE_X, 0, 0)))
+    objects.append(place("Drible_dn", (-DRIBBLE_X, 0, 0)))
     objects.append(obj("ArrowPlayer", [comp("MeshRenderer", mesh="marker", color=[1.0, 0.85, 0.1], size=[0.25, 0.1, 0.25])],
                        pos=PARKING))
     objects.append(obj("ArrowFPlayer", [comp("MeshRenderer", mesh="marker", color=[0.2, 0.9, 1.0], size=[0.25, 0.1, 0.25])],

@@ -184,17 +184,52 @@ TEST(LateStep, ACornerTakerDoesNotPullTheBall) {
     expectNear(f.ballObj->transform.position(), ballAt, 0.05f);
 }
 
-TEST(LateStep, AGoalkeepersCatchEndsTheUsersCarry) {
-    Pitch f;
-    player* p = f.addPlayer("Carrier", true, pf::Vec3(4.0f, 0.0f, -7.0f));
-    p->isPlayer = true;
-    f.man->gollerTakeBall = true;
-    f.start();
-    const pf::Vec3 ballAt = f.ballObj->transform.position();
-    f.step();
-    EXPECT_FALSE(p->isPlayer);
-    EXPECT_FALSE(pf::meshVisible(p->BallFake));
-    expectNear(f.ballObj->transform.position(), ballAt, 0.05f);
+TEST(LateStep, AGoalkeepersCatchEndsTheCarryOfEitherSide) {
+    for (bool computer : {false, true}) {
+        SCOPED_TRACE(computer ? "computer's carrier" : "user's carrier");
+        Pitch f;
+        player* p = f.addPlayer("Carrier", !computer, pf::Vec3(4.0f, 0.0f, -7.0f));
+        (computer ? p->isAiplayer : p->isPlayer) = true;
+        f.man->gollerTakeBall = true;
+        f.start();
+        const pf::Vec3 ballAt = f.ballObj->transform.position();
+        f.step();
+        EXPECT_FALSE(p->isPlayer || p->isAiplayer);
+        EXPECT_FALSE(pf::meshVisible(p->BallFake));
+        expectNear(f.ballObj->transform.position(), ballAt, 0.05f);
+    }
+}
+
+namespace {
+// Stands in for a goalkeeper that catches the ball in its own step, after the carrier's.
+struct CatchInThisFrame : pf::Component {
+    static constexpr const char* kTypeName = "CatchInThisFrame";
+    const char* typeName() const override { return kTypeName; }
+    Manager* man = nullptr;
+    void update() override {
+        if (man->gollerTakeBall) return;
+        man->gollerTakeBall = true;
+        man->Ball_trans->setPosition(man->exitBallPoss->position());
+    }
+};
+}  // namespace
+
+TEST(LateStep, ABallCaughtDuringTheFrameStaysWithTheKeeper) {
+    for (bool computer : {false, true}) {
+        SCOPED_TRACE(computer ? "computer's carrier" : "user's carrier");
+        Pitch f;
+        player* p = f.addPlayer("Carrier", !computer, pf::Vec3(4.0f, 0.0f, -7.0f));
+        (computer ? p->isAiplayer : p->isPlayer) = true;
+        f.world.create("Keeper")->add<CatchInThisFrame>()->man = f.man;
+        f.start();
+        f.step();
+        // The carrier learns of the catch only in its next step, but its late step leaves the ball
+        // where the keeper parked it; the step after, it is no carrier any more.
+        expectNear(f.ballObj->transform.position(), f.man->exitBallPoss->position(), 0.05f);
+        f.step();
+        EXPECT_FALSE(p->isPlayer || p->isAiplayer);
+        expectNear(f.ballObj->transform.position(), f.man->exitBallPoss->position(), 0.05f);
+    }
 }
 
 TEST(WinningTheBall, TheChaserTakesItOnlyCloserThanPointThree) {
