@@ -486,7 +486,9 @@ def build_balls_and_cameras():
                                       comp("ballCam", smoothSpeed=0.125, offset=[3.15, 1.8, 0], _man=MAN)],
                        pos=cam_pos, rot=(30, -90, 0), tag="MainCamera",
                        note="watches from the +x side, looking along -x and 30 degrees down"))
-    # Following groups: advertising boards along both touch lines that slide with the play.
+    # Advertising boards along both touch lines that slide with the play (scenery: the Manager's
+    # following groups are the two formations, which the goal sequence and the keepers send back
+    # to their kick-off shape).
     for name, x in (("FollowBoards_R", 12.7), ("FollowBoards_L", -12.7)):
         objects.append(obj(name, [comp("MeshRenderer", mesh="stand", color=[0.95, 0.55, 0.1], color2=[0.1, 0.1, 0.3],
                                        size=[0.3, 0.8, 10.0]),
