@@ -68,6 +68,7 @@ bool MatchRunner::load(std::string* error) {
     });
     match_events::setKickListener([this](const pf::GameObject& who, const char* kind, pf::Vec3 v) {
         trace_->kick(who.name, kind, v);
+        report_->kick(kind);
     });
 
     auto& services = pf::app::services();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ball/ball.h"
 #include "clock/timer_controller.h"
 #include "match/manager.h"
 
@@ -14,20 +15,20 @@ void Report::observe(const Manager* m, double gameSeconds) {
     if (m->Count_GoolL > scoreL_) goals_.push_back({0, matchSecond_});
     scoreR_ = m->Count_GoolR;
     scoreL_ = m->Count_GoolL;
-    bool outside = m->isOutsideR || m->isOutsideL;
-    if (m->isOutsideR && !prevOutsideR_) ++goalKicks_;
-    if (m->isOutsideL && !prevOutsideL_) ++goalKicks_;
-    // A corner is taken when the pending-corner hold ends without a goal kick being asked for.
-    if (prevKornerFix_ && !m->isKornerFix && !outside) ++corners_;
-    if (m->gollerTakeBall && !prevKeeper_ && !outside && !m->isKornerFix) ++catches_;
-    if (m->isOut && !prevOut_) ++throwIns_;
-    if (m->isKorner && !prevKorner_) ++goalLine_;
-    prevOut_ = m->isOut;
-    prevKorner_ = m->isKorner;
-    prevOutsideR_ = m->isOutsideR;
-    prevOutsideL_ = m->isOutsideL;
+    // The restart flags are often set and taken within one frame; the ball's exit latches stay
+    // up until the restart is over, so their rises count the stops.
+    if (const ball* b = m->_ball) {
+        if (b->once_ob && !prevLatchOut_) ++throwIns_;
+        if (b->once_kb && !prevLatchLine_) ++goalLine_;
+        prevLatchOut_ = b->once_ob;
+        prevLatchLine_ = b->once_kb;
+    }
+    if (m->gollerTakeBall && !prevKeeper_) ++keeperHolds_;
     prevKeeper_ = m->gollerTakeBall;
-    prevKornerFix_ = m->isKornerFix;
+}
+
+void Report::kick(const std::string& kind) {
+    if (kind == "korner_void") ++corners_;
 }
 
 void Report::logLine(const std::string& text, int matchSecond) {
@@ -69,9 +70,12 @@ std::string Report::text(int userSide) const {
         std::snprintf(buf, sizeof buf, "Full time at match second %d (game time %.1f s)\n", fullTimeSecond_, fullTimeAt_);
         out += buf;
     }
+    // A goal-line exit ends in a corner or a goal kick; a goal kick is also a keeper's hold.
+    const int goalKicks = goalLine_ > corners_ ? goalLine_ - corners_ : 0;
+    const int catches = keeperHolds_ > goalKicks ? keeperHolds_ - goalKicks : 0;
     std::snprintf(buf, sizeof buf,
                   "Stops: %d throw-ins, %d goal-line exits (%d corners, %d goal kicks), %d keeper catches, %zu goals\n",
-                  throwIns_, goalLine_, corners_, goalKicks_, catches_, goals_.size());
+                  throwIns_, goalLine_, corners_, goalKicks, catches, goals_.size());
     out += buf;
     return out;
 }

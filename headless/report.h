@@ -11,6 +11,7 @@ public:
     // Called after every frame with the frame's manager (null before a scene is loaded).
     void observe(const Manager* m, double gameSeconds);
     void logLine(const std::string& text, int matchSecond);
+    void kick(const std::string& kind);
     bool fullTimeReached() const { return fullTimeAt_ >= 0; }
     std::string text(int userSide) const;
 
@@ -21,8 +22,7 @@ private:
     int matchSecond_ = 0;
     double halfTimeAt_ = -1, fullTimeAt_ = -1;
     int halfTimeSecond_ = -1, fullTimeSecond_ = -1;
-    int throwIns_ = 0, goalLine_ = 0, corners_ = 0, goalKicks_ = 0, catches_ = 0;
-    bool prevOutsideR_ = false, prevOutsideL_ = false, prevKeeper_ = false, prevKornerFix_ = false;
-    bool prevOut_ = false, prevKorner_ = false;
+    int throwIns_ = 0, goalLine_ = 0, corners_ = 0, keeperHolds_ = 0;
+    bool prevLatchOut_ = false, prevLatchLine_ = false, prevKeeper_ = false;
     double gameSeconds_ = 0;
 };

@@ -17,4 +17,5 @@ echo "== Sanitizer tests"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp"
-(cd "$here/build-asan" && ctest --output-on-failure -j "$jobs")
+# Twenty whole matches are played in the Release pass; under the sanitizers one match stands in.
+(cd "$here/build-asan" && ctest --output-on-failure -j "$jobs" -E "TwentySeeds")

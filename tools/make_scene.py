@@ -622,25 +622,25 @@ def build_ui():
     # 8: skip-intro control
     ui.append(button("SkipIntroButton", "Skip intro", 1030, 105, 220, 90, MAN, "btn_skip_intro", layer=8))
     ui[-1]["active"] = False
-    # 9: pause panel, with the settings panel inside it
+    # 9: pause panel, with the settings panel inside it (below the score board)
     settings = panel("SettingsPanel", [
-        text("SettingsTitle", "Settings", 390, 130, 500, 60, size=44, layer=32),
-        text("CrowdVolumeLabel", "Crowd volume", 440, 200, 400, 44, size=30, layer=32),
-        obj("CrowdVolumeSlider", [rect(440, 255, 400, 60, color=(0.3, 0.3, 0.3), alpha=1.0, layer=32),
+        text("SettingsTitle", "Settings", 390, 175, 500, 60, size=44, layer=32),
+        text("CrowdVolumeLabel", "Crowd volume", 440, 245, 400, 44, size=30, layer=32),
+        obj("CrowdVolumeSlider", [rect(440, 300, 400, 60, color=(0.3, 0.3, 0.3), alpha=1.0, layer=32),
                                   comp("UISlider", value=1.0, minValue=0.0, maxValue=1.0)]),
-        button("SaveVolumeButton", "Save volume", 440, 360, 400, 90, MAN, "remember_stadium_volume", 1, layer=32),
-        button("SettingsBackButton", "Back", 440, 480, 400, 90, MAN, "btn_SetPanel_Off", {"object": "SettingsPanel"},
+        button("SaveVolumeButton", "Save volume", 440, 405, 400, 90, MAN, "remember_stadium_volume", 1, layer=32),
+        button("SettingsBackButton", "Back", 440, 525, 400, 90, MAN, "btn_SetPanel_Off", {"object": "SettingsPanel"},
                layer=32),
-    ], False, rect(390, 110, 500, 500, alpha=0.95, layer=31))
+    ], False, rect(390, 155, 500, 500, alpha=0.95, layer=31))
     ui.append(panel("PausePanel", [
-        text("PauseTitle", "Paused", 390, 120, 500, 70, size=48, layer=31),
-        button("ResumeButton", "Resume", 440, 200, 400, 90, MAN, "btn_pause", 0, layer=31),
-        button("SettingsButton", "Settings", 440, 300, 400, 90, MAN, "btn_SetPanel_On", {"object": "SettingsPanel"},
+        text("PauseTitle", "Paused", 390, 165, 500, 70, size=48, layer=31),
+        button("ResumeButton", "Resume", 440, 245, 400, 90, MAN, "btn_pause", 0, layer=31),
+        button("SettingsButton", "Settings", 440, 345, 400, 90, MAN, "btn_SetPanel_On", {"object": "SettingsPanel"},
                layer=31),
-        button("MenuButton", "Main menu", 440, 400, 400, 90, MAN, "BTNbackToMain", layer=31),
-        button("QuitButton", "Quit", 440, 500, 400, 90, MAN, "BTNExitApp", layer=31),
+        button("MenuButton", "Main menu", 440, 445, 400, 90, MAN, "BTNbackToMain", layer=31),
+        button("QuitButton", "Quit", 440, 545, 400, 90, MAN, "BTNExitApp", layer=31),
         settings,
-    ], False, rect(390, 110, 500, 500, alpha=0.9, layer=30)))
+    ], False, rect(390, 155, 500, 500, alpha=0.9, layer=30)))
     # 10: match controls: pause and the three zoom levels with their mark
     zoom = []
     for lvl, label in ((1, "Near"), (2, "Mid"), (3, "Far")):

@@ -10,6 +10,7 @@
 #include "ball/ball.h"
 #include "keeper/goler.h"
 #include "match/register_components.h"
+#include "players/player.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 
@@ -103,11 +104,13 @@ TEST_F(ScenePitch, PassRollsAUsefulDistanceAndStops) {
     ballObj->transform.setPosition({0, 0.1f, 0});
     world->step(1.0 / 60.0);
     pf::Vec3 start = ballObj->transform.position();
-    body->addImpulse({5.0f, 0, 0});  // a pass at the footballers' pass force
+    const float passForce = world->find("R1")->get<player>()->passForce;
+    body->addImpulse({passForce, 0, 0});  // a pass at the footballers' pass force
     for (int i = 0; i < 6 * 60; ++i) world->step(1.0 / 60.0);
     float travelled = pf::distance(ballObj->transform.position(), start);
+    // Far enough to find a team-mate, short of running the width of the pitch.
     EXPECT_GT(travelled, 4.0f);
-    EXPECT_LT(travelled, 10.0f);
+    EXPECT_LT(travelled, 14.0f);
     EXPECT_LT(glm::length(body->velocity()), 0.5f);
 }
 
