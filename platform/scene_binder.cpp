@@ -144,31 +144,24 @@ bool JsonBinder::isList(const char* name, const Json& j, size_t minCount) {
     return true;
 }
 
-void JsonBinder::objects(const char* name, std::vector<GameObject*>& v, size_t minCount) {
+const Json* JsonBinder::listOf(const char* name, size_t minCount) {
     const Json* j = take(name);
     if (!j) {
         if (minCount) faults_.add(where(name), "(absent)", atLeast(minCount));
-        return;
+        return nullptr;
     }
-    if (!isList(name, *j, minCount)) return;
-    v.clear();
-    for (size_t i = 0; i < j->size(); ++i)
-        v.push_back(resolve(where(name) + "[" + std::to_string(i) + "]", (*j)[i]));
+    return isList(name, *j, minCount) ? j : nullptr;
+}
+
+void JsonBinder::objects(const char* name, std::vector<GameObject*>& v, size_t minCount) {
+    readList(name, v, minCount, [this](const std::string& at, const Json& e) { return resolve(at, e); });
 }
 
 void JsonBinder::points(const char* name, std::vector<Transform*>& v, size_t minCount) {
-    std::vector<GameObject*> objs;
-    const Json* j = take(name);
-    if (!j) {
-        if (minCount) faults_.add(where(name), "(absent)", atLeast(minCount));
-        return;
-    }
-    if (!isList(name, *j, minCount)) return;
-    v.clear();
-    for (size_t i = 0; i < j->size(); ++i) {
-        GameObject* o = resolve(where(name) + "[" + std::to_string(i) + "]", (*j)[i]);
-        v.push_back(o ? &o->transform : nullptr);
-    }
+    readList(name, v, minCount, [this](const std::string& at, const Json& e) -> Transform* {
+        GameObject* o = resolve(at, e);
+        return o ? &o->transform : nullptr;
+    });
 }
 
 void JsonBinder::clip(const char* name, const AudioClip*& v) {
@@ -182,26 +175,17 @@ void JsonBinder::clip(const char* name, const AudioClip*& v) {
 }
 
 void JsonBinder::clips(const char* name, std::vector<const AudioClip*>& v, size_t minCount) {
-    const Json* j = take(name);
-    if (!j) {
-        if (minCount) faults_.add(where(name), "(absent)", atLeast(minCount));
-        return;
-    }
-    if (!isList(name, *j, minCount)) return;
-    v.clear();
-    for (size_t i = 0; i < j->size(); ++i) {
-        const Json& e = (*j)[i];
-        std::string at = where(name) + "[" + std::to_string(i) + "]";
-        const AudioClip* c = nullptr;
-        if (e.is_string()) {
-            auto it = assets_.clips.find(e.get<std::string>());
-            if (it == assets_.clips.end()) faults_.add(at, show(e), "no clip has this name");
-            else c = it->second.get();
-        } else if (!e.is_null()) {
+    readList(name, v, minCount, [this](const std::string& at, const Json& e) -> const AudioClip* {
+        if (e.is_null()) return nullptr;
+        if (!e.is_string()) {
             faults_.add(at, show(e), "expected a clip name or null");
+            return nullptr;
         }
-        v.push_back(c);
-    }
+        auto it = assets_.clips.find(e.get<std::string>());
+        if (it != assets_.clips.end()) return it->second.get();
+        faults_.add(at, show(e), "no clip has this name");
+        return nullptr;
+    });
 }
 
 void JsonBinder::animator(const char* name, const AnimatorController*& v) {
@@ -232,15 +216,9 @@ void JsonBinder::componentRef(const char* name, Component*& v, TypeCheck check, 
 
 void JsonBinder::componentRefs(const char* name, std::vector<Component*>& v, TypeCheck check,
                                const char* type, size_t minCount) {
-    const Json* j = take(name);
-    if (!j) {
-        if (minCount) faults_.add(where(name), "(absent)", atLeast(minCount));
-        return;
-    }
-    if (!isList(name, *j, minCount)) return;
-    v.clear();
-    for (size_t i = 0; i < j->size(); ++i)
-        v.push_back(resolveComponent(where(name) + "[" + std::to_string(i) + "]", (*j)[i], check, type));
+    readList(name, v, minCount, [&](const std::string& at, const Json& e) {
+        return resolveComponent(at, e, check, type);
+    });
 }
 
 }  // namespace pf::scene_detail

@@ -65,6 +65,18 @@ private:
     const Json* take(const char* name);  // the entry's value for `name`, or null when absent
     std::string where(const std::string& name) const { return path_ + "." + name; }
     bool isList(const char* name, const Json& j, size_t minCount);
+    // The list `name`, or null (with a fault when it is required or malformed).
+    const Json* listOf(const char* name, size_t minCount);
+    // Reads the list `name` (at least `minCount` long) into `v`, one entry at a time through
+    // `one(fieldPath, entry)`; an absent list is a fault only when it has a minimum length.
+    template <class T, class One>
+    void readList(const char* name, std::vector<T>& v, size_t minCount, One one) {
+        const Json* j = listOf(name, minCount);
+        if (!j) return;
+        v.clear();
+        for (size_t i = 0; i < j->size(); ++i)
+            v.push_back(one(where(name) + "[" + std::to_string(i) + "]", (*j)[i]));
+    }
     GameObject* resolve(const std::string& field, const Json& j);  // null entry: none
     Component* resolveComponent(const std::string& field, const Json& j, TypeCheck check,
                                 const char* type);  // null entry: none
