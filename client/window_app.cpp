@@ -24,7 +24,7 @@
 #include "client/touch_controls.h"
 #include "client/ui_renderer.h"
 #include "client/ui_scene.h"
-#include "headless/match_runner.h"
+#include "runner/match_runner.h"
 #include "match/manager.h"
 #include "platform/app.h"
 #include "platform/input.h"

@@ -1,15 +1,14 @@
-#include "headless/match_runner.h"
+#include "runner/match_runner.h"
 
 #include <cstdio>
 
-#include "headless/autopilot.h"
-#include "headless/report.h"
-#include "headless/scripted_input.h"
-#include "headless/trace.h"
+#include "runner/autopilot.h"
+#include "runner/report.h"
+#include "runner/scripted_input.h"
+#include "runner/trace.h"
 #include "clock/timer_controller.h"
 #include "match/manager.h"
 #include "match/match_events.h"
-#include "match/register_components.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -39,7 +38,6 @@ MatchRunner::~MatchRunner() {
 }
 
 bool MatchRunner::load(std::string* error) {
-    registerGameComponents();
     pf::random::seed(options_.seed);
     pf::input() = pf::Input{};  // nothing held over from an earlier run in this process
     if (!options_.prefsFile.empty()) pf::setPrefs(pf::Prefs(options_.prefsFile));

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "headless/options.h"
+#include "runner/options.h"
 #include "platform/world.h"
 
 struct Manager;
