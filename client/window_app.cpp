@@ -49,7 +49,8 @@ bool slotShowing(const Manager* m, int slot) {
 
 class WindowApp {
 public:
-    explicit WindowApp(Options options) : options_(std::move(options)), runner_(makeRunnerOptions(options_)) {}
+    explicit WindowApp(Options options)
+        : options_(std::move(options)), runner_(makeRunnerOptions(options_), desktopServices()) {}
     ~WindowApp();
     int run();
 
@@ -60,6 +61,10 @@ private:
             o.skipIntro = true;
         }
         return o;
+    }
+    static DesktopServices desktopServices() {
+        return {[](const std::string& address) { pf::app::openWithDesktop(address); },
+                [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); }};
     }
     bool openWindow();
     void loadPointerScript();
@@ -422,9 +427,6 @@ bool WindowApp::takeScreenshot(const std::string& file) {
 
 int WindowApp::run() {
     if (!openWindow()) return 1;
-    auto& services = pf::app::services();
-    services.openURL = [](const std::string& address) { pf::app::openWithDesktop(address); };
-    services.keepScreenOn = [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); };
     std::string error;
     if (!runner_.load(&error)) {
         std::fprintf(stderr, "football: %s\n", error.c_str());

@@ -3,8 +3,10 @@
 // loads the scene, applies the options, feeds scripted input or the autopilot, steps the world,
 // writes the match trace, rebuilds the scene when the game loads it again, and keeps the report.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "runner/engine_hooks.h"
 #include "runner/options.h"
 #include "platform/world.h"
 
@@ -16,10 +18,12 @@ class Report;
 
 class MatchRunner {
 public:
-    explicit MatchRunner(Options options);
+    explicit MatchRunner(Options options, DesktopServices desktop = {});
+    // Takes its hooks away again: the engine reports to whatever it reported to before.
     ~MatchRunner();
 
-    // Loads the scene and starts it. On failure `error` names the file, field and value.
+    // Installs the runner's hooks (trace, report, services, preferences), then loads the scene
+    // and starts it. On failure `error` names the file, field and value.
     bool load(std::string* error);
 
     // One frame of `dt` unscaled seconds. The window client feeds pf::input() from the touch
@@ -37,6 +41,7 @@ public:
     bool tap(const std::string& method);
 
 private:
+    EngineHooks makeHooks(std::optional<pf::Prefs> prefs);
     void rebuild();
     void afterLoad();
     void applyMenuOptions();
@@ -44,6 +49,8 @@ private:
     void checkFinished();
 
     Options options_;
+    DesktopServices desktop_;
+    std::optional<InstalledHooks> hooks_;
     std::unique_ptr<pf::World> world_;
     Manager* manager_ = nullptr;
     std::unique_ptr<Trace> trace_;
