@@ -164,6 +164,23 @@ bool MatchRunner::tap(const std::string& method) {
     return false;
 }
 
+void MatchRunner::togglePause() {
+    if (!manager_) return;
+    MatchView v = view();
+    if (v.paused) manager_->btn_pause(0);
+    else if (v.canPause) manager_->btn_pause(1);
+}
+
+void MatchRunner::click(pf::GameObject& control) {
+    // Collected first: a click may change what the object holds.
+    std::vector<pf::UIButton*> buttons;
+    for (auto& c : control.components)
+        if (auto* b = dynamic_cast<pf::UIButton*>(c.get()); b && b->enabled) buttons.push_back(b);
+    for (auto* b : buttons) b->click();
+}
+
+pf::Input& MatchRunner::input() { return pf::input(); }
+
 void MatchRunner::standInForPlayer() {
     // Headless runs and the autopilot tap what a person would tap.
     bool bot = options_.headless || options_.autopilot || options_.skipIntro;

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "runner/engine_hooks.h"
+#include "runner/match_view.h"
 #include "runner/options.h"
+#include "platform/input.h"
 #include "platform/world.h"
 
 struct Manager;
@@ -39,6 +41,15 @@ public:
     std::string reportText() const;
     // Taps the UI control bound to `method` if it is showing; returns whether it did.
     bool tap(const std::string& method);
+
+    // The client's side of the match: what it may read, and the commands it sends back.
+    MatchView view() const { return buildMatchView(world_.get(), manager_); }
+    // Pauses open play, or resumes it when paused; does nothing while the match controls are down.
+    void togglePause();
+    // A tap on a UI control (menu choices, zoom, skip, panels): runs every binding it carries.
+    void click(pf::GameObject& control);
+    // The joystick axes and held buttons the match reads.
+    pf::Input& input();
 
 private:
     EngineHooks makeHooks(std::optional<pf::Prefs> prefs);
