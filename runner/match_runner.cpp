@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runner/asset_paths.h"
 #include "runner/autopilot.h"
 #include "runner/report.h"
 #include "runner/scripted_input.h"
@@ -23,7 +24,10 @@ constexpr int kHalfTimeSlot = 4;
 constexpr int kFullTimeSlot = 5;
 constexpr double kPanelReadSeconds = 3.0;  // how long the bot "reads" a panel before tapping
 
-std::string defaultScene() { return std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json"; }
+std::string defaultScene() {
+    std::string dir = findAssetsDir(executableDir());
+    return (dir.empty() ? std::string("assets") : dir) + "/scene.json";
+}
 }  // namespace
 
 MatchRunner::MatchRunner(Options options, DesktopServices desktop)
