@@ -10,7 +10,7 @@ namespace {
 SoundHook g_soundHook;
 }
 
-void setSoundHook(SoundHook hook) { g_soundHook = std::move(hook); }
+SoundHook setSoundHook(SoundHook hook) { return std::exchange(g_soundHook, std::move(hook)); }
 
 void AudioSource::bind(Binder& b) {
     b.clip("clip", clip);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -216,6 +217,8 @@ Prefs& prefs() {
 }
 
 void setPrefs(Prefs p) { g_prefs = std::move(p); }
+
+std::optional<Prefs> replacePrefs(std::optional<Prefs> p) { return std::exchange(g_prefs, std::move(p)); }
 
 std::string userDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -4,6 +4,7 @@
 // so a crash never loses or corrupts the previous values. A corrupt or unreadable file logs one
 // warning and reads as empty.
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -31,6 +32,9 @@ private:
 
 Prefs& prefs();
 void setPrefs(Prefs p);
+// Puts `p` in place of the current store (none: the user's file, opened on first use) and
+// returns the store it replaces, if one was open.
+std::optional<Prefs> replacePrefs(std::optional<Prefs> p);
 
 // The user's data folder for this game ($XDG_DATA_HOME/football or ~/.local/share/football),
 // created when missing.

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/engine_components.h"
 #include "platform/log.h"
 #include "platform/on_enable.h"
 #include "platform/scene_json.h"
@@ -326,6 +327,7 @@ void registerSceneCheck(SceneCheck check) { sceneChecks().push_back(std::move(ch
 
 std::unique_ptr<World> loadSceneText(const std::string& text, const std::string& displayName,
                                      std::string* error, const LoadOptions& options) {
+    registerEngineComponents();
     return Loader(displayName, options).load(text, error);
 }
 

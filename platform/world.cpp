@@ -12,6 +12,7 @@ namespace pf {
 namespace {
 World* g_current = nullptr;
 std::vector<World*> g_live;  // every world that still lives, oldest first
+Hooks g_worldHooks;          // the hooks a new world starts with
 // Float sums of frame steps land a hair short of round numbers, and delays written as floats
 // (0.1f) a hair long; a wait of 2 s must end in the frame whose time reaches 2 s. Ten
 // microseconds is far below any frame step.
@@ -42,7 +43,9 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame)
 
 // ---------------------------------------------------------------- world
 
-World::World() {
+Hooks setWorldHooks(Hooks hooks) { return std::exchange(g_worldHooks, std::move(hooks)); }
+
+World::World() : hooks(g_worldHooks) {
     g_live.push_back(this);
     g_current = this;
     physics = std::make_unique<Physics>(*this);

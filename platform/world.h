@@ -44,6 +44,9 @@ struct Hooks {
     std::function<void(GameObject& body, GameObject& volume)> triggerEntered;
     std::function<void(GameObject& obj, bool active)> activeChanged;
 };
+// The hooks every world starts with (whoever runs the match installs them); returns the ones
+// they replace.
+Hooks setWorldHooks(Hooks hooks);
 
 struct World {
     World();

@@ -4,14 +4,14 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"  # JOBS=N caps the parallel work on a shared machine
 
-bash "$here/scripts/build.sh" "$here/build"
+bash "$here/scripts/build.sh" "$here/build" -DFOOTBALL_WERROR=ON
 bash "$here/scripts/make-sounds.sh"
 echo "== Release tests"
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
 
-bash "$here/scripts/build.sh" "$here/build-asan" -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+bash "$here/scripts/build.sh" "$here/build-asan" -DFOOTBALL_WERROR=ON -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 echo "== Sanitizer tests"
 # The software OpenGL driver is not built with the sanitizers: its leaks are not ours.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

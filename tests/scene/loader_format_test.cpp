@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "match/register_components.h"
+#include "app/register_components.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/ui.h"

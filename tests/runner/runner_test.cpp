@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "headless/options.h"
+#include "runner/options.h"
 #include "trace_reader.h"
 
 namespace {

@@ -1,16 +1,14 @@
-#include "headless/match_runner.h"
+#include "runner/match_runner.h"
 
 #include <cstdio>
 
-#include "headless/autopilot.h"
-#include "headless/report.h"
-#include "headless/scripted_input.h"
-#include "headless/trace.h"
+#include "runner/asset_paths.h"
+#include "runner/autopilot.h"
+#include "runner/report.h"
+#include "runner/scripted_input.h"
+#include "runner/trace.h"
 #include "clock/timer_controller.h"
 #include "match/manager.h"
-#include "match/match_events.h"
-#include "match/register_components.h"
-#include "platform/app.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -26,25 +24,27 @@ constexpr int kHalfTimeSlot = 4;
 constexpr int kFullTimeSlot = 5;
 constexpr double kPanelReadSeconds = 3.0;  // how long the bot "reads" a panel before tapping
 
-std::string defaultScene() { return std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json"; }
+std::string defaultScene() {
+    std::string dir = findAssetsDir(executableDir());
+    return (dir.empty() ? std::string("assets") : dir) + "/scene.json";
+}
 }  // namespace
 
-MatchRunner::MatchRunner(Options options) : options_(std::move(options)) {}
+MatchRunner::MatchRunner(Options options, DesktopServices desktop)
+    : options_(std::move(options)), desktop_(std::move(desktop)) {}
 
 MatchRunner::~MatchRunner() {
-    pf::log::setSink(nullptr);
-    pf::setSoundHook(nullptr);
-    match_events::setKickListener(nullptr);
+    hooks_.reset();
     world_.reset();
 }
 
 bool MatchRunner::load(std::string* error) {
-    registerGameComponents();
     pf::random::seed(options_.seed);
     pf::input() = pf::Input{};  // nothing held over from an earlier run in this process
-    if (!options_.prefsFile.empty()) pf::setPrefs(pf::Prefs(options_.prefsFile));
-    else if (options_.headless) pf::setPrefs(pf::Prefs());
-    else pf::setPrefs(pf::Prefs(pf::userDataDir() + "/prefs.txt"));
+    std::optional<pf::Prefs> prefs;
+    if (!options_.prefsFile.empty()) prefs.emplace(options_.prefsFile);
+    else if (options_.headless) prefs.emplace();
+    else prefs.emplace(pf::userDataDir() + "/prefs.txt");
 
     trace_ = std::make_unique<Trace>(options_.traceFile);
     if (!trace_->ok()) {
@@ -57,27 +57,7 @@ bool MatchRunner::load(std::string* error) {
         if (!script_->load(options_.inputFile, error)) return false;
     }
     if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(options_.seed);
-
-    pf::log::setSink([this](pf::log::Level level, std::string_view text) {
-        std::string t(text);
-        trace_->log(pf::log::levelName(level), t);
-        report_->logLine(t, manager_ && manager_->_tc ? manager_->_tc->currentTime : -1);
-    });
-    pf::setSoundHook([this](const pf::AudioSource& s) {
-        trace_->sound(s.traceName, s.clip ? s.clip->traceName : std::string());
-    });
-    match_events::setKickListener([this](const pf::GameObject& who, const char* kind, pf::Vec3 v) {
-        trace_->kick(who.name, kind, v);
-        report_->kick(kind);
-    });
-
-    auto& services = pf::app::services();
-    services.quit = [this] { quit_ = true; };
-    services.loadScene = [this](int index) { pendingScene_ = index; };
-    if (options_.headless) {
-        services.openURL = [](const std::string& address) { pf::log::info("openURL " + address); };
-        services.keepScreenOn = [](bool) {};
-    }
+    hooks_.emplace(makeHooks(std::move(prefs)));
 
     if (options_.sceneFile.empty()) options_.sceneFile = defaultScene();
     pf::LoadOptions lo;
@@ -94,19 +74,46 @@ bool MatchRunner::load(std::string* error) {
     return true;
 }
 
+EngineHooks MatchRunner::makeHooks(std::optional<pf::Prefs> prefs) {
+    EngineHooks h;
+    h.log = [this](pf::log::Level level, std::string_view text) {
+        std::string t(text);
+        trace_->log(pf::log::levelName(level), t);
+        report_->logLine(t, manager_ && manager_->_tc ? manager_->_tc->currentTime : -1);
+    };
+    h.sound = [this](const pf::AudioSource& s) {
+        trace_->sound(s.traceName, s.clip ? s.clip->traceName : std::string());
+    };
+    h.kick = [this](const pf::GameObject& who, const char* kind, pf::Vec3 v) {
+        trace_->kick(who.name, kind, v);
+        report_->kick(kind);
+    };
+    h.world.triggerEntered = [this](pf::GameObject&, pf::GameObject& volume) {
+        trace_->trigger(volume.tag, volume.name);
+    };
+    h.world.activeChanged = [this](pf::GameObject& obj, bool active) {
+        if (!manager_) return;
+        for (size_t i = 0; i < manager_->obj.size(); ++i)
+            if (manager_->obj[i] == &obj) trace_->slot(int(i), active);
+    };
+    h.services.quit = [this] { quit_ = true; };
+    h.services.loadScene = [this](int index) { pendingScene_ = index; };
+    if (options_.headless) {
+        h.services.openURL = [](const std::string& address) { pf::log::info("openURL " + address); };
+        h.services.keepScreenOn = [](bool) {};
+    } else {
+        h.services.openURL = desktop_.openURL;
+        h.services.keepScreenOn = desktop_.keepScreenOn;
+    }
+    h.prefs = std::move(prefs);
+    return h;
+}
+
 void MatchRunner::afterLoad() {
     manager_ = nullptr;
     for (auto& o : world_->objects)
         if (auto* m = o->get<Manager>()) { manager_ = m; break; }
     trace_->attach(world_.get(), manager_, totalFrames_);
-    world_->hooks.triggerEntered = [this](pf::GameObject&, pf::GameObject& volume) {
-        trace_->trigger(volume.tag, volume.name);
-    };
-    world_->hooks.activeChanged = [this](pf::GameObject& obj, bool active) {
-        if (!manager_) return;
-        for (size_t i = 0; i < manager_->obj.size(); ++i)
-            if (manager_->obj[i] == &obj) trace_->slot(int(i), active);
-    };
     menuTapped_ = false;
     panelSince_ = -1.0;
 }
@@ -160,6 +167,23 @@ bool MatchRunner::tap(const std::string& method) {
     }
     return false;
 }
+
+void MatchRunner::togglePause() {
+    if (!manager_) return;
+    MatchView v = view();
+    if (v.paused) manager_->btn_pause(0);
+    else if (v.canPause) manager_->btn_pause(1);
+}
+
+void MatchRunner::click(pf::GameObject& control) {
+    // Collected first: a click may change what the object holds.
+    std::vector<pf::UIButton*> buttons;
+    for (auto& c : control.components)
+        if (auto* b = dynamic_cast<pf::UIButton*>(c.get()); b && b->enabled) buttons.push_back(b);
+    for (auto* b : buttons) b->click();
+}
+
+pf::Input& MatchRunner::input() { return pf::input(); }
 
 void MatchRunner::standInForPlayer() {
     // Headless runs and the autopilot tap what a person would tap.

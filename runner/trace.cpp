@@ -1,4 +1,4 @@
-#include "headless/trace.h"
+#include "runner/trace.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "headless/match_batch.h"
-#include "headless/match_stats.h"
-#include "headless/stats_table.h"
+#include "runner/match_batch.h"
+#include "runner/match_stats.h"
+#include "runner/stats_table.h"
 #include "trace_reader.h"
 
 namespace {

@@ -1,12 +1,14 @@
-// The game's entry point: the window client when there is a display, otherwise (or with
-// --headless) a headless match that prints its report.
+// The game's entry point and composition root: makes the game's components known to the scene
+// loader, then runs the window client when there is a display, otherwise (or with --headless) a
+// headless match that prints its report.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "headless/match_batch.h"
-#include "headless/match_runner.h"
-#include "headless/options.h"
+#include "app/register_components.h"
+#include "runner/match_batch.h"
+#include "runner/match_runner.h"
+#include "runner/options.h"
 #include "platform/log.h"
 
 #ifdef FOOTBALL_HAS_WINDOW
@@ -44,6 +46,7 @@ bool haveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    registerGameComponents();
     std::string error;
     if (isBatchRun(argc, argv)) {
         auto batch = parseBatchOptions(argc, argv, &error);

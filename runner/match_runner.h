@@ -3,9 +3,13 @@
 // loads the scene, applies the options, feeds scripted input or the autopilot, steps the world,
 // writes the match trace, rebuilds the scene when the game loads it again, and keeps the report.
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "headless/options.h"
+#include "runner/engine_hooks.h"
+#include "runner/match_view.h"
+#include "runner/options.h"
+#include "platform/input.h"
 #include "platform/world.h"
 
 struct Manager;
@@ -16,10 +20,12 @@ class Report;
 
 class MatchRunner {
 public:
-    explicit MatchRunner(Options options);
+    explicit MatchRunner(Options options, DesktopServices desktop = {});
+    // Takes its hooks away again: the engine reports to whatever it reported to before.
     ~MatchRunner();
 
-    // Loads the scene and starts it. On failure `error` names the file, field and value.
+    // Installs the runner's hooks (trace, report, services, preferences), then loads the scene
+    // and starts it. On failure `error` names the file, field and value.
     bool load(std::string* error);
 
     // One frame of `dt` unscaled seconds. The window client feeds pf::input() from the touch
@@ -36,7 +42,17 @@ public:
     // Taps the UI control bound to `method` if it is showing; returns whether it did.
     bool tap(const std::string& method);
 
+    // The client's side of the match: what it may read, and the commands it sends back.
+    MatchView view() const { return buildMatchView(world_.get(), manager_); }
+    // Pauses open play, or resumes it when paused; does nothing while the match controls are down.
+    void togglePause();
+    // A tap on a UI control (menu choices, zoom, skip, panels): runs every binding it carries.
+    void click(pf::GameObject& control);
+    // The joystick axes and held buttons the match reads.
+    pf::Input& input();
+
 private:
+    EngineHooks makeHooks(std::optional<pf::Prefs> prefs);
     void rebuild();
     void afterLoad();
     void applyMenuOptions();
@@ -44,6 +60,8 @@ private:
     void checkFinished();
 
     Options options_;
+    DesktopServices desktop_;
+    std::optional<InstalledHooks> hooks_;
     std::unique_ptr<pf::World> world_;
     Manager* manager_ = nullptr;
     std::unique_ptr<Trace> trace_;

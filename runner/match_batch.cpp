@@ -1,4 +1,4 @@
-#include "headless/match_batch.h"
+#include "runner/match_batch.h"
 
 #include <charconv>
 #include <cstdio>
@@ -13,8 +13,8 @@
 
 #include <filesystem>
 
-#include "headless/options.h"
-#include "headless/stats_table.h"
+#include "runner/options.h"
+#include "runner/stats_table.h"
 
 extern char** environ;
 

@@ -1,10 +1,10 @@
-#include "headless/scripted_input.h"
+#include "runner/scripted_input.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "headless/match_runner.h"
+#include "runner/match_runner.h"
 #include "platform/input.h"
 #include "platform/log.h"
 

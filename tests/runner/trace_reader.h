@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "headless/match_runner.h"
+#include "runner/match_runner.h"
 
 inline std::vector<nlohmann::json> readTrace(const std::string& path) {
     std::vector<nlohmann::json> lines;

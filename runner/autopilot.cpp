@@ -1,4 +1,4 @@
-#include "headless/autopilot.h"
+#include "runner/autopilot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "headless/report.h"
+#include "runner/report.h"
 
 #include <cstdio>
 

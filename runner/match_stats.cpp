@@ -1,4 +1,4 @@
-#include "headless/match_stats.h"
+#include "runner/match_stats.h"
 
 #include <algorithm>
 #include <fstream>

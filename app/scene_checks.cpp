@@ -1,7 +1,7 @@
-// Component types for the scene loader, and the checks that span the whole match scene:
-// the references the match cannot run without, the two groups and their set-piece takers,
-// unique footballer names within a group, one Manager, and one end per goalkeeper.
-#include "match/register_components.h"
+// The checks that span the whole match scene: the references the match cannot run without, the
+// two groups and their set-piece takers, unique footballer names within a group, one Manager,
+// and one end per goalkeeper.
+#include "app/scene_checks.h"
 
 #include <map>
 #include <set>
@@ -14,16 +14,10 @@
 #include "keeper/goler.h"
 #include "match/manager.h"
 #include "platform/animator.h"
-#include "platform/audio.h"
 #include "platform/nav.h"
-#include "platform/on_enable.h"
 #include "platform/physics.h"
-#include "platform/render.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
 #include "players/player.h"
-#include "replay/replay.h"
-#include "ui/presentation.h"
 
 namespace {
 
@@ -204,50 +198,14 @@ void checkOthers(pf::World& w, Errors& e) {
     }
 }
 
+}  // namespace
+
 // Scenes without match components (small test scenes, tools) are left alone.
-void checkMatchScene(pf::World& w, Errors& e) {
+void checkMatchScene(pf::World& w, std::vector<std::string>& e) {
     if (all<Manager>(w).empty() && all<player>(w).empty() && all<goler>(w).empty()) return;
     checkManager(w, e);
     checkGroups(w, e);
     checkFootballers(w, e);
     checkKeepers(w, e);
     checkOthers(w, e);
-}
-
-}  // namespace
-
-void registerGameComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    // Engine components.
-    pf::registerComponent<pf::Animator>();
-    pf::registerComponent<pf::AudioSource>();
-    pf::registerComponent<pf::Rigidbody>();
-    pf::registerComponent<pf::BoxCollider>();
-    pf::registerComponent<pf::NavSurface>();
-    pf::registerComponent<pf::NavAgent>();
-    pf::registerComponent<pf::MeshRenderer>();
-    pf::registerComponent<pf::Camera>();
-    pf::registerComponent<pf::UIRect>();
-    pf::registerComponent<pf::UIText>();
-    pf::registerComponent<pf::UISlider>();
-    pf::registerComponent<pf::UIImage>();
-    pf::registerComponent<pf::UIButton>();
-    pf::registerComponent<pf::OnEnableCall>();
-    // Game components.
-    pf::registerComponent<Manager>();
-    pf::registerComponent<player>();
-    pf::registerComponent<goler>();
-    pf::registerComponent<ball>();
-    pf::registerComponent<ballCam>();
-    pf::registerComponent<FollowOnZ>();
-    pf::registerComponent<happyCam>();
-    pf::registerComponent<replayCam>();
-    pf::registerComponent<Replay>();
-    pf::registerComponent<seda>();
-    pf::registerComponent<TimerController>();
-    pf::registerComponent<MyketReview>();
-    pf::registerComponent<animEvent>();
-    pf::registerSceneCheck(checkMatchScene);
 }

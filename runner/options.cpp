@@ -1,4 +1,4 @@
-#include "headless/options.h"
+#include "runner/options.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "headless/stats_table.h"
+#include "runner/stats_table.h"
 
 #include <cmath>
 #include <cstdio>

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "headless/match_stats.h"
+#include "runner/match_stats.h"
 
 struct StatsTable {
     int difficulty = -1;         // as asked for; -1 the scene's choice
