@@ -22,5 +22,5 @@ void Manager::btn_set_camZoom(int level) {
         if (tik && place) tik->setPosition(place->position());
         if (_mainCamera) _mainCamera->offset = z.offset;
     }
-    if (pf::AudioSource* click = sound(3)) click->play();
+    playSound(audSlot::Click);
 }

@@ -134,7 +134,7 @@ void goler::getBall() {
     if (_man) {
         _man->stayCamWhenOut = true;
         _man->gollerTakeBall = true;
-        _man->ball_haved_side_now = 9;
+        _man->ball_haved_side_now = possession::DeadBall;
     }
     FakeBallPossObj = FakeBall_hand;
     say(_sed, 9);
@@ -175,7 +175,7 @@ void goler::lostBall() {
     _man->activateFollowing = true;
     _man->waiting = false;
     if (_man->_ball) _man->_ball->once_kb = false;
-    _man->ball_haved_side_now = 9;
+    _man->ball_haved_side_now = possession::DeadBall;
 }
 
 void goler::JumpForGetBall() {
@@ -226,6 +226,6 @@ pf::Routine goler::outSideShoot() {
 
     pf::setActive(camGate, false);
     say(_sed, 10);
-    if (_man) _man->ball_haved_side_now = 9;
+    if (_man) _man->ball_haved_side_now = possession::DeadBall;
     invoke("Throw", kGoalKickToThrow);
 }

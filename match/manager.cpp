@@ -35,11 +35,11 @@ namespace {
 
 // The computer's chaser takes the ball from the user's carrier by coming within 0.1 of it.
 void computerTackleCheck(Manager& m) {
-    if (!m.currentActiveAgentAI || m.ball_haved_side_now != 1 || !m.target) return;
+    if (!m.currentActiveAgentAI || m.ball_haved_side_now != possession::UserSide || !m.target) return;
     m.DistanceAIF = distanceTo(m.currentActiveAgentAI, m.target);
     if (m.DistanceAIF >= 0.1f) return;
     m.ordToBrackPlayer = true;
-    m.ball_haved_side_now = 0;
+    m.ball_haved_side_now = possession::ComputerSide;
     if (player* p = playerOf(m.currentActiveAgentAI)) {
         p->isAiplayer = true;
         p->isAiFollower = false;
@@ -61,11 +61,11 @@ void freeBallChase(Manager& m) {
     runner->speed = m.desiredSpeed;
     if (distanceTo(runner, m.target) >= m.stoppingDistance) return;
 
-    int side = 1;
+    int side = possession::UserSide;
     if (player* p = playerOf(runner)) {
         if (p->isAi) {
             p->isAiplayer = true;
-            side = 0;
+            side = possession::ComputerSide;
         } else {
             p->isPlayer = true;
         }
@@ -145,7 +145,7 @@ void watchdogPass(Manager& m) {
     const SideRoles pl = scanUserSide(m.agentsPL);
 
     // A: the computer is said to hold the ball but nobody of its side carries or chases it.
-    if (!m.waiting && m.updelay && m.ball_haved_side_now == 0 && !ai.any()) {
+    if (!m.waiting && m.updelay && m.ball_haved_side_now == possession::ComputerSide && !ai.any()) {
         m.activateFollowing = true;
         pf::log::info("fix_ Both AI FAI exist");
     }
@@ -233,7 +233,7 @@ void Manager::ui_set_name() {
     if (txt_number_l) txt_number_l->text = str_number_l;
 }
 
-void Manager::cut_ui() { showSlot(0); }
+void Manager::cut_ui() { showSlot(objSlot::StopFlash); }
 
 void Manager::playSound(int n) {
     if (pf::AudioSource* s = sound(n)) s->play();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "match/scene_slots.h"
 #include "platform/audio.h"
 #include "platform/nav.h"
 #include "platform/object.h"
@@ -91,8 +92,8 @@ struct Manager : pf::Component {
     pf::Transform* Drible_up_point = nullptr;
     pf::Transform* Drible_dn_point = nullptr;
     float speedLowerForAI = 0.0f;
-    std::vector<pf::GameObject*> obj;      // slots 0..20
-    std::vector<pf::AudioSource*> aud;     // slots 0..5
+    std::vector<pf::GameObject*> obj;      // scene: panels and objects by slot (objSlot)
+    std::vector<pf::AudioSource*> aud;     // scene: the manager's sounds by slot (audSlot)
     ball* _ball = nullptr;
     Replay* _rep = nullptr;
     TimerController* _tc = nullptr;

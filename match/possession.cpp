@@ -15,7 +15,7 @@ pf::NavAgent* Manager::GetClosestAgentAI() { return nearestAgent(agentsAI, targe
 // ---------------------------------------------------------------- the user's chaser
 
 pf::Routine Manager::choiseFPlayer() {
-    if (ball_haved_side_now == 0 && updelay && !waiting && target) {
+    if (ball_haved_side_now == possession::ComputerSide && updelay && !waiting && target) {
         pf::NavAgent* nearest = GetClosestAgentPL();
         if (nearest && nearest != currentActiveAgentPL) {
             if (currentActiveAgentPL) currentActiveAgentPL->resetPath();
@@ -47,7 +47,7 @@ void Manager::delyFplayer() {
 // ---------------------------------------------------------------- the computer's chaser
 
 void Manager::choiseAIPlayerToFollow() {
-    if (ball_haved_side_now != 1 || !updelay || waiting || !target) return;
+    if (ball_haved_side_now != possession::UserSide || !updelay || waiting || !target) return;
     pf::NavAgent* nearest = GetClosestAgentAI();
     if (nearest && nearest != currentActiveAgentAI) {
         if (currentActiveAgentAI) currentActiveAgentAI->resetPath();
@@ -77,30 +77,30 @@ void Manager::endAiFollowerP() {
 // Tackle cycle while the user holds the ball; attack cycle (go ahead, dribble, pass, go ahead)
 // while the computer holds it; a 0.5 s poll otherwise. Each run ends by starting a fresh one.
 pf::Routine Manager::AI_player_Manage() {
-    if (ball_haved_side_now == 1) {
+    if (ball_haved_side_now == possession::UserSide) {
         co_await pf::WaitSeconds{double(takeTimer + pf::random::range(1, 3))};
         endAiFollowerP();
         choiseAIPlayerToFollow();
         isFollowingBallWithAI = true;
         invoke("endAiFollowerP", float(breackTakeTimer));
     }
-    if (ball_haved_side_now != 0) {
+    if (ball_haved_side_now != possession::ComputerSide) {
         co_await pf::WaitSeconds{0.5};
     } else {
         aiAction = 2;
         co_await pf::WaitSeconds{double(goheadTimer + 1)};
-        if (ball_haved_side_now != 0) {
+        if (ball_haved_side_now != possession::ComputerSide) {
             co_await pf::WaitSeconds{0.5};
         } else {
             Drible_pos_point = pf::random::range(1, 3) == 2 ? Drible_up_point : Drible_dn_point;
             aiAction = 1;
             co_await pf::WaitSeconds{double(dribleTimer)};
-            if (ball_haved_side_now != 0) {
+            if (ball_haved_side_now != possession::ComputerSide) {
                 co_await pf::WaitSeconds{0.5};
             } else {
                 aiAction = 3;
                 co_await pf::WaitSeconds{double(passTimer)};
-                if (ball_haved_side_now != 0) {
+                if (ball_haved_side_now != possession::ComputerSide) {
                     co_await pf::WaitSeconds{0.5};
                 } else {
                     aiAction = 2;

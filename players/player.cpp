@@ -261,7 +261,7 @@ void player::takeBallFromAI() {
     // The order is for the computer's carrier; with none (the ball was free) it would linger
     // and strip the next computer footballer of a ball it wins.
     if (computerCarries(*_man)) _man->ordToFreeAIplayer = true;
-    _man->ball_haved_side_now = 1;
+    _man->ball_haved_side_now = possession::UserSide;
     isTakingBallDelay = false;
     if (seda* s = _sed ? _sed : _man->_sed) s->Gozaresh(7);
 }

@@ -3,6 +3,7 @@
 // set pieces, the name call-outs and the goal reactions.
 #include <string>
 
+#include "match/scene_slots.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/nav.h"
@@ -11,13 +12,6 @@
 struct Manager;
 struct seda;
 
-// Key codes of the on-screen buttons.
-namespace keys {
-inline constexpr int Pass = 32;
-inline constexpr int Shoot = 110;
-inline constexpr int Cross = 109;
-inline constexpr int Run = 108;
-}  // namespace keys
 
 struct player : pf::Component {
     static constexpr const char* kTypeName = "player";
