@@ -6,8 +6,10 @@
 
 #include "audio/seda.h"
 #include "ball/ball.h"
+#include "match/difficulty.h"
 #include "match/manager.h"
 #include "match/match_events.h"
+#include "match/placement.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -32,10 +34,6 @@ void play(pf::Animator* anim, const std::string& state) {
 
 void say(seda* sed, int cue) {
     if (sed) sed->Gozaresh(cue);
-}
-
-void moveTo(pf::GameObject* obj, const pf::Transform* place) {
-    if (obj && place) obj->transform.setPosition(place->position());
 }
 
 // Holding the ball or standing still through a goal celebration: no tracking and no catch.
@@ -89,12 +87,8 @@ void showOnNameBoard(goler& k) {
 }
 
 float allowedErrorFor(int difficulty, float current) {
-    switch (difficulty) {
-        case 0: return 0.12f;
-        case 1: return 0.05f;
-        case 2: return 0.0f;
-        default: return current;
-    }
+    const DifficultyLevel* level = difficultyLevel(difficulty);
+    return level ? level->keeperError : current;
 }
 
 }  // namespace
@@ -126,8 +120,7 @@ void goler::update() {
 
 void goler::getBall() {
     if (haveBall || !(distanceBall < minFarGet)) return;
-    if (_man && _man->Ball_trans && _man->exitBallPoss)
-        _man->Ball_trans->setPosition(_man->exitBallPoss->position());
+    if (_man) placeAt(_man->Ball_trans, _man->exitBallPoss);
     play(anim, takeAnim);
     pf::setMeshVisible(FakeBall_hand, true);
     haveBall = true;
@@ -145,7 +138,7 @@ void goler::Throw() {
     play(anim, shootUpAnim);
     pf::GameObject* realBall = _man ? _man->Ball_obj : nullptr;
     if (realBall && FakeBall_gn) {
-        realBall->transform.setPosition(FakeBall_gn->transform.position());
+        placeAt(realBall, FakeBall_gn);
         realBall->transform.setRotation(transform().rotation());
     }
     launchTarget(*this);
@@ -206,10 +199,8 @@ pf::Routine goler::outSideShoot() {
     if (haveBall) co_return;
     say(_sed, 17);
     if (_man) {
-        if (_man->Ball_fobj && _man->Ball_trans)
-            _man->Ball_fobj->transform.setPosition(_man->Ball_trans->position());
-        if (_man->Ball_trans && _man->exitBallPoss)
-            _man->Ball_trans->setPosition(_man->exitBallPoss->position());
+        placeAt(_man->Ball_fobj, _man->Ball_trans);
+        placeAt(_man->Ball_trans, _man->exitBallPoss);
     }
     haveBall = true;
     if (_man) {
@@ -220,7 +211,7 @@ pf::Routine goler::outSideShoot() {
     co_await pf::WaitSeconds{kGoalKickStage};
 
     pf::setActive(camGate, true);
-    if (_man) moveTo(_man->Ball_fobj, _man->exitBallPoss);
+    if (_man) placeAt(_man->Ball_fobj, _man->exitBallPoss);
     pf::setMeshVisible(FakeBall_gn, true);
     co_await pf::WaitSeconds{kGoalKickStage};
 

@@ -8,6 +8,7 @@
 
 #include "audio/seda.h"
 #include "match/nearest.h"
+#include "match/placement.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -132,10 +133,8 @@ void sendEverybodyToFormation(Manager& m) {
         p->isFPlayer = false;
         p->isAiFollower = false;
         if (p->format_position) a->setDestination(p->format_position->position());
-        if (m.exitBallPoss) {
-            if (m.arrowFPlayer) m.arrowFPlayer->transform.setPosition(m.exitBallPoss->position());
-            if (m.arrowPlayer) m.arrowPlayer->transform.setPosition(m.exitBallPoss->position());
-        }
+        placeAt(m.arrowFPlayer, m.exitBallPoss);
+        placeAt(m.arrowPlayer, m.exitBallPoss);
         pf::log::info("fix_ Back to position");
     }
 }
@@ -180,7 +179,7 @@ void Manager::awake() {
 void Manager::update() {
     if (_sed && _sed->snd_st && slider_audio_stadium) _sed->snd_st->volume = slider_audio_stadium->value;
     if (isReplay) return;
-    if (Ball_Rep && Ball_trans) Ball_Rep->transform.setPosition(Ball_trans->position());
+    placeAt(Ball_Rep, Ball_trans);
     ordToTakeBallWith_AI_player();
     computerTackleCheck(*this);
     ui_set_name();

@@ -3,20 +3,13 @@
 #include "audio/seda.h"
 #include "clock/timer_controller.h"
 #include "match/manager.h"
+#include "match/placement.h"
 #include "platform/app.h"
 #include "platform/world.h"
 #include "players/player.h"
 #include "replay/replay.h"
 
 namespace {
-
-void placeAt(pf::Transform* what, const pf::Transform* where) {
-    if (what && where) what->setPosition(where->position());
-}
-
-void placeAt(pf::GameObject* what, const pf::Transform* where) {
-    if (what) placeAt(&what->transform, where);
-}
 
 void commentary(seda* s, int cue) {
     if (s) s->Gozaresh(cue);

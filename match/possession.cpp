@@ -1,10 +1,10 @@
 // Who chases whom: the user's chaser, the computer's chaser, the computer's attack cycle, the
 // dummy-ball swap, the following groups' reset and the difficulty levels.
-#include <array>
-
 #include "cameras/cameras.h"
+#include "match/difficulty.h"
 #include "match/manager.h"
 #include "match/nearest.h"
+#include "match/placement.h"
 #include "platform/random.h"
 #include "platform/world.h"
 #include "players/player.h"
@@ -117,10 +117,10 @@ pf::Routine Manager::AI_player_Manage() {
 
 void Manager::use_ball_Fobj(int var) {
     if (var == 1) {
-        if (Ball_fobj && Ball_trans) Ball_fobj->transform.setPosition(Ball_trans->position());
-        if (Ball_trans && exitBallPoss) Ball_trans->setPosition(exitBallPoss->position());
-    } else if (Ball_fobj && exitBallPoss) {
-        Ball_fobj->transform.setPosition(exitBallPoss->position());
+        placeAt(Ball_fobj, Ball_trans);
+        placeAt(Ball_trans, exitBallPoss);
+    } else {
+        placeAt(Ball_fobj, exitBallPoss);
     }
 }
 
@@ -131,24 +131,10 @@ void Manager::groupMoveToDefultPoo() {
 
 // ---------------------------------------------------------------- difficulty
 
-namespace {
-
-struct Level {
-    int take, breackTake, pass, shoot, gohead, drible;
-    float speedLower;
-};
-
-constexpr std::array<Level, 3> kLevels{{
-    {6, 2, 1, 1, 1, 1, 0.4f},
-    {4, 4, 3, 1, 3, 1, 0.3f},
-    {1, 6, 4, 1, 5, 2, 0.0f},
-}};
-
-}  // namespace
-
 void Manager::btn_set_Difficulty(int dif) {
-    if (dif < 0 || dif >= int(kLevels.size())) return;
-    const Level& l = kLevels[dif];
+    const DifficultyLevel* level = difficultyLevel(dif);
+    if (!level) return;
+    const DifficultyLevel& l = *level;
     Difficulty = dif;
     takeTimer = l.take;
     breackTakeTimer = l.breackTake;

@@ -3,6 +3,7 @@
 #include "audio/seda.h"
 #include "match/manager.h"
 #include "match/match_events.h"
+#include "match/placement.h"
 #include "players/player.h"
 
 seda* voiceOf(const player& p) { return p._sed ? p._sed : (p._man ? p._man->_sed : nullptr); }
@@ -19,7 +20,7 @@ pf::Rigidbody* readyBall(player& p, const pf::GameObject* from, bool addBody) {
     Manager* m = p._man;
     if (!m || !m->Ball_obj) return nullptr;
     pf::Transform& ballT = m->Ball_obj->transform;
-    if (from) ballT.setPosition(from->transform.position());
+    placeAt(&ballT, from);
     ballT.setRotation(p.transform().rotation());
     auto* body = m->Ball_obj->get<pf::Rigidbody>();
     if (!body && addBody) body = m->Ball_obj->add<pf::Rigidbody>();

@@ -5,6 +5,7 @@
 
 #include "audio/seda.h"
 #include "match/manager.h"
+#include "match/placement.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "players/kick_common.h"
@@ -21,9 +22,7 @@ pf::Vec3 shotDirection(pf::Vec3 from, pf::Vec3 goal, float error) {
     return pf::normalizedOrZero(base + pf::Vec3(ex, ey, ez));
 }
 
-void parkArrow(const Manager& m) {
-    if (m.arrowPlayer && m.exitBallPoss) m.arrowPlayer->transform.setPosition(m.exitBallPoss->position());
-}
+void parkArrow(const Manager& m) { placeAt(m.arrowPlayer, m.exitBallPoss); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "audio/seda.h"
 #include "match/manager.h"
+#include "match/placement.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr float kTakeDistance = 0.3f;
 
 pf::Vec3 positionOf(const pf::GameObject* obj) { return obj->transform.position(); }
-
-void moveTo(pf::GameObject* obj, const pf::Transform* place) {
-    if (obj && place) obj->transform.setPosition(place->position());
-}
 
 // Whether some footballer carries for the computer now.
 bool computerCarries(const Manager& m) {
@@ -302,7 +299,7 @@ void player::lateUpdate() {
 
     // The real ball rides hidden at the carrier's fake ball.
     auto carryBall = [&] {
-        if (m.Ball_trans && BallFake) m.Ball_trans->setPosition(positionOf(BallFake));
+        placeAt(m.Ball_trans, BallFake);
         pf::setMeshVisible(m.Ball_obj, false);
         if (!m.isHappy) m.objLastMan = gameObject;
     };
@@ -312,12 +309,12 @@ void player::lateUpdate() {
     const bool keeperHolds = m.gollerTakeBall;
     if (isPlayer && !isKornering && !keeperHolds) {
         carryBall();
-        if (m.arrowPlayer) m.arrowPlayer->transform.setPosition(transform().position());
-        moveTo(m.arrowFPlayer, parking);
+        placeAt(m.arrowPlayer, &transform());
+        placeAt(m.arrowFPlayer, parking);
     }
     if (isAiplayer && !isKornering && !keeperHolds) {
         carryBall();
-        moveTo(m.arrowPlayer, parking);
+        placeAt(m.arrowPlayer, parking);
     }
-    if (isFPlayer && m.arrowFPlayer) m.arrowFPlayer->transform.setPosition(transform().position());
+    if (isFPlayer) placeAt(m.arrowFPlayer, &transform());
 }

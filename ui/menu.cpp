@@ -3,6 +3,7 @@
 #include "audio/seda.h"
 #include "clock/timer_controller.h"
 #include "match/manager.h"
+#include "match/placement.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
@@ -10,11 +11,6 @@
 namespace {
 const char* const kVolumeKey = "stavol";
 constexpr int kMatchLengths[] = {360, 600, 960};  // seconds: 6, 10 and 16 minutes
-
-// Shows the current choice by moving its mark onto the option's place.
-void moveMark(pf::Transform* mark, const pf::Transform* place) {
-    if (mark && place) mark->setPosition(place->position());
-}
 }  // namespace
 
 void Manager::btn_select_team(int side) { mySide = side; }
@@ -49,7 +45,7 @@ void Manager::btn_SetPanel_Off(pf::GameObject* panel) {
 
 void Manager::btn_UI_select_team(int var) {
     if (var == 0 || var == 1) {
-        moveMark(tik_team, var == 0 ? tik_team_0 : tik_team_1);
+        placeAt(tik_team, var == 0 ? tik_team_0 : tik_team_1);
         mySide = var;
     }
     playSound(audSlot::Click);
@@ -58,7 +54,7 @@ void Manager::btn_UI_select_team(int var) {
 void Manager::btn_UI_select_diff(int var) {
     if (var >= 0 && var <= 2) {
         pf::Transform* places[] = {tik_diff_0, tik_diff_1, tik_diff_2};
-        moveMark(tik_diff, places[var]);
+        placeAt(tik_diff, places[var]);
         btn_set_Difficulty(var);
     }
     playSound(audSlot::Click);
@@ -67,7 +63,7 @@ void Manager::btn_UI_select_diff(int var) {
 void Manager::btn_UI_select_time(int var) {
     if (var >= 0 && var <= 2) {
         pf::Transform* places[] = {tik_time_6, tik_time_10, tik_time_16};
-        moveMark(tik_time, places[var]);
+        placeAt(tik_time, places[var]);
         if (_tc) _tc->totalTime = kMatchLengths[var];
     }
     playSound(audSlot::Click);
