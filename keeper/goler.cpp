@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/world.h"
+#include "players/kick_common.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void goler::Throw() {
     pf::setMeshVisible(realBall, true);
     if (_man) {
         _man->stayCamWhenOut = false;
-        if (_man->au_kick) _man->au_kick->play();
+        kickSound(*_man);
     }
     invoke("lostBall", kThrowToHandBack);
 }

@@ -32,6 +32,18 @@ pf::NavAgent* nearestAgent(const std::vector<pf::NavAgent*>& list, const pf::Tra
     return candidates.empty() ? nullptr : candidates.front().second;
 }
 
+pf::NavAgent* chaseNearest(pf::NavAgent*& chaser, pf::NavAgent* nearest, const pf::Transform& target, float speed) {
+    if (nearest && nearest != chaser) {
+        if (chaser) chaser->resetPath();
+        chaser = nearest;
+        chaser->setDestination(target.position());
+    }
+    if (!chaser) return nullptr;
+    chaser->setDestination(target.position());
+    chaser->speed = speed;
+    return chaser;
+}
+
 namespace {
 
 // The computer's chaser takes the ball from the user's carrier by coming within 0.1 of it.
@@ -50,16 +62,8 @@ void computerTackleCheck(Manager& m) {
 // Sends the nearest footballer of either side to a free ball; it takes it within stoppingDistance.
 void freeBallChase(Manager& m) {
     if (!m.updelay || m.waiting || !m.activateFollowing || !m.target) return;
-    pf::NavAgent* nearest = m.GetClosestAgent();
-    if (nearest && nearest != m.currentActiveAgent) {
-        if (m.currentActiveAgent) m.currentActiveAgent->resetPath();
-        m.currentActiveAgent = nearest;
-        m.currentActiveAgent->setDestination(m.target->position());
-    }
-    pf::NavAgent* runner = m.currentActiveAgent;
+    pf::NavAgent* runner = chaseNearest(m.currentActiveAgent, m.GetClosestAgent(), *m.target, m.desiredSpeed);
     if (!runner) return;
-    runner->setDestination(m.target->position());
-    runner->speed = m.desiredSpeed;
     if (distanceTo(runner, m.target) >= m.stoppingDistance) return;
 
     int side = possession::UserSide;

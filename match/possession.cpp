@@ -16,15 +16,7 @@ pf::NavAgent* Manager::GetClosestAgentAI() { return nearestAgent(agentsAI, targe
 
 pf::Routine Manager::choiseFPlayer() {
     if (ball_haved_side_now == possession::ComputerSide && updelay && !waiting && target) {
-        pf::NavAgent* nearest = GetClosestAgentPL();
-        if (nearest && nearest != currentActiveAgentPL) {
-            if (currentActiveAgentPL) currentActiveAgentPL->resetPath();
-            currentActiveAgentPL = nearest;
-            currentActiveAgentPL->setDestination(target->position());
-        }
-        if (currentActiveAgentPL) {
-            currentActiveAgentPL->setDestination(target->position());
-            currentActiveAgentPL->speed = desiredSpeed;
+        if (chaseNearest(currentActiveAgentPL, GetClosestAgentPL(), *target, desiredSpeed)) {
             player* p = playerOf(currentActiveAgentPL);
             // Close enough: every footballer drops the chaser role, the new one gets it 0.1 s later.
             if (distanceTo(currentActiveAgentPL, target) < 3.0f && p && !p->isFPlayer) {
@@ -48,16 +40,7 @@ void Manager::delyFplayer() {
 
 void Manager::choiseAIPlayerToFollow() {
     if (ball_haved_side_now != possession::UserSide || !updelay || waiting || !target) return;
-    pf::NavAgent* nearest = GetClosestAgentAI();
-    if (nearest && nearest != currentActiveAgentAI) {
-        if (currentActiveAgentAI) currentActiveAgentAI->resetPath();
-        currentActiveAgentAI = nearest;
-        currentActiveAgentAI->setDestination(target->position());
-    }
-    if (currentActiveAgentAI) {
-        currentActiveAgentAI->setDestination(target->position());
-        currentActiveAgentAI->speed = desiredSpeed;
-    }
+    chaseNearest(currentActiveAgentAI, GetClosestAgentAI(), *target, desiredSpeed);
 }
 
 void Manager::ordToTakeBallWith_AI_player() {

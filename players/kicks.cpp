@@ -35,12 +35,9 @@ pf::Vec3 player::loftedDirection() const {
 
 void player::Pass() {
     isPlayer = false;
-    pf::Rigidbody* body = readyBall(*this, BallFake, false);
-    if (!body) return;
-    playAnim(passAnim);
-    fire(*this, *body, transform().forward(), passForce, "Pass");
-    invoke("ordtoResetChase", 0.3f);
-    invoke("returnToIdleAnim", 0.7f);
+    if (!kickBall(*this, {BallFake, false, &passAnim, passForce, "Pass"}, [&](pf::Vec3) { return transform().forward(); }))
+        return;
+    afterKick(*this, 0.3f, 0.7f);
     parkArrow(*_man);
     cue(*this, 3);
     kickSound(*_man);
@@ -51,26 +48,22 @@ void player::shoot() {
     gz_namehAndShoot();
     isPlayer = false;
     if (!_man || !_man->GateToShootPlayer) return;
-    pf::Rigidbody* body = readyBall(*this, BallFake, true);
-    if (!body) return;
-    playAnim(shootAnim);
-    const pf::Vec3 from = _man->Ball_obj->transform.position();
-    fire(*this, *body, shotDirection(from, _man->GateToShootPlayer->position(), errorAmount), shootForce, "shoot");
+    const pf::Vec3 goal = _man->GateToShootPlayer->position();
+    if (!kickBall(*this, {BallFake, true, &shootAnim, shootForce, "shoot"},
+                  [&](pf::Vec3 ball) { return shotDirection(ball, goal, errorAmount); }))
+        return;
     _man->startRoutine(_man->NewShootOnAire());
-    invoke("ordtoResetChase", 1.0f);
-    invoke("returnToIdleAnim", 1.2f);
+    afterKick(*this, 1.0f, 1.2f);
     parkArrow(*_man);
     kickSound(*_man);
 }
 
 void player::sant() {
     isPlayer = false;
-    pf::Rigidbody* body = readyBall(*this, BallFake, true);
-    if (!body) return;
-    if (!isOuting) playAnim(passAnim);
-    fire(*this, *body, loftedDirection(), passForce, "sant");
-    invoke("ordtoResetChase", 0.3f);
-    invoke("returnToIdleAnim", 0.7f);
+    if (!kickBall(*this, {BallFake, true, isOuting ? nullptr : &passAnim, passForce, "sant"},
+                  [&](pf::Vec3) { return loftedDirection(); }))
+        return;
+    afterKick(*this, 0.3f, 0.7f);
     parkArrow(*_man);
     cue(*this, 8);
     kickSound(*_man);
@@ -80,13 +73,10 @@ void player::sant() {
 
 void player::ai_Pass() {
     isAiplayer = false;
-    pf::Rigidbody* body = readyBall(*this, BallFake, false);
-    if (!body) return;
-    playAnim(passAnim);
-    fire(*this, *body, transform().forward(), passForce, "ai_Pass");
+    if (!kickBall(*this, {BallFake, false, &passAnim, passForce, "ai_Pass"}, [&](pf::Vec3) { return transform().forward(); }))
+        return;
     kickSound(*_man);
-    invoke("ordtoResetChase", 0.3f);
-    invoke("returnToIdleAnim", 0.7f);
+    afterKick(*this, 0.3f, 0.7f);
 }
 
 void player::ai_shoot() {
@@ -94,27 +84,23 @@ void player::ai_shoot() {
     gz_namehAndShoot();
     isAiplayer = false;
     if (!_man || !_man->GateToShootAI) return;
-    pf::Rigidbody* body = readyBall(*this, BallFake, true);
-    if (!body) return;
-    playAnim(shootAnim);
-    const pf::Vec3 from = _man->Ball_obj->transform.position();
-    fire(*this, *body, shotDirection(from, _man->GateToShootAI->position(), errorAmount), shootForce, "ai_shoot");
+    const pf::Vec3 goal = _man->GateToShootAI->position();
+    if (!kickBall(*this, {BallFake, true, &shootAnim, shootForce, "ai_shoot"},
+                  [&](pf::Vec3 ball) { return shotDirection(ball, goal, errorAmount); }))
+        return;
     _man->startRoutine(_man->NewShootOnAire());
-    invoke("ordtoResetChase", 1.0f);
-    invoke("returnToIdleAnim", 1.2f);
+    afterKick(*this, 1.0f, 1.2f);
     kickSound(*_man);
 }
 
 void player::ai_sant() {
     isAiplayer = false;
-    pf::Rigidbody* body = readyBall(*this, BallFake, true);
-    if (!body) return;
-    if (!isOuting) playAnim(passAnim);
-    fire(*this, *body, loftedDirection(), passForce, "ai_sant");
+    if (!kickBall(*this, {BallFake, true, isOuting ? nullptr : &passAnim, passForce, "ai_sant"},
+                  [&](pf::Vec3) { return loftedDirection(); }))
+        return;
     cue(*this, 8);
     kickSound(*_man);
-    invoke("ordtoResetChase", 0.3f);
-    invoke("returnToIdleAnim", 0.7f);
+    afterKick(*this, 0.3f, 0.7f);
 }
 
 // Of the passes one pass action schedules, only the first that finds the footballer carrying kicks.

@@ -110,14 +110,13 @@ pf::Routine player::Out() {
 void player::sant_void() {
     isPlayer = false;
     if (!_man || !_man->Ball_obj) return;
-    pf::Rigidbody* body = readyBall(*this, BallFakeOut, true);
     pf::setMeshVisible(BallFakeOut, false);
-    if (!isOuting) playAnim(passAnim);
-    fire(*this, *body, loftedDirection(), passForce, "sant_void");
+    if (!kickBall(*this, {BallFakeOut, true, isOuting ? nullptr : &passAnim, passForce, "sant_void"},
+                  [&](pf::Vec3) { return loftedDirection(); }))
+        return;
     cue(*this, 8);
     kickSound(*_man);
-    invoke("ordtoResetChase", 0.3f);
-    invoke("returnToIdleAnim", 0.7f);
+    afterKick(*this, 0.3f, 0.7f);
 }
 
 // ---------------------------------------------------------------- corner
@@ -160,14 +159,13 @@ void player::korner_void() {
     if (_man->_ball) faceLevel(*this, _man->_ball->KornerRotePoint);
     if (agent) agent->enabled = true;
 
-    pf::Rigidbody* body = readyBall(*this, BallFake, true);
-    if (!isOuting) playAnim(passAnim);
-    fire(*this, *body, loftedDirection(), passForce, "korner_void");
+    if (!kickBall(*this, {BallFake, true, isOuting ? nullptr : &passAnim, passForce, "korner_void"},
+                  [&](pf::Vec3) { return loftedDirection(); }))
+        return;
 
     _man->waiting = false;
     if (agent) agent->enabled = true;
-    invoke("ordtoResetChase", 0.1f);
-    invoke("returnToIdleAnim", 1.0f);
+    afterKick(*this, 0.1f, 1.0f);
     if (_man->_ball) _man->_ball->offAllKNcamerasDely();
     cue(*this, 18);
     kickSound(*_man);
