@@ -24,6 +24,19 @@ pf::Vec3 shotDirection(pf::Vec3 from, pf::Vec3 goal, float error) {
 
 void parkArrow(const Manager& m) { placeAt(m.arrowPlayer, m.exitBallPoss); }
 
+// A shot at `goal` with the shooter's error; the goalkeepers may dive for 2 s. False when there
+// is no goal to aim at or no ball to kick.
+bool shootAt(player& p, const pf::Transform* goal, const char* kind) {
+    if (!goal) return false;
+    const pf::Vec3 aim = goal->position();
+    if (!kickBall(p, {p.BallFake, true, &p.shootAnim, p.shootForce, kind},
+                  [&](pf::Vec3 ball) { return shotDirection(ball, aim, p.errorAmount); }))
+        return false;
+    p._man->startRoutine(p._man->NewShootOnAire());
+    afterKick(p, 1.0f, 1.2f);
+    return true;
+}
+
 }  // namespace
 
 pf::Vec3 player::loftedDirection() const {
@@ -47,13 +60,7 @@ void player::shoot() {
     measureGoalDistance();
     gz_namehAndShoot();
     isPlayer = false;
-    if (!_man || !_man->GateToShootPlayer) return;
-    const pf::Vec3 goal = _man->GateToShootPlayer->position();
-    if (!kickBall(*this, {BallFake, true, &shootAnim, shootForce, "shoot"},
-                  [&](pf::Vec3 ball) { return shotDirection(ball, goal, errorAmount); }))
-        return;
-    _man->startRoutine(_man->NewShootOnAire());
-    afterKick(*this, 1.0f, 1.2f);
+    if (!_man || !shootAt(*this, _man->GateToShootPlayer, "shoot")) return;
     parkArrow(*_man);
     kickSound(*_man);
 }
@@ -83,13 +90,7 @@ void player::ai_shoot() {
     measureGoalDistance();
     gz_namehAndShoot();
     isAiplayer = false;
-    if (!_man || !_man->GateToShootAI) return;
-    const pf::Vec3 goal = _man->GateToShootAI->position();
-    if (!kickBall(*this, {BallFake, true, &shootAnim, shootForce, "ai_shoot"},
-                  [&](pf::Vec3 ball) { return shotDirection(ball, goal, errorAmount); }))
-        return;
-    _man->startRoutine(_man->NewShootOnAire());
-    afterKick(*this, 1.0f, 1.2f);
+    if (!_man || !shootAt(*this, _man->GateToShootAI, "ai_shoot")) return;
     kickSound(*_man);
 }
 
