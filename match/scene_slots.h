@@ -2,6 +2,7 @@
 // The match scene's contract with its objects: the fixed slots of `Manager.obj` and
 // `Manager.aud`, the values of `Manager.ball_haved_side_now`, and the key codes of the on-screen
 // buttons. The scene fills the slots; the code shows, hides, plays and stops them by these names.
+#include <array>
 
 // Slots of `Manager.obj`: panels and scene objects. Showing activates, hiding deactivates.
 namespace objSlot {
@@ -24,6 +25,11 @@ inline constexpr int MenuBandTop = 15;       // hidden at kick-off
 inline constexpr int MenuBandBottom = 16;    // hidden at kick-off
 inline constexpr int KickoffFlash = 20;      // shown as play resumes after a goal
 inline constexpr int Count = 21;             // the list reaches the last slot
+// Every slot the match shows or hides; slots 17 to 19 are free.
+inline constexpr std::array<int, 18> Used{
+    StopFlash,   Celebration, ReplayView,    ReplayBanner, HalfTimePanel, FullTimePanel,
+    IntroStage1, IntroStage2, SkipIntroButton, PausePanel, MatchControls, ReplayLabel,
+    MainMenu,    ScoreBoard,  IntroStage3,   MenuBandTop,  MenuBandBottom, KickoffFlash};
 }  // namespace objSlot
 
 // Slots of `Manager.aud`: the manager's own sounds.
@@ -35,6 +41,8 @@ inline constexpr int Click = 3;              // the button click of every menu c
 inline constexpr int Slideshow = 4;          // played with the menu slideshow
 inline constexpr int SlideshowAmbience = 5;  // the second slideshow sound
 inline constexpr int Count = 6;              // the list reaches the last slot
+// Every slot the match plays or stops.
+inline constexpr std::array<int, 5> Used{Whistle, MenuMusic, Click, Slideshow, SlideshowAmbience};
 }  // namespace audSlot
 
 // Values of `Manager.ball_haved_side_now`: which side holds the ball.
