@@ -151,3 +151,11 @@ void seda::playLine(int position) {
     snd->clip = clip;
     snd->play();
 }
+
+void commentary(seda* s, int cue) {
+    if (s) s->Gozaresh(cue);
+}
+
+void crowd(seda* s, int state) {
+    if (s) s->Stadium(state);
+}

@@ -30,3 +30,8 @@ struct seda : pf::Component {
     bool silent() const;              // the commentary source is not playing
     void playLine(int position);      // plays commentary table position (ignored past the end)
 };
+
+// Commentary cue `cue` through `s`; nothing without a commentary component.
+void commentary(seda* s, int cue);
+// Crowd state `state` through `s`; nothing without a commentary component.
+void crowd(seda* s, int state);

@@ -33,10 +33,6 @@ void play(pf::Animator* anim, const std::string& state) {
     if (anim) anim->play(state);
 }
 
-void say(seda* sed, int cue) {
-    if (sed) sed->Gozaresh(cue);
-}
-
 // Holding the ball or standing still through a goal celebration: no tracking and no catch.
 bool standsAside(const goler& k) { return k.haveBall || (k._man && k._man->isGool); }
 
@@ -131,7 +127,7 @@ void goler::getBall() {
         _man->ball_haved_side_now = possession::DeadBall;
     }
     FakeBallPossObj = FakeBall_hand;
-    say(_sed, 9);
+    commentary(_sed, 9);
     invoke("Throw", kCatchToThrow);
 }
 
@@ -198,7 +194,7 @@ pf::Routine goler::low_update() {
 
 pf::Routine goler::outSideShoot() {
     if (haveBall) co_return;
-    say(_sed, 17);
+    commentary(_sed, 17);
     if (_man) {
         placeAt(_man->Ball_fobj, _man->Ball_trans);
         placeAt(_man->Ball_trans, _man->exitBallPoss);
@@ -217,7 +213,7 @@ pf::Routine goler::outSideShoot() {
     co_await pf::WaitSeconds{kGoalKickStage};
 
     pf::setActive(camGate, false);
-    say(_sed, 10);
+    commentary(_sed, 10);
     if (_man) _man->ball_haved_side_now = possession::DeadBall;
     invoke("Throw", kGoalKickToThrow);
 }

@@ -11,14 +11,6 @@
 
 namespace {
 
-void commentary(seda* s, int cue) {
-    if (s) s->Gozaresh(cue);
-}
-
-void crowd(seda* s, int state) {
-    if (s) s->Stadium(state);
-}
-
 // Everybody walks back at the same pace after a goal.
 void everybodyAtSpeed(Manager& m, float speed) {
     for (pf::NavAgent* a : m.agents)

@@ -34,7 +34,7 @@ void fire(const player& kicker, pf::Rigidbody& body, pf::Vec3 dir, float force, 
 seda* voiceOf(const player& p) { return p._sed ? p._sed : (p._man ? p._man->_sed : nullptr); }
 
 void cue(const player& p, int n) {
-    if (seda* s = voiceOf(p)) s->Gozaresh(n);
+    commentary(voiceOf(p), n);
 }
 
 void kickSound(const Manager& m) {

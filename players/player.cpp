@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "players/kick_common.h"
 #include "players/player.h"
 
 namespace {
@@ -260,7 +261,7 @@ void player::takeBallFromAI() {
     if (computerCarries(*_man)) _man->ordToFreeAIplayer = true;
     _man->ball_haved_side_now = possession::UserSide;
     isTakingBallDelay = false;
-    if (seda* s = _sed ? _sed : _man->_sed) s->Gozaresh(7);
+    cue(*this, 7);
 }
 
 // ---------------------------------------------------------------- the computer's carrier
@@ -281,7 +282,7 @@ void player::carrierAction() {
             pf::NavAgent* mate = m.agentsAI[size_t(pf::random::range(0, int(m.agentsAI.size())))];
             if (mate) agent->setDestination(mate->transform().position());
         }
-        if (seda* s = _sed ? _sed : m._sed) s->Gozaresh(6);
+        cue(*this, 6);
         invoke("delyPassAi", 1.7f);
         break;
     }
