@@ -99,7 +99,7 @@ TEST(KeeperTracking, CatchesAgainstTheDistanceOfTheLastRefresh) {
     EXPECT_TRUE(pf::meshVisible(f.keeperR->FakeBall_hand));
     EXPECT_EQ(f.keeperR->FakeBallPossObj, f.keeperR->FakeBall_hand);
     EXPECT_TRUE(f.man->stayCamWhenOut);
-    EXPECT_EQ(f.man->ball_haved_side_now, 9);
+    EXPECT_EQ(f.man->ball_haved_side_now, possession::DeadBall);
     EXPECT_FALSE(f.keeperL->haveBall);
 }
 
