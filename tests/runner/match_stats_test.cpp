@@ -170,9 +170,11 @@ TEST(MatchBatch, RealMatchesAgreeWithTheirTraces) {
     const std::string dir = tempPath("stats_batch_traces");
     const std::string json = tempPath("stats_batch.json");
     fs::remove_all(dir);
-    const std::string cmd = "'" + std::string(FOOTBALL_BINARY_DIR) + "/bin/football' --headless --matches 3 --jobs 3 --seed 4" +
-                            " --difficulty 2 --side 1 --autopilot --skip-intro --length 0 --until full-time" +
-                            " --keep-traces '" + dir + "' --stats '" + json + "' > /dev/null";
+    std::string cmd = "'";
+    cmd += FOOTBALL_BINARY_DIR;
+    cmd += "/bin/football' --headless --matches 3 --jobs 3 --seed 4";
+    cmd += " --difficulty 2 --side 1 --autopilot --skip-intro --length 0 --until full-time";
+    cmd += " --keep-traces '" + dir + "' --stats '" + json + "' > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const auto stats = nlohmann::json::parse(readFile(json));
     ASSERT_EQ(stats["tables"].size(), 1u);
