@@ -13,6 +13,7 @@
 #include "clock/timer_controller.h"
 #include "keeper/goler.h"
 #include "match/manager.h"
+#include "match/scene_slots.h"
 #include "platform/animator.h"
 #include "platform/nav.h"
 #include "platform/physics.h"
@@ -89,10 +90,10 @@ void checkManager(pf::World& w, Errors& e) {
     need(e, m, "_sed", m._sed);
     need(e, m, "slider_audio_stadium", m.slider_audio_stadium);
     need(e, m, "txt_gol", m.txt_gol);
-    // The slots that the match phases show and hide; 17 to 19 are free.
-    for (int s : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20})
+    // The slots that the match phases show and hide.
+    for (int s : objSlot::Used)
         if (s < int(m.obj.size())) need(e, m, ("obj[" + std::to_string(s) + "]").c_str(), m.obj[s]);
-    for (int s : {0, 2, 3, 4, 5})
+    for (int s : audSlot::Used)
         if (s < int(m.aud.size())) need(e, m, ("aud[" + std::to_string(s) + "]").c_str(), m.aud[s]);
 }
 

@@ -9,6 +9,7 @@
 #include "runner/trace.h"
 #include "clock/timer_controller.h"
 #include "match/manager.h"
+#include "match/scene_slots.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -18,10 +19,10 @@
 
 namespace {
 // Slots the runner taps for a player who is not there (headless runs, the autopilot).
-constexpr int kMenuSlot = 12;
-constexpr int kSkipIntroSlot = 8;
-constexpr int kHalfTimeSlot = 4;
-constexpr int kFullTimeSlot = 5;
+constexpr int kMenuSlot = objSlot::MainMenu;
+constexpr int kSkipIntroSlot = objSlot::SkipIntroButton;
+constexpr int kHalfTimeSlot = objSlot::HalfTimePanel;
+constexpr int kFullTimeSlot = objSlot::FullTimePanel;
 constexpr double kPanelReadSeconds = 3.0;  // how long the bot "reads" a panel before tapping
 
 std::string defaultScene() {

@@ -1,12 +1,13 @@
 #include "runner/match_view.h"
 
 #include "match/manager.h"
+#include "match/scene_slots.h"
 #include "players/player.h"
 
 namespace {
 
-constexpr int kPauseSlot = 9;      // the pause panel
-constexpr int kControlsSlot = 10;  // the match controls
+constexpr int kPauseSlot = objSlot::PausePanel;
+constexpr int kControlsSlot = objSlot::MatchControls;
 
 bool slotShowing(const Manager& m, int slot) {
     auto* o = m.slot(slot);
