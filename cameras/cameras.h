@@ -30,6 +30,7 @@ struct FollowOnZ : pf::Component {
     float followSpeed = 5.0f;
     float defultPoss = 0.0f;
     bool isDefult = false;
+    double restCallAt = -1.0;  // game time of the last "ispass" asked: one per instant, not per paused frame
 
     void update() override;
     void defult();
