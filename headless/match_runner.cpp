@@ -5,6 +5,7 @@
 #include "headless/autopilot.h"
 #include "headless/report.h"
 #include "headless/scripted_input.h"
+#include "headless/state_hash.h"
 #include "headless/trace.h"
 #include "clock/timer_controller.h"
 #include "match/manager.h"
@@ -42,9 +43,6 @@ bool MatchRunner::load(std::string* error) {
     registerGameComponents();
     pf::random::seed(options_.seed);
     pf::input() = pf::Input{};  // nothing held over from an earlier run in this process
-    if (!options_.prefsFile.empty()) pf::setPrefs(pf::Prefs(options_.prefsFile));
-    else if (options_.headless) pf::setPrefs(pf::Prefs());
-    else pf::setPrefs(pf::Prefs(pf::userDataDir() + "/prefs.txt"));
 
     trace_ = std::make_unique<Trace>(options_.traceFile);
     if (!trace_->ok()) {
@@ -63,6 +61,10 @@ bool MatchRunner::load(std::string* error) {
         trace_->log(pf::log::levelName(level), t);
         report_->logLine(t, manager_ && manager_->_tc ? manager_->_tc->currentTime : -1);
     });
+    // Read once the log is set up, so a warning about the file reaches the trace.
+    if (!options_.prefsFile.empty()) pf::setPrefs(pf::Prefs(options_.prefsFile));
+    else if (options_.headless) pf::setPrefs(pf::Prefs());
+    else pf::setPrefs(pf::Prefs(pf::userDataDir() + "/prefs.txt"));
     pf::setSoundHook([this](const pf::AudioSource& s) {
         trace_->sound(s.traceName, s.clip ? s.clip->traceName : std::string());
     });
@@ -191,6 +193,7 @@ void MatchRunner::frame(double dt) {
     totalFrames_ += 1;
     totalSeconds_ += dt;
     trace_->endFrame(totalFrames_);
+    if (options_.hashEvery && totalFrames_ % options_.hashEvery == 0) trace_->hash(stateHash(*world_, manager_));
     report_->observe(manager_, world_->time.time);
     if (pendingScene_ >= 0) rebuild();
     checkFinished();
@@ -202,9 +205,20 @@ void MatchRunner::checkFinished() {
     if (options_.untilFullTime && report_->fullTimeReached()) finished_ = true;
     if (finished_ && !summaryWritten_) {
         summaryWritten_ = true;
-        trace_->summary(totalFrames_, totalSeconds_);
+        trace_->summary(totalFrames_, totalSeconds_, report_->summaryFields());
     }
 }
+
+void MatchRunner::endEarly(const std::string& why) {
+    finished_ = true;
+    if (summaryWritten_ || !trace_) return;
+    summaryWritten_ = true;
+    nlohmann::ordered_json extra = report_->summaryFields();
+    extra["ended_early"] = why;
+    trace_->summary(totalFrames_, totalSeconds_, extra);
+}
+
+bool MatchRunner::closeTrace(std::string* error) { return !trace_ || trace_->close(error); }
 
 std::string MatchRunner::reportText() const {
     int userSide = manager_ ? (manager_->mySide == 1 ? 1 : 0) : 0;

@@ -33,6 +33,11 @@ public:
     bool finished() const { return finished_; }
     bool quitRequested() const { return quit_; }
     std::string reportText() const;
+    // Stops a run that cannot reach its end: the summary line names `why` as "ended_early".
+    void endEarly(const std::string& why);
+    // Closes the trace; false with `error` set when some of it could not be written.
+    bool closeTrace(std::string* error);
+    double runSeconds() const { return totalSeconds_; }
     // Taps the UI control bound to `method` if it is showing; returns whether it did.
     bool tap(const std::string& method);
 

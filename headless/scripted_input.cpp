@@ -1,6 +1,7 @@
 #include "headless/scripted_input.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,11 +10,23 @@
 #include "platform/log.h"
 
 bool ScriptedInput::load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = path + ": is a folder, not an input file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ": cannot be read";
         return false;
     }
+    std::stringstream whole;
+    whole << in.rdbuf();
+    return parse(whole.str(), path, error);
+}
+
+bool ScriptedInput::parse(const std::string& whole, const std::string& path, std::string* error) {
+    std::istringstream in(whole);
     std::string text;
     int lineNo = 0;
     while (std::getline(in, text)) {

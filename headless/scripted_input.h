@@ -22,6 +22,8 @@ public:
     };
     // Reads the file; on a fault `error` names the file, the line and the value.
     bool load(const std::string& path, std::string* error);
+    // Reads the events from `text`, as load does from a file named `name`.
+    bool parse(const std::string& text, const std::string& name, std::string* error);
     // Applies every event due by `seconds`.
     void apply(double seconds, MatchRunner& runner);
     bool done() const { return next_ >= events_.size(); }
