@@ -247,6 +247,13 @@ bool makeFolders(const std::string& path) {
 
 }  // namespace
 
+std::optional<std::string> checkPrefsText(std::string_view text, size_t* entries) {
+    Values values;
+    std::optional<std::string> fault = parse(text, values);
+    if (entries) *entries = values.size();
+    return fault;
+}
+
 Prefs& prefs() {
     if (!g_prefs) g_prefs.emplace(userDataDir() + "/prefs");
     return *g_prefs;

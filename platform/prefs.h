@@ -7,7 +7,9 @@
 // corrupt one logs one warning, reads as empty and, at the first write, is kept beside the new
 // one as FILE.corrupt.
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace pf {
@@ -34,6 +36,10 @@ private:
     bool keepAside_ = false; // the file is corrupt: move it to FILE.corrupt before the next write
     std::map<std::string, std::variant<int, float>> values_;
 };
+
+// Checks preferences file text as Prefs reads it: what is wrong with it, or nothing when it is
+// sound, with its entries counted in `entries`.
+std::optional<std::string> checkPrefsText(std::string_view text, size_t* entries = nullptr);
 
 Prefs& prefs();
 void setPrefs(Prefs p);
