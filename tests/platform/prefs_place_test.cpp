@@ -30,7 +30,11 @@ std::string readAll(const std::string& path) {
 // A stored file of 68 entries, as a player who has played for a while has.
 std::string storeSixtyEight(const std::string& path) {
     pf::Prefs p(path);
-    for (int i = 0; i < 67; ++i) p.setInt("k" + std::to_string(i), i);
+    for (int i = 0; i < 67; ++i) {
+        std::string key = "k";
+        key += std::to_string(i);
+        p.setInt(key, i);
+    }
     p.setFloat("stavol", 0.4f);
     return readAll(path);
 }
