@@ -37,7 +37,6 @@ public:
     void endEarly(const std::string& why);
     // Closes the trace; false with `error` set when some of it could not be written.
     bool closeTrace(std::string* error);
-    double runSeconds() const { return totalSeconds_; }
     // Taps the UI control bound to `method` if it is showing; returns whether it did.
     bool tap(const std::string& method);
 
