@@ -147,13 +147,16 @@ void MatchRunner::rebuild() {
     applyMenuOptions();
 }
 
-bool MatchRunner::tap(const std::string& method) {
+bool MatchRunner::tap(const std::string& method, std::optional<int> arg) {
     if (!world_) return false;
+    auto bound = [&](const pf::UIButton& b) {
+        return b.method == method && (!arg || (std::holds_alternative<int>(b.arg) && std::get<int>(b.arg) == *arg));
+    };
     for (auto& o : world_->objects) {
         if (!o->activeInHierarchy()) continue;
         bool found = false;
         for (auto& c : o->components)
-            if (auto* b = dynamic_cast<pf::UIButton*>(c.get()); b && b->enabled && b->method == method) found = true;
+            if (auto* b = dynamic_cast<pf::UIButton*>(c.get()); b && b->enabled && bound(*b)) found = true;
         if (!found) continue;
         // One control may carry several bindings: a tap runs them all.
         for (auto& c : o->components)

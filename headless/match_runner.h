@@ -3,6 +3,7 @@
 // loads the scene, applies the options, feeds scripted input or the autopilot, steps the world,
 // writes the match trace, rebuilds the scene when the game loads it again, and keeps the report.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "headless/options.h"
@@ -37,8 +38,9 @@ public:
     void endEarly(const std::string& why);
     // Closes the trace; false with `error` set when some of it could not be written.
     bool closeTrace(std::string* error);
-    // Taps the UI control bound to `method` if it is showing; returns whether it did.
-    bool tap(const std::string& method);
+    // Taps the UI control bound to `method` (with argument `arg`, when given) if it is showing;
+    // returns whether it did.
+    bool tap(const std::string& method, std::optional<int> arg = std::nullopt);
 
 private:
     void rebuild();

@@ -1,6 +1,7 @@
 #include "headless/scripted_input.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,13 @@ bool ScriptedInput::parse(const std::string& whole, const std::string& path, std
             e.value = float(code);
         } else if (e.kind == "tap") {
             if (!(ls >> e.name)) return bad("tap takes an operation name");
+            std::string arg;
+            if (ls >> arg) {
+                auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), e.arg);
+                if (ec != std::errc() || end != arg.data() + arg.size())
+                    return bad("a tap's argument is a whole number, got \"" + arg + "\"");
+                e.hasArg = true;
+            }
         } else {
             return bad("unknown event kind \"" + e.kind + "\" (axis, press, release, tap)");
         }
@@ -71,7 +79,7 @@ void ScriptedInput::apply(double seconds, MatchRunner& runner) {
         if (e.kind == "axis") in.setAxis(e.name, e.value);
         else if (e.kind == "press") in.press(int(e.value));
         else if (e.kind == "release") in.release(int(e.value));
-        else if (e.kind == "tap" && !runner.tap(e.name))
+        else if (e.kind == "tap" && !runner.tap(e.name, e.hasArg ? std::optional<int>(e.arg) : std::nullopt))
             pf::log::warning("input line " + std::to_string(e.line) + ": no showing control runs " + e.name);
     }
 }

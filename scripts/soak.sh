@@ -47,7 +47,9 @@ play() {
           4) local key="${keys[RANDOM % 4]}"
              echo "$t press $key"; echo "$t.$((RANDOM % 10)) release $key" ;;
           5) echo "$t tap btn_set_camZoom" ;;
-          6) echo "$t tap btn_pause"; echo "$((t + 1 + RANDOM % 20)) tap btn_pause" ;;  # paused, then resumed
+          # A pause and, later, its resume: taps of the two controls, so that a pause tap while
+          # the pause control is hidden (introduction, goal, half time) leaves nothing paused.
+          6) echo "$t tap btn_pause 1"; echo "$((t + 1 + RANDOM % 20)) tap btn_pause 0" ;;
           7) echo "$t tap btn_skip_intro" ;;
         esac
       done >>"$input"
