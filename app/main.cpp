@@ -1,6 +1,7 @@
 // The game's entry point and composition root: makes the game's components known to the scene
 // loader, then runs the window client when there is a display, otherwise (or with --headless) a
 // headless match that prints its report.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,7 +18,9 @@
 
 namespace {
 
-constexpr double kSafetyLimitSeconds = 4 * 3600.0;  // a headless run never loops for ever
+// Exit statuses of a headless run besides 0 (done) and 2 (bad arguments).
+constexpr int kExitFileError = 1;  // a scene, input or trace file that cannot be used
+constexpr int kExitEndedEarly = 3; // stopped at --limit before reaching its end
 
 int runHeadless(Options options) {
     if (options.seconds < 0 && !options.untilFullTime) options.untilFullTime = true;
@@ -25,16 +28,31 @@ int runHeadless(Options options) {
     std::string error;
     if (!runner.load(&error)) {
         std::fprintf(stderr, "football: %s\n", error.c_str());
-        return 1;
+        return kExitFileError;
     }
     const double dt = 1.0 / options.fps;
-    double elapsed = 0.0;
-    while (!runner.finished() && elapsed < kSafetyLimitSeconds) {
+    // Counted in frames, so the limit does not drift with the sum of frame steps.
+    const double limitFrames = std::ceil(options.limitSeconds * options.fps - 1e-9);
+    double frames = 0;
+    while (!runner.finished() && frames < limitFrames) {
         runner.frame(dt);
-        elapsed += dt;
+        frames += 1;
+    }
+    int status = 0;
+    if (!runner.finished()) {
+        char why[160];
+        std::snprintf(why, sizeof why, "run limit of %g s reached before %s", options.limitSeconds,
+                      options.untilFullTime ? "full time" : "the end of --seconds");
+        runner.endEarly(why);
+        std::fprintf(stderr, "football: stopped early: %s (see --limit)\n", why);
+        status = kExitEndedEarly;
     }
     std::fputs(runner.reportText().c_str(), stdout);
-    return 0;
+    if (!runner.closeTrace(&error)) {
+        std::fprintf(stderr, "football: %s\n", error.c_str());
+        return kExitFileError;
+    }
+    return status;
 }
 
 bool haveDisplay() {

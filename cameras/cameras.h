@@ -31,6 +31,7 @@ struct FollowOnZ : pf::Component {
     // rest place from the scene; the rest mode always uses z = 0, so nothing reads it
     float defultPoss = 0.0f;
     bool isDefult = false;  // rest mode: the group heads for z = 0 until the next pass
+    double restCallAt = -1.0;  // game time of the last "ispass" asked: one per instant, not per paused frame
 
     void update() override;
     void defult();

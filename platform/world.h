@@ -109,7 +109,7 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<Component*> forgotten_;  // components gone while delayed calls were running
     bool inInvokePhase_ = false;
-    std::vector<InvokeEntry> invokes_;
+    std::vector<InvokeEntry> invokes_;  // a heap: the next call due on top
     RoutineId nextRoutine_ = 1;
     uint64_t nextInvokeSeq_ = 0;
     bool started_ = false;

@@ -6,6 +6,7 @@
 #include "runner/autopilot.h"
 #include "runner/report.h"
 #include "runner/scripted_input.h"
+#include "runner/state_hash.h"
 #include "runner/trace.h"
 #include "clock/timer_controller.h"
 #include "match/manager.h"
@@ -42,10 +43,6 @@ MatchRunner::~MatchRunner() {
 bool MatchRunner::load(std::string* error) {
     pf::random::seed(options_.seed);
     pf::input() = pf::Input{};  // nothing held over from an earlier run in this process
-    std::optional<pf::Prefs> prefs;
-    if (!options_.prefsFile.empty()) prefs.emplace(options_.prefsFile);
-    else if (options_.headless) prefs.emplace();
-    else prefs.emplace(pf::userDataDir() + "/prefs.txt");
 
     trace_ = std::make_unique<Trace>(options_.traceFile);
     if (!trace_->ok()) {
@@ -58,7 +55,11 @@ bool MatchRunner::load(std::string* error) {
         if (!script_->load(options_.inputFile, error)) return false;
     }
     if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(options_.seed);
-    hooks_.emplace(makeHooks(std::move(prefs)));
+    // The hooks go in first with an empty store, and the preferences are read once the log is
+    // set up, so a warning about the file reaches the trace and the report.
+    hooks_.emplace(makeHooks(pf::Prefs()));
+    if (!options_.prefsFile.empty()) pf::replacePrefs(pf::Prefs(options_.prefsFile));
+    else if (!options_.headless) pf::replacePrefs(pf::Prefs(pf::userDataDir() + "/prefs.txt"));
 
     if (options_.sceneFile.empty()) options_.sceneFile = defaultScene();
     pf::LoadOptions lo;
@@ -153,13 +154,16 @@ void MatchRunner::rebuild() {
     applyMenuOptions();
 }
 
-bool MatchRunner::tap(const std::string& method) {
+bool MatchRunner::tap(const std::string& method, std::optional<int> arg) {
     if (!world_) return false;
+    auto bound = [&](const pf::UIButton& b) {
+        return b.method == method && (!arg || (std::holds_alternative<int>(b.arg) && std::get<int>(b.arg) == *arg));
+    };
     for (auto& o : world_->objects) {
         if (!o->activeInHierarchy()) continue;
         bool found = false;
         for (auto& c : o->components)
-            if (auto* b = dynamic_cast<pf::UIButton*>(c.get()); b && b->enabled && b->method == method) found = true;
+            if (auto* b = dynamic_cast<pf::UIButton*>(c.get()); b && b->enabled && bound(*b)) found = true;
         if (!found) continue;
         // One control may carry several bindings: a tap runs them all.
         for (auto& c : o->components)
@@ -216,6 +220,7 @@ void MatchRunner::frame(double dt) {
     totalFrames_ += 1;
     totalSeconds_ += dt;
     trace_->endFrame(totalFrames_);
+    if (options_.hashEvery && totalFrames_ % options_.hashEvery == 0) trace_->hash(stateHash(*world_, manager_));
     report_->observe(manager_, world_->time.time);
     if (pendingScene_ >= 0) rebuild();
     checkFinished();
@@ -227,9 +232,20 @@ void MatchRunner::checkFinished() {
     if (options_.untilFullTime && report_->fullTimeReached()) finished_ = true;
     if (finished_ && !summaryWritten_) {
         summaryWritten_ = true;
-        trace_->summary(totalFrames_, totalSeconds_);
+        trace_->summary(totalFrames_, totalSeconds_, report_->summaryFields());
     }
 }
+
+void MatchRunner::endEarly(const std::string& why) {
+    finished_ = true;
+    if (summaryWritten_ || !trace_) return;
+    summaryWritten_ = true;
+    nlohmann::ordered_json extra = report_->summaryFields();
+    extra["ended_early"] = why;
+    trace_->summary(totalFrames_, totalSeconds_, extra);
+}
+
+bool MatchRunner::closeTrace(std::string* error) { return !trace_ || trace_->close(error); }
 
 std::string MatchRunner::reportText() const {
     int userSide = manager_ ? (manager_->mySide == 1 ? 1 : 0) : 0;

@@ -39,8 +39,13 @@ public:
     bool finished() const { return finished_; }
     bool quitRequested() const { return quit_; }
     std::string reportText() const;
-    // Taps the UI control bound to `method` if it is showing; returns whether it did.
-    bool tap(const std::string& method);
+    // Stops a run that cannot reach its end: the summary line names `why` as "ended_early".
+    void endEarly(const std::string& why);
+    // Closes the trace; false with `error` set when some of it could not be written.
+    bool closeTrace(std::string* error);
+    // Taps the UI control bound to `method` (with argument `arg`, when given) if it is showing;
+    // returns whether it did.
+    bool tap(const std::string& method, std::optional<int> arg = std::nullopt);
 
     // The client's side of the match: what it may read, and the commands it sends back.
     MatchView view() const { return buildMatchView(world_.get(), manager_); }

@@ -5,19 +5,26 @@
 
 namespace {
 
+// One number syntax for every option: decimal digits, for times with an optional fraction and
+// exponent ("90", "2.5", "1e3"); no sign, no hexadecimal, no spaces, no "inf" or "nan".
+bool plainNumberText(const char* s) {
+    return *s >= '0' && *s <= '9';
+}
+
 bool parseInt(const char* s, long long lo, long long hi, long long* out) {
     long long v = 0;
     const char* end = s + std::strlen(s);
     auto [p, ec] = std::from_chars(s, end, v);
-    if (ec != std::errc() || p != end || v < lo || v > hi) return false;
+    if (!plainNumberText(s) || ec != std::errc() || p != end || v < lo || v > hi) return false;
     *out = v;
     return true;
 }
 
 bool parseDouble(const char* s, double lo, double hi, double* out) {
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    if (!*s || *end || !(v >= lo && v <= hi)) return false;
+    double v = 0;
+    const char* end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, v, std::chars_format::general);
+    if (!plainNumberText(s) || ec != std::errc() || p != end || !(v >= lo && v <= hi)) return false;
     *out = v;
     return true;
 }
@@ -29,7 +36,10 @@ const char* usageText() {
            "                [--length 0|1|2] [--autopilot] [--skip-intro] [--input FILE]\n"
            "                [--trace FILE] [--prefs FILE] [--scene FILE] [--fps N]\n"
            "                [--until full-time] [--seconds N] [--screenshot SECONDS FILE]...\n"
-           "                [--bench-render]\n";
+           "                [--limit SECONDS] [--hash-every FRAMES] [--bench-render]\n"
+           "Numbers are written in decimal: whole numbers as digits, seconds also with a fraction.\n"
+           "--limit stops a headless run that has not ended after SECONDS of run time (default 14400)\n"
+           "with exit status 3; --hash-every adds a state hash line to the trace every FRAMES frames.\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
@@ -71,6 +81,15 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
             double d = 0;
             if (!v || !parseDouble(v, 0.0, 1e7, &d)) return fail("--seconds needs a number of seconds, got " + std::string(v ? v : "nothing"));
             o.seconds = d;
+        } else if (a == "--limit") {
+            const char* v = value("SECONDS");
+            double d = 0;
+            if (!v || !parseDouble(v, 1e-3, 1e7, &d)) return fail("--limit needs a number of seconds, got " + std::string(v ? v : "nothing"));
+            o.limitSeconds = d;
+        } else if (a == "--hash-every") {
+            const char* v = value("FRAMES");
+            if (!v || !parseInt(v, 1, 1LL << 40, &n)) return fail("--hash-every needs a number of frames, got " + std::string(v ? v : "nothing"));
+            o.hashEvery = uint64_t(n);
         } else if (a == "--until") {
             const char* v = value("WHAT");
             if (!v || std::string(v) != "full-time") return fail("--until takes full-time, got " + std::string(v ? v : "nothing"));

@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options shared by the headless runner and the window client.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct Options {
     int fps = 60;
     bool untilFullTime = false;
     double seconds = -1.0;       // -1: no limit from --seconds
+    double limitSeconds = 4 * 3600.0;  // a headless run that has not ended by then stops early
+    uint64_t hashEvery = 0;      // 0: no state hash lines in the trace
     bool benchRender = false;
     std::vector<Screenshot> screenshots;
     bool help = false;

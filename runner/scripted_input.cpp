@@ -1,6 +1,8 @@
 #include "runner/scripted_input.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,11 +11,23 @@
 #include "platform/log.h"
 
 bool ScriptedInput::load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = path + ": is a folder, not an input file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ": cannot be read";
         return false;
     }
+    std::stringstream whole;
+    whole << in.rdbuf();
+    return parse(whole.str(), path, error);
+}
+
+bool ScriptedInput::parse(const std::string& whole, const std::string& path, std::string* error) {
+    std::istringstream in(whole);
     std::string text;
     int lineNo = 0;
     while (std::getline(in, text)) {
@@ -39,6 +53,13 @@ bool ScriptedInput::load(const std::string& path, std::string* error) {
             e.value = float(code);
         } else if (e.kind == "tap") {
             if (!(ls >> e.name)) return bad("tap takes an operation name");
+            std::string arg;
+            if (ls >> arg) {
+                auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), e.arg);
+                if (ec != std::errc() || end != arg.data() + arg.size())
+                    return bad("a tap's argument is a whole number, got \"" + arg + "\"");
+                e.hasArg = true;
+            }
         } else {
             return bad("unknown event kind \"" + e.kind + "\" (axis, press, release, tap)");
         }
@@ -58,7 +79,7 @@ void ScriptedInput::apply(double seconds, MatchRunner& runner) {
         if (e.kind == "axis") in.setAxis(e.name, e.value);
         else if (e.kind == "press") in.press(int(e.value));
         else if (e.kind == "release") in.release(int(e.value));
-        else if (e.kind == "tap" && !runner.tap(e.name))
+        else if (e.kind == "tap" && !runner.tap(e.name, e.hasArg ? std::optional<int>(e.arg) : std::nullopt))
             pf::log::warning("input line " + std::to_string(e.line) + ": no showing control runs " + e.name);
     }
 }

@@ -1,6 +1,8 @@
 #include "runner/trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "audio/seda.h"
 #include "clock/timer_controller.h"
@@ -158,13 +160,33 @@ void Trace::kick(const std::string& object, const std::string& kind, pf::Vec3 v)
     write(j);
 }
 
-void Trace::summary(uint64_t frames, double seconds) {
+void Trace::summary(uint64_t frames, double seconds, const nlohmann::ordered_json& extra) {
     auto j = line("summary");
     if (manager_) {
         j["score"] = {{"right", manager_->Count_GoolR}, {"left", manager_->Count_GoolL}};
     }
     j["frames"] = frames;
     j["seconds"] = std::round(seconds * 1000.0) / 1000.0;
+    for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
     write(j);
     if (file_) std::fflush(file_);
+}
+
+void Trace::hash(uint64_t value) {
+    if (!file_) return;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    auto j = line("hash");
+    j["hash"] = text;
+    write(j);
+}
+
+bool Trace::close(std::string* error) {
+    if (!file_) return true;
+    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    const int why = errno;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    if (!ok && error) *error = path_ + ": cannot be written: " + std::strerror(why ? why : errno);
+    return ok;
 }

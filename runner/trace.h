@@ -1,7 +1,8 @@
 #pragma once
 // The match trace: JSON Lines for tests, tools and players who want to study a match.
 // Every line has "t" (scaled game seconds since the scene started, 3 decimals), "frame" and
-// "type": "log", "state", "slot", "sound", "trigger", "roles", "kick" and, last, "summary".
+// "type": "log", "state", "slot", "sound", "trigger", "roles", "kick", "hash" (with
+// --hash-every) and, last, "summary".
 #include <array>
 #include <cstdio>
 #include <map>
@@ -26,7 +27,12 @@ public:
     void beginFrame(uint64_t frame) { frame_ = frame; }
     // Called at the end of every frame: state changes and role changes.
     void endFrame(uint64_t frame);
-    void summary(uint64_t frames, double seconds);
+    // `extra` adds its fields after the standard ones (several matches, an early end).
+    void summary(uint64_t frames, double seconds,
+                 const nlohmann::ordered_json& extra = nlohmann::ordered_json::object());
+    void hash(uint64_t value);
+    // Flushes and closes the file; false with `error` set when any of it could not be written.
+    bool close(std::string* error);
 
     void log(const char* level, const std::string& text);
     void sound(const std::string& source, const std::string& clip);

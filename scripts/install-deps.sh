@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils
   sox espeak-ng fonts-dejavu-core
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

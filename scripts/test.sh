@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and every test, and runs them twice: in a Release
-# build and in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# build and in an AddressSanitizer + UndefinedBehaviorSanitizer build. Then checks that both
+# builds play the same matches frame by frame, plays a small soak under the sanitizers and
+# replays and briefly runs the fuzz targets.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
@@ -19,3 +21,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp"
 # Twenty whole matches are played in the Release pass; under the sanitizers one match stands in.
 (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs" -E "TwentySeeds")
+
+echo "== Release and sanitizer builds agree frame by frame"
+bash "$here/scripts/compare-builds.sh" 1 2 3
+echo "== Soak: 40 matches under the sanitizers"
+bash "$here/scripts/soak.sh" 40
+echo "== Fuzzing: corpus and past crashes replayed, then 30 s a target"
+bash "$here/scripts/fuzz.sh" 30
