@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "match/register_components.h"
+#include "app/register_components.h"
 #include "platform/scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
