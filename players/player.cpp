@@ -283,6 +283,7 @@ void player::carrierAction() {
         if (!m.agentsAI.empty()) {
             pf::NavAgent* mate = m.agentsAI[size_t(pf::random::range(0, int(m.agentsAI.size())))];
             if (mate) agent->setDestination(mate->transform().position());
+            if (mate && mate != agent) passMate = mate;
         }
         if (seda* s = _sed ? _sed : m._sed) s->Gozaresh(6);
         invoke("delyPassAi", 1.7f);

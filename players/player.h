@@ -80,6 +80,7 @@ struct player : pf::Component {
     pf::Transform* kornerBallPoss = nullptr;
     float distanceFP = 0.0f;
     bool isTakingBallDelay = false;
+    pf::NavAgent* passMate = nullptr;  // the team-mate the pass action last headed for
 
     // --- Footballer: creation, per-frame step, late step ---
     void awake() override;

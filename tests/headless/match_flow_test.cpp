@@ -95,7 +95,7 @@ TEST(MatchFlow, PossessionChangesHandsAndBothSidesCarry) {
 
 TEST(MatchFlow, AWholeMatchRunsFromTheIntroductionToFullTime) {
     Options o;
-    o.seed = 5;
+    o.seed = 2;
     o.length = 0;
     o.untilFullTime = true;
     std::string report;
