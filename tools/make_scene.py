@@ -79,6 +79,12 @@ KICKS = dict(passForce=7.0, shootForce=20.0, errorAmount=0.3, airPassAngle=30.0)
 # Running at 4 (not 5) gives the chasers (sent at 2) a chance against a carrier, and a computer
 # attack from its own half runs long enough to go through its whole cycle (run, dribble, pass).
 WALK_SPEED, RUN_SPEED = 2.0, 4.0
+# The footballers' navigation agents. A chaser wins the ball by bringing its feet within 0.1 of the
+# ball's centre, 0.35 in front of the carrier; the crowd keeps neighbours apart over 8 radii and
+# slows an agent over the last 2 radii of its run. At radius 0.15 a chaser closing on a standing
+# carrier was held about 0.13 short of the ball (and 0.6 short coming from behind) and never
+# tackled; at 0.1 it reaches the ball from every side. It stops within 0.05 of its mark.
+AGENT = dict(speed=2, acceleration=12, angularSpeed=720, stoppingDistance=0.05, radius=0.1, height=0.6)
 # Goalkeepers:
 # - minFarGet 0.7: the catch radius. With 1.0 the keeper, who covers x -0.79..0.84, also reached
 #   every ball past the posts, so shots could neither go wide nor in off a post.
@@ -408,7 +414,7 @@ def build_team(team):
         players.append(obj(oname, [
             comp("MeshRenderer", mesh="figure", color=team["shirt"], color2=team["shorts"], size=[0.3, 0.6, 0.3]),
             comp("Animator", controller="footballer"),
-            comp("NavAgent", speed=2, acceleration=12, angularSpeed=720, stoppingDistance=0.05, radius=0.15, height=0.6),
+            comp("NavAgent", **AGENT),
             p,
         ], pos=home, rot=(0, team["yaw"], 0), tag="Player", children=[
             obj(f"{oname}_BallFake", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=BALL_SIZE, enabled=False)],
