@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "headless/match_batch.h"
 #include "headless/match_runner.h"
 #include "headless/options.h"
 #include "platform/log.h"
@@ -44,6 +45,14 @@ bool haveDisplay() {
 
 int main(int argc, char** argv) {
     std::string error;
+    if (isBatchRun(argc, argv)) {
+        auto batch = parseBatchOptions(argc, argv, &error);
+        if (!batch) {
+            std::fprintf(stderr, "football: %s\n%s%s", error.c_str(), usageText(), batchUsageText());
+            return 2;
+        }
+        return runBatch(*batch);
+    }
     auto options = parseOptions(argc, argv, &error);
     if (!options) {
         std::fprintf(stderr, "football: %s\n%s", error.c_str(), usageText());
@@ -51,6 +60,7 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(usageText(), stdout);
+        std::fputs(batchUsageText(), stdout);
         return 0;
     }
 #ifdef FOOTBALL_HAS_WINDOW
