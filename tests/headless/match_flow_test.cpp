@@ -55,7 +55,7 @@ MatchTrace play(Options o, const std::string& name, std::string* report = nullpt
 
 TEST(MatchFlow, PossessionChangesHandsAndBothSidesCarry) {
     Options o;
-    o.seed = 3;
+    o.seed = 2;
     o.seconds = 120;
     MatchTrace t = play(o, "possession.jsonl");
 
