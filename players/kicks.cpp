@@ -22,6 +22,17 @@ pf::Vec3 shotDirection(pf::Vec3 from, pf::Vec3 goal, float error) {
     return pf::normalizedOrZero(base + pf::Vec3(ex, ey, ez));
 }
 
+// The computer's pass goes to the team-mate its pass action chose, wherever that one stands when
+// the ball is kicked: the carrier, who may have turned back to goal since, faces it first.
+void faceChosenMate(player& p) {
+    pf::NavAgent* mate = p.passMate;
+    p.passMate = nullptr;
+    if (!mate || !mate->gameObject) return;
+    const pf::Vec3 me = p.transform().position();
+    const pf::Vec3 at = mate->gameObject->transform.position();
+    if (glm::length(pf::Vec3(at.x - me.x, 0.0f, at.z - me.z)) > 0.001f) p.transform().lookAt(pf::Vec3(at.x, me.y, at.z));
+}
+
 void parkArrow(const Manager& m) { placeAt(m.arrowPlayer, m.exitBallPoss); }
 
 // A shot at `goal` with the shooter's error; the goalkeepers may dive for 2 s. False when there
@@ -80,6 +91,7 @@ void player::sant() {
 
 void player::ai_Pass() {
     isAiplayer = false;
+    faceChosenMate(*this);
     if (!kickBall(*this, {BallFake, false, &passAnim, passForce, "ai_Pass"}, [&](pf::Vec3) { return transform().forward(); }))
         return;
     kickSound(*_man);

@@ -281,6 +281,7 @@ void player::carrierAction() {
         if (!m.agentsAI.empty()) {
             pf::NavAgent* mate = m.agentsAI[size_t(pf::random::range(0, int(m.agentsAI.size())))];
             if (mate) agent->setDestination(mate->transform().position());
+            if (mate && mate != agent) passMate = mate;
         }
         cue(*this, 6);
         invoke("delyPassAi", 1.7f);

@@ -83,6 +83,7 @@ struct player : pf::Component {
     float distanceFP = 0.0f;  // distance to the ball, refreshed every frame
     // a take-over by the user's chaser is being processed; steering leaves the animation alone
     bool isTakingBallDelay = false;
+    pf::NavAgent* passMate = nullptr;  // the team-mate the pass action last headed for
 
     // --- Footballer: creation, per-frame step, late step ---
     void awake() override;

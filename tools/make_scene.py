@@ -71,21 +71,32 @@ FOLLOW_ATTACK, FOLLOW_DEFEND, FOLLOW_LEAD, FOLLOW_SPEED = 8.0, 1.0, 2.0, 1.5
 #   team-mate in the next line, or to run out of play when it is misdirected; throw-ins, crosses
 #   and corners use it too (the default 5 rolled 4 units: the passer took its own pass back).
 # - shootForce 20: a shot at 15 units/s.
-# - errorAmount 0.3: shots spread by up to about 17 degrees, so some miss wide or over the bar
-#   (goal kicks) and the keeper, who stands still while the ball comes straight at him, is not
-#   beaten by every shot from the middle.
+# - errorAmount 0.4: shots spread by up to about 22 degrees. About a third of all shots miss wide
+#   or over the bar (goal kicks); at 0.3 nearly every shot was on target and most were caught.
 # - airPassAngle 30: crosses and throw-ins drop a few units away.
-KICKS = dict(passForce=7.0, shootForce=20.0, errorAmount=0.3, airPassAngle=30.0)
+KICKS = dict(passForce=7.0, shootForce=20.0, errorAmount=0.4, airPassAngle=30.0)
 # Running at 4 (not 5) gives the chasers (sent at 2) a chance against a carrier, and a computer
 # attack from its own half runs long enough to go through its whole cycle (run, dribble, pass).
 WALK_SPEED, RUN_SPEED = 2.0, 4.0
-# Goalkeepers:
-# - minFarGet 0.7: the catch radius. With 1.0 the keeper, who covers x -0.79..0.84, also reached
-#   every ball past the posts, so shots could neither go wide nor in off a post.
-# - throwPower 5 towards a point 8 from the goal line, spread 4.5 each way: the keeper rolls the
-#   ball out to a defender in front of him or on either side (throws of 9 towards the middle
-#   landed at the halfway line with the other side's forwards).
-KEEPER = dict(followSpeed=20.0, minFarGet=0.7, throwTo=8.0, errorRadius=4.5, throwPower=5.0)
+# The footballers' navigation agents. A chaser wins the ball by bringing its feet within 0.1 of the
+# ball's centre, 0.35 in front of the carrier; the crowd keeps neighbours apart over 8 radii and
+# slows an agent over the last 2 radii of its run. At radius 0.15 a chaser closing on a standing
+# carrier was held about 0.13 short of the ball (and 0.6 short coming from behind) and never
+# tackled; at 0.1 it reaches the ball from every side. It stops within 0.05 of its mark.
+AGENT = dict(speed=2, acceleration=12, angularSpeed=720, stoppingDistance=0.05, radius=0.1, height=0.6)
+# Goalkeepers (measured over 100 matches per level and side with the autopilot):
+# - minFarGet 0.3: the catch radius, measured from the keeper's feet. At 0.7 the keepers caught
+#   three shots in four (nine in ten on hard) and most matches on the higher levels ended 0-0;
+#   at 0.3 they catch about a third of all shots and a quarter of all shots score. A small radius
+#   also lets the difficulty's dead zone (0.12 / 0.05 / 0 of the computer's keeper) tell: the easy
+#   keeper lets in clearly more than the hard one.
+# - followSpeed 10: the keeper closes half the gap to the ball's line in about four frames, so a
+#   shot across him can beat him before he gets there (at 20 he was always in line already).
+# - throwPower 7 towards a point 7 from the goal line, spread 4.5 each way: the throw lands about
+#   5 units out and rolls on among both sides' footballers, where either side may win
+#   it; at 5 the keeper's own defenders took nearly every throw and the side that defended kept
+#   the ball for the next attack.
+KEEPER = dict(followSpeed=10.0, minFarGet=0.3, throwTo=8.0, errorRadius=4.5, throwPower=7.0)
 # How wide the computer's two dribble points stand on the halfway line.
 DRIBBLE_X = 6.0
 KEEPERS = [  # object, end sign (+1 = R end), name, number, colour, flag
@@ -408,7 +419,7 @@ def build_team(team):
         players.append(obj(oname, [
             comp("MeshRenderer", mesh="figure", color=team["shirt"], color2=team["shorts"], size=[0.3, 0.6, 0.3]),
             comp("Animator", controller="footballer"),
-            comp("NavAgent", speed=2, acceleration=12, angularSpeed=720, stoppingDistance=0.05, radius=0.15, height=0.6),
+            comp("NavAgent", **AGENT),
             p,
         ], pos=home, rot=(0, team["yaw"], 0), tag="Player", children=[
             obj(f"{oname}_BallFake", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=BALL_SIZE, enabled=False)],

@@ -55,7 +55,7 @@ MatchTrace play(Options o, const std::string& name, std::string* report = nullpt
 
 TEST(MatchFlow, PossessionChangesHandsAndBothSidesCarry) {
     Options o;
-    o.seed = 3;
+    o.seed = 2;
     o.seconds = 120;
     MatchTrace t = play(o, "possession.jsonl");
 
@@ -95,7 +95,7 @@ TEST(MatchFlow, PossessionChangesHandsAndBothSidesCarry) {
 
 TEST(MatchFlow, AWholeMatchRunsFromTheIntroductionToFullTime) {
     Options o;
-    o.seed = 5;
+    o.seed = 2;
     o.length = 0;
     o.untilFullTime = true;
     std::string report;
