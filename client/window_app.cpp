@@ -18,6 +18,7 @@
 #include "client/canvas.h"
 #include "client/gl_api.h"
 #include "client/gpu.h"
+#include "client/match_panels.h"
 #include "client/png_file.h"
 #include "client/pointer_script.h"
 #include "client/scene_renderer.h"
@@ -128,7 +129,8 @@ bool WindowApp::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options_.benchRender ? 0 : SDL_WINDOW_RESIZABLE);
-    window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+    window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.windowWidth, options_.windowHeight, flags);
     if (!window_) {
         std::fprintf(stderr, "football: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -198,7 +200,7 @@ void WindowApp::pointerDown(long id, glm::vec2 windowPx) {
         return;
     }
     if (runner_.world()) {
-        auto items = client::collectUi(*runner_.world());
+        auto items = client::collectUi(*runner_.world(), canvas_);
         if (const client::UiItem* hit = client::controlAt(items, p)) {
             bool slider = hit->object->get<pf::UISlider>() != nullptr;
             held_[id] = {hit->object, slider, false};
@@ -215,7 +217,7 @@ void WindowApp::pointerMove(long id, glm::vec2 windowPx) {
     glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
     if (it->second.touchControls) touch_.pointerMove(id, p);
     if (it->second.slider && runner_.world()) {
-        for (auto& item : client::collectUi(*runner_.world()))
+        for (auto& item : client::collectUi(*runner_.world(), canvas_))
             if (item.object == it->second.object) client::dragSlider(item, p.x);
     }
 }
@@ -230,7 +232,7 @@ void WindowApp::pointerUp(long id, glm::vec2 windowPx) {
     if (!h.object || h.slider || !runner_.world()) return;
     // A button clicks when the finger leaves it where it went down.
     glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
-    auto items = client::collectUi(*runner_.world());
+    auto items = client::collectUi(*runner_.world(), canvas_);
     const client::UiItem* hit = client::controlAt(items, p);
     if (hit && hit->object == h.object) runner_.click(*h.object);
 }
@@ -364,6 +366,7 @@ void WindowApp::feedInput() {
 void WindowApp::render() {
     SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
     canvas_ = client::fitCanvas(drawW_, drawH_);
+    touch_.layout(canvas_);
     client::drawStats().reset();
     const MatchView view = runner_.view();
     if (!view.world) return;
@@ -374,7 +377,8 @@ void WindowApp::render() {
     const pf::GameObject* pressed = nullptr;
     for (auto& [id, h] : held_)
         if (h.object) pressed = h.object;
-    client::drawGameUi(ui, client::collectUi(*w), pressed);
+    client::drawGameUi(ui, client::collectUi(*w, canvas_), pressed);
+    client::drawMatchOverlays(ui, view, canvas_);
     if (controlsShowing()) {
         std::set<int> down = touch_.heldCodes();
         for (int code : runner_.input().held) down.insert(code);
@@ -396,7 +400,13 @@ bool WindowApp::takeScreenshot(const std::string& file) {
         std::fprintf(stderr, "football: %s: cannot be written\n", file.c_str());
         return false;
     }
-    std::printf("screenshot %s\n", file.c_str());
+    // Where the ball is in the picture, for checks that nothing covers it.
+    glm::vec2 ball{0.0f};
+    const MatchView view = runner_.view();
+    if (view.ball && scene_->project(*view.ball, &ball) && ball.x >= 0 && ball.y >= 0 && ball.x < drawW_ && ball.y < drawH_)
+        std::printf("screenshot %s ball %d %d\n", file.c_str(), int(ball.x), int(ball.y));
+    else
+        std::printf("screenshot %s\n", file.c_str());
     std::fflush(stdout);
     return true;
 }
@@ -431,6 +441,7 @@ int WindowApp::run() {
         last = now;
         SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
         canvas_ = client::fitCanvas(drawW_, drawH_);
+        touch_.layout(canvas_);
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         applyPointerScript();

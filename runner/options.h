@@ -12,6 +12,8 @@ struct Screenshot {
 struct Options {
     bool headless = false;
     bool window = false;         // --window: insist on a window
+    int windowWidth = 1280;      // --window WxH: the window's size in pixels
+    int windowHeight = 720;
     uint64_t seed = 1;
     int side = -1;               // -1: the scene's / menu's choice
     int difficulty = -1;

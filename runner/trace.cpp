@@ -33,8 +33,10 @@ nlohmann::ordered_json Trace::line(const char* type) const {
 }
 
 void Trace::write(const nlohmann::ordered_json& j) {
-    if (!file_) return;
+    if (!file_ && !listener) return;
     std::string s = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (listener) listener(s);
+    if (!file_) return;
     s.push_back('\n');
     std::fwrite(s.data(), 1, s.size(), file_);
 }
@@ -158,11 +160,13 @@ void Trace::kick(const std::string& object, const std::string& kind, pf::Vec3 v)
     write(j);
 }
 
-void Trace::summary(uint64_t frames, double seconds) {
+void Trace::summary(uint64_t frames, double seconds, const nlohmann::ordered_json& extra) {
     auto j = line("summary");
     if (manager_) {
         j["score"] = {{"right", manager_->Count_GoolR}, {"left", manager_->Count_GoolL}};
     }
+    if (extra.is_object())
+        for (auto& [key, value] : extra.items()) j[key] = value;
     j["frames"] = frames;
     j["seconds"] = std::round(seconds * 1000.0) / 1000.0;
     write(j);

@@ -4,6 +4,7 @@
 // "type": "log", "state", "slot", "sound", "trigger", "roles", "kick" and, last, "summary".
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +27,10 @@ public:
     void beginFrame(uint64_t frame) { frame_ = frame; }
     // Called at the end of every frame: state changes and role changes.
     void endFrame(uint64_t frame);
-    void summary(uint64_t frames, double seconds);
+    // The last line; `extra` fields (the match in numbers) follow the score.
+    void summary(uint64_t frames, double seconds, const nlohmann::ordered_json& extra = {});
+    // Told every line as written (with or without a file), for readers that follow the match live.
+    std::function<void(const std::string&)> listener;
 
     void log(const char* level, const std::string& text);
     void sound(const std::string& source, const std::string& clip);
