@@ -36,6 +36,7 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 constexpr int kBenchWarmupFrames = 120;
 constexpr int kBenchFrames = 600;
 constexpr int kBenchGiveUpFrames = 20000;
+constexpr double kRecordingLeadSeconds = 0.5;  // frames drawn before a screenshot in a recording run
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -429,6 +430,7 @@ int WindowApp::run() {
 
     // Scripted and recorded runs step by a fixed frame time, so they come out the same on any machine.
     const bool fixedStep = options_.benchRender || !shots_.empty() || !options_.inputFile.empty() || !script_.empty();
+    const bool recording = !shots_.empty() && script_.empty() && !options_.benchRender;
     const double fixedDt = 1.0 / std::max(1, options_.fps);
     auto last = std::chrono::steady_clock::now();
     std::vector<double> benchTimes;
@@ -456,7 +458,11 @@ int WindowApp::run() {
         audio_.sync(runner_.world());
 
         auto t0 = std::chrono::steady_clock::now();
-        render();
+        // A recording run (screenshots, nothing steering from a script) draws only the frames
+        // just before a screenshot, so a screenshot at full time costs little more than a
+        // headless match.
+        const double gameNow = runner_.world() ? runner_.world()->time.time : 0.0;
+        if (!recording || (!shots_.empty() && shots_.front().seconds - gameNow <= kRecordingLeadSeconds)) render();
         // Screenshots show the first frame drawn once game time has reached their second.
         while (!shots_.empty() && shots_.front().seconds <= gameBefore + 1e-9) {
             shotFailed_ |= !takeScreenshot(shots_.front().file);
