@@ -36,8 +36,10 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
     v.paused = slotShowing(m, kPauseSlot);
     v.canPause = slotShowing(m, kControlsSlot);
     // Hidden through a goal's celebration and replay too: nobody is steered then.
+    // The break panels take the screen at half time and full time.
+    const bool breakPanel = slotShowing(m, objSlot::HalfTimePanel) || slotShowing(m, objSlot::FullTimePanel);
     v.controlsShowing = v.canPause && !v.paused && world->time.timeScale > 0.0f && !m.isReplay && !m.isGool &&
-                        !m.isHappy;
+                        !m.isHappy && !breakPanel;
     v.excitement = m.isHappy ? 1.0f : m.isGool ? 0.6f : 0.12f;
     const player* controlled = nullptr;
     for (auto& o : world->objects)
@@ -46,8 +48,9 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
     if (m.Ball_obj && m.Ball_obj->activeInHierarchy()) v.ball = m.Ball_obj->transform.position();
     // The caption: the words of the commentary line or name call-out started last among those
     // playing; the introduction's stages show their own captions in the same band.
+    // Nor do captions cover the pause and break panels' controls.
     const bool introCaption = slotShowing(m, objSlot::IntroStage1) || slotShowing(m, objSlot::IntroStage2) ||
-                              slotShowing(m, objSlot::IntroStage3);
+                              slotShowing(m, objSlot::IntroStage3) || breakPanel || v.paused;
     uint64_t latest = 0;
     bool any = false;
     for (auto& o : world->objects) {

@@ -87,7 +87,7 @@ nlohmann::ordered_json Trace::snapshot() const {
 
 void Trace::endFrame(uint64_t frame) {
     frame_ = frame;
-    if (!world_ || !file_) return;  // nothing is kept without a file
+    if (!world_ || (!file_ && !listener)) return;  // nothing is kept without a file or a listener
     // State: the fields that changed in this frame, with their new values.
     nlohmann::ordered_json now = snapshot();
     nlohmann::ordered_json changes = nlohmann::ordered_json::object();
@@ -123,7 +123,7 @@ void Trace::endFrame(uint64_t frame) {
 }
 
 void Trace::log(const char* level, const std::string& text) {
-    if (!file_) return;
+    if (!file_ && !listener) return;
     auto j = line("log");
     j["level"] = level;
     j["text"] = text;

@@ -35,6 +35,26 @@ std::string panelText(const pf::World& w, const std::string& name) {
     return t ? t->text : "(missing " + name + ")";
 }
 
+// Plays a headless match until the full-time panel is up and reads its values.
+std::map<std::string, std::string> fullTimePanel(const Options& o) {
+    std::map<std::string, std::string> shown;
+    MatchRunner r(o);
+    std::string error;
+    EXPECT_TRUE(r.load(&error)) << error;
+    auto panelUp = [&] {
+        auto* p = r.manager() ? r.manager()->slot(objSlot::FullTimePanel) : nullptr;
+        return p && p->activeInHierarchy();
+    };
+    for (int i = 0; i < 60 * 600 && !panelUp(); ++i) r.frame(1.0 / 60);
+    EXPECT_TRUE(panelUp()) << "seed " << o.seed;
+    for (const NumbersRow& row : kNumbersRows)
+        for (int g = 0; g < 2; ++g) {
+            const std::string name = std::string("FullTime") + row.key + (g == 0 ? "Left" : "Right");
+            shown[name] = panelText(*r.world(), name);
+        }
+    return shown;  // the trace is complete once the runner goes
+}
+
 TEST(MatchNumbers, FullTimePanelShowsWhatTheTraceCounts) {
     for (uint64_t seed : {1u, 4u, 7u}) {
         Options o;
@@ -42,25 +62,11 @@ TEST(MatchNumbers, FullTimePanelShowsWhatTheTraceCounts) {
         o.autopilot = true;
         o.seed = seed;
         o.length = 0;
-        o.seconds = 600;  // stops once the panel is up, below
+        o.seconds = 600;  // stops once the panel is up
+        std::map<std::string, std::string> untraced = fullTimePanel(o);  // the window keeps no trace
         o.traceFile = tempPath("numbers_panel_" + std::to_string(seed) + ".jsonl");
-        std::map<std::string, std::string> shown;
-        {
-            MatchRunner r(o);
-            std::string error;
-            ASSERT_TRUE(r.load(&error)) << error;
-            auto panelUp = [&] {
-                auto* p = r.manager() ? r.manager()->slot(objSlot::FullTimePanel) : nullptr;
-                return p && p->activeInHierarchy();
-            };
-            for (int i = 0; i < 60 * 600 && !panelUp(); ++i) r.frame(1.0 / 60);
-            ASSERT_TRUE(panelUp()) << "seed " << seed;
-            for (const NumbersRow& row : kNumbersRows)
-                for (int g = 0; g < 2; ++g) {
-                    const std::string name = std::string("FullTime") + row.key + (g == 0 ? "Left" : "Right");
-                    shown[name] = panelText(*r.world(), name);
-                }
-        }  // the trace is complete once the runner goes
+        std::map<std::string, std::string> shown = fullTimePanel(o);
+        EXPECT_EQ(untraced, shown) << "a run without a trace file shows other numbers, seed " << seed;
         MatchFigures f;
         std::string error;
         ASSERT_TRUE(readMatchFigures(o.traceFile, &f, &error)) << error;
