@@ -373,6 +373,7 @@ void WindowApp::render() {
     if (!view.world) return;
     const pf::World* w = view.world;
     scene_->draw(*w, drawW_, drawH_, view.excitement);
+    if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
     const pf::GameObject* pressed = nullptr;

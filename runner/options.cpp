@@ -29,7 +29,7 @@ const char* usageText() {
            "                [--length 0|1|2] [--autopilot] [--skip-intro] [--input FILE]\n"
            "                [--trace FILE] [--prefs FILE] [--scene FILE] [--fps N]\n"
            "                [--until full-time] [--seconds N] [--screenshot SECONDS FILE]...\n"
-           "                [--bench-render]\n";
+           "                [--bench-render] [--no-ui]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
@@ -63,6 +63,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--skip-intro") o.skipIntro = true;
         else if (a == "--bench-render") o.benchRender = true;
+        else if (a == "--no-ui") o.noUi = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--seed") {
             const char* v = value("N");

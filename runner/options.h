@@ -28,6 +28,7 @@ struct Options {
     bool untilFullTime = false;
     double seconds = -1.0;       // -1: no limit from --seconds
     bool benchRender = false;
+    bool noUi = false;           // --no-ui: the window draws the scene without its UI (for pictures)
     std::vector<Screenshot> screenshots;
     bool help = false;
 };

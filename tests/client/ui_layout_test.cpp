@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "client/canvas.h"
+#include <set>
+
+#include "client/png_file.h"
 #include "client/touch_controls.h"
 #include "client/ui_scene.h"
+#include "match/manager.h"
 #include "platform/ui.h"
 #include "platform/scene.h"
 
@@ -168,6 +172,40 @@ TEST_F(UiWorld, SliderFollowsTheFingerWithinItsRange) {
     EXPECT_FLOAT_EQ(s->value, 0.0f);
     client::dragSlider(*it, 900.0f);
     EXPECT_FLOAT_EQ(s->value, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Slideshow, EveryPictureIsARenderOfTheGameInTheFramesShape) {
+    std::string error;
+    auto world = pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", &error, {});
+    ASSERT_TRUE(world) << error;
+    const pf::GameObject* frame = world->find("Slideshow");
+    ASSERT_TRUE(frame && frame->get<pf::UIRect>() && frame->get<pf::UIImage>());
+    const pf::UIRect& r = *frame->get<pf::UIRect>();
+    std::vector<std::string> names{frame->get<pf::UIImage>()->picture};
+    for (auto& o : world->objects)
+        if (auto* m = o->get<Manager>()) names.insert(names.end(), m->makeImage.begin(), m->makeImage.end());
+    ASSERT_GE(names.size(), 4u);
+    for (const std::string& name : names) {
+        client::Image img;
+        ASSERT_TRUE(client::readPng(std::string(FOOTBALL_SOURCE_DIR) + "/assets/pictures/" + name + ".png", img)) << name;
+        EXPECT_NEAR(float(img.width) / float(img.height), r.w / r.h, 0.02f) << name;
+        EXPECT_GE(img.width, int(r.w)) << name << " is smaller than its frame";
+        // A render of the pitch: much of it grass green, and not one flat colour.
+        long green = 0, all = 0;
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+            const int cr = img.rgba[i], cg = img.rgba[i + 1], cb = img.rgba[i + 2];
+            green += cg > cr + 25 && cg > cb + 25;
+            ++all;
+            colours.insert(uint32_t(cr) << 16 | uint32_t(cg) << 8 | uint32_t(cb));
+        }
+        EXPECT_GT(double(green) / double(all), 0.25) << name;
+        EXPECT_GT(colours.size(), 500u) << name;
+    }
 }
 
 }  // namespace
