@@ -202,6 +202,68 @@ TEST_P(PhoneScreens, MenuPlayCaptionBannerAndFullTime) {
     EXPECT_GT(window_test::count(ft, int(title.x0), int(title.y0), int(title.x1), int(title.y1), white), 100);
 }
 
+// A scene whose name call-outs are captioned in Persian: the caption is drawn right to left,
+// its letters joined, with the closing "!" at its left end.
+TEST(PhoneCaptions, PersianCaptionShowsRightToLeft) {
+    if (!window_test::Display::get().ready()) GTEST_SKIP() << "no display and no Xvfb";
+    const Shape s{1600, 720};
+    const std::string words = "گل زیبایی بود!";
+    const std::string dir = window_test::outPath("persian_scene");
+    const std::string src = std::string(FOOTBALL_SOURCE_DIR) + "/assets";
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && ln -s '" + src + "/sounds' '" + dir + "/sounds'").c_str()), 0);
+    {
+        std::ifstream in(src + "/scene.json");
+        nlohmann::ordered_json scene = nlohmann::ordered_json::parse(in);
+        for (auto& [name, clip] : scene["clips"].items())
+            if (clip["trace"].get<std::string>().rfind("name/", 0) == 0) clip["text"] = words;
+        std::ofstream(dir + "/scene.json") << scene.dump();
+    }
+    const std::string args = " --scene '" + dir + "/scene.json' --autopilot --skip-intro --seed 1 --length 0";
+    const std::string trace = window_test::outPath("phone-persian.jsonl");
+    std::string prefs = window_test::seasonedPrefs("phone-persian-headless.prefs");
+    std::string cmd = "'" + std::string(FOOTBALL_BINARY_DIR) + "/bin/football' --headless --prefs '" + prefs + "'" + args +
+                      " --seconds 60 --trace '" + trace + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    double at = -1;
+    bool intro = true;
+    for (auto& j : window_test::readTrace(trace)) {
+        if (j["type"] == "slot" && (j["slot"] == 6 || j["slot"] == 7 || j["slot"] == 14) && !j["active"].get<bool>()) intro = false;
+        if (at < 0 && !intro && j["type"] == "sound" && j["clip"].get<std::string>().rfind("name/", 0) == 0)
+            at = j["t"].get<double>() + 0.3;
+    }
+    ASSERT_GT(at, 0) << "no name call-out in the first minute";
+    const std::string file = window_test::outPath("gallery/phone-1600x720-persian.png");
+    mkdir(window_test::outPath("gallery").c_str(), 0755);
+    prefs = window_test::seasonedPrefs("phone-persian.prefs");
+    char shot[64];
+    std::snprintf(shot, sizeof shot, " --screenshot %.3f '", at);
+    ASSERT_EQ(window_test::runGame(s.name() + " --prefs '" + prefs + "'" + args + shot + file + "' --seconds " +
+                                   std::to_string(at + 0.2), {}, "phone-persian.log"), 0);
+    client::Image img = load(file);
+    std::string error;
+    auto scene = pf::loadScene(dir + "/scene.json", &error, {});
+    ASSERT_TRUE(scene) << error;
+    const Box band = placed(*scene, "CaptionBand", s);
+    // The caption's ink, column by column, inside the band.
+    std::vector<int> ink(size_t(band.x1 - band.x0), 0);
+    for (int y = int(band.y0); y < int(band.y1); ++y)
+        for (int x = int(band.x0); x < int(band.x1); ++x) {
+            const uint8_t* p = &img.rgba[(size_t(y) * s.w + x) * 4];
+            if (white({p[0], p[1], p[2]})) ++ink[size_t(x - int(band.x0))];
+        }
+    int first = -1, last = -1, blank = 0;
+    for (int x = 0; x < int(ink.size()); ++x)
+        if (ink[size_t(x)]) (first < 0 ? first = x : 0), last = x;
+    ASSERT_GT(last - first, 100) << "no caption in the band";
+    for (int x = first; x <= last; ++x) blank += ink[size_t(x)] == 0;
+    // Joined letters leave gaps only between the three words (and beside the "!").
+    EXPECT_LT(blank, (last - first) / 4) << blank << " blank columns in " << last - first;
+    // The "!" closes the sentence at its left end: a thin column of ink with a gap after it.
+    int stroke = 0;
+    while (first + stroke <= last && ink[size_t(first + stroke)]) ++stroke;
+    EXPECT_LE(stroke, 8) << "the caption does not start with a thin '!' on its left";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, PhoneScreens, ::testing::Values(Shape{2340, 1080}, Shape{1600, 720}, Shape{800, 480}),
                          [](const auto& info) { return info.param.name(); });
 
