@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "players/player.h"
 #include "replay/replay.h"
+#include "ui/captions_setting.h"
 #include "ui/presentation.h"
 
 void registerGameComponents() {
@@ -32,5 +33,6 @@ void registerGameComponents() {
     pf::registerComponent<TimerController>();
     pf::registerComponent<MyketReview>();
     pf::registerComponent<animEvent>();
+    pf::registerComponent<CaptionsSetting>();
     pf::registerSceneCheck(checkMatchScene);
 }

@@ -18,6 +18,7 @@
 #include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "players/player.h"
 
 namespace {
@@ -196,6 +197,12 @@ void checkOthers(pf::World& w, Errors& e) {
     for (auto* t : all<TimerController>(w)) {
         need(e, *t, "_man", t->_man);
         need(e, *t, "timerText", t->timerText);
+    }
+    for (auto* r : all<pf::UIRect>(w)) {
+        pf::UIAnchor a;
+        if (!r->anchor.empty() && !pf::parseUIAnchor(r->anchor, &a))
+            e.push_back(at(*r, "anchor") + ": \"" + r->anchor + "\" is not an anchor (centre, left, right, top, bottom, "
+                        "top-left, top-right, bottom-left, bottom-right)");
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "client/gpu.h"
 #include "client/png_file.h"
+#include "client/text_shaping.h"
 
 namespace client {
 namespace {
@@ -153,7 +154,7 @@ const UiRenderer::Glyphs* UiRenderer::glyphs(const std::string& s, int px) {
     if (it != strings_.end()) return &it->second;
     TTF_Font* f = font(px);
     if (!f) return nullptr;
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* raw = renderShapedText(f, s);
     if (!raw) return nullptr;
     SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
@@ -247,7 +248,7 @@ float UiRenderer::textWidth(const std::string& s, float px) {
     int wpx = int(std::lround(px * canvas_.scale));
     TTF_Font* f = font(wpx);
     int w = 0, h = 0;
-    if (!f || s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0.0f;
+    if (!f || s.empty() || !measureShapedText(f, s, &w, &h)) return 0.0f;
     return float(w) / canvas_.scale;
 }
 
@@ -357,7 +358,7 @@ void drawGameUi(UiRenderer& ui, const std::vector<UiItem>& items, const pf::Game
                       it.object == pressed ? glm::vec4(1.0f, 0.95f, 0.7f, 1) : glm::vec4(1, 1, 1, 1));
         } else if (r.alpha > 0.0f) {
             // Panels get rounded corners; bands and backdrops spanning the canvas stay square.
-            bool spans = it.size.x >= kCanvasW - 1.0f || it.size.y >= kCanvasH - 1.0f;
+            bool spans = it.size.x >= kCanvasW - 1.0f || it.size.y >= kCanvasH - 1.0f;  // a full span stays square
             float radius = !spans && it.size.x > 40.0f && it.size.y > 40.0f ? 14.0f : 0.0f;
             ui.rect(it.pos, it.size, bg, scaled(bg, 0.85f), radius);
         }

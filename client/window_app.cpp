@@ -18,6 +18,7 @@
 #include "client/canvas.h"
 #include "client/gl_api.h"
 #include "client/gpu.h"
+#include "client/match_panels.h"
 #include "client/png_file.h"
 #include "client/pointer_script.h"
 #include "client/scene_renderer.h"
@@ -35,6 +36,7 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 constexpr int kBenchWarmupFrames = 120;
 constexpr int kBenchFrames = 600;
 constexpr int kBenchGiveUpFrames = 20000;
+constexpr double kRecordingLeadSeconds = 0.5;  // frames drawn before a screenshot in a recording run
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -128,7 +130,8 @@ bool WindowApp::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options_.benchRender ? 0 : SDL_WINDOW_RESIZABLE);
-    window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+    window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.windowWidth, options_.windowHeight, flags);
     if (!window_) {
         std::fprintf(stderr, "football: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -198,7 +201,7 @@ void WindowApp::pointerDown(long id, glm::vec2 windowPx) {
         return;
     }
     if (runner_.world()) {
-        auto items = client::collectUi(*runner_.world());
+        auto items = client::collectUi(*runner_.world(), canvas_);
         if (const client::UiItem* hit = client::controlAt(items, p)) {
             bool slider = hit->object->get<pf::UISlider>() != nullptr;
             held_[id] = {hit->object, slider, false};
@@ -215,7 +218,7 @@ void WindowApp::pointerMove(long id, glm::vec2 windowPx) {
     glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
     if (it->second.touchControls) touch_.pointerMove(id, p);
     if (it->second.slider && runner_.world()) {
-        for (auto& item : client::collectUi(*runner_.world()))
+        for (auto& item : client::collectUi(*runner_.world(), canvas_))
             if (item.object == it->second.object) client::dragSlider(item, p.x);
     }
 }
@@ -230,7 +233,7 @@ void WindowApp::pointerUp(long id, glm::vec2 windowPx) {
     if (!h.object || h.slider || !runner_.world()) return;
     // A button clicks when the finger leaves it where it went down.
     glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
-    auto items = client::collectUi(*runner_.world());
+    auto items = client::collectUi(*runner_.world(), canvas_);
     const client::UiItem* hit = client::controlAt(items, p);
     if (hit && hit->object == h.object) runner_.click(*h.object);
 }
@@ -364,17 +367,20 @@ void WindowApp::feedInput() {
 void WindowApp::render() {
     SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
     canvas_ = client::fitCanvas(drawW_, drawH_);
+    touch_.layout(canvas_);
     client::drawStats().reset();
     const MatchView view = runner_.view();
     if (!view.world) return;
     const pf::World* w = view.world;
     scene_->draw(*w, drawW_, drawH_, view.excitement);
+    if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
     const pf::GameObject* pressed = nullptr;
     for (auto& [id, h] : held_)
         if (h.object) pressed = h.object;
-    client::drawGameUi(ui, client::collectUi(*w), pressed);
+    client::drawGameUi(ui, client::collectUi(*w, canvas_), pressed);
+    client::drawMatchOverlays(ui, view, canvas_);
     if (controlsShowing()) {
         std::set<int> down = touch_.heldCodes();
         for (int code : runner_.input().held) down.insert(code);
@@ -396,7 +402,13 @@ bool WindowApp::takeScreenshot(const std::string& file) {
         std::fprintf(stderr, "football: %s: cannot be written\n", file.c_str());
         return false;
     }
-    std::printf("screenshot %s\n", file.c_str());
+    // Where the ball is in the picture, for checks that nothing covers it.
+    glm::vec2 ball{0.0f};
+    const MatchView view = runner_.view();
+    if (view.ball && scene_->project(*view.ball, &ball) && ball.x >= 0 && ball.y >= 0 && ball.x < drawW_ && ball.y < drawH_)
+        std::printf("screenshot %s ball %d %d\n", file.c_str(), int(ball.x), int(ball.y));
+    else
+        std::printf("screenshot %s\n", file.c_str());
     std::fflush(stdout);
     return true;
 }
@@ -419,6 +431,7 @@ int WindowApp::run() {
 
     // Scripted and recorded runs step by a fixed frame time, so they come out the same on any machine.
     const bool fixedStep = options_.benchRender || !shots_.empty() || !options_.inputFile.empty() || !script_.empty();
+    const bool recording = !shots_.empty() && script_.empty() && !options_.benchRender;
     const double fixedDt = 1.0 / std::max(1, options_.fps);
     auto last = std::chrono::steady_clock::now();
     std::vector<double> benchTimes;
@@ -431,6 +444,7 @@ int WindowApp::run() {
         last = now;
         SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
         canvas_ = client::fitCanvas(drawW_, drawH_);
+        touch_.layout(canvas_);
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         applyPointerScript();
@@ -445,7 +459,11 @@ int WindowApp::run() {
         audio_.sync(runner_.world());
 
         auto t0 = std::chrono::steady_clock::now();
-        render();
+        // A recording run (screenshots, nothing steering from a script) draws only the frames
+        // just before a screenshot, so a screenshot at full time costs little more than a
+        // headless match.
+        const double gameNow = runner_.world() ? runner_.world()->time.time : 0.0;
+        if (!recording || (!shots_.empty() && shots_.front().seconds - gameNow <= kRecordingLeadSeconds)) render();
         // Screenshots show the first frame drawn once game time has reached their second.
         while (!shots_.empty() && shots_.front().seconds <= gameBefore + 1e-9) {
             shotFailed_ |= !takeScreenshot(shots_.front().file);

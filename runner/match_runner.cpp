@@ -4,6 +4,7 @@
 
 #include "runner/asset_paths.h"
 #include "runner/autopilot.h"
+#include "runner/match_numbers.h"
 #include "runner/report.h"
 #include "runner/scripted_input.h"
 #include "runner/state_hash.h"
@@ -50,6 +51,8 @@ bool MatchRunner::load(std::string* error) {
         return false;
     }
     report_ = std::make_unique<Report>();
+    numbers_ = std::make_unique<MatchNumbers>();
+    trace_->listener = [this](const std::string& line) { numbers_->traceLine(line); };
     if (!options_.inputFile.empty()) {
         script_ = std::make_unique<ScriptedInput>();
         if (!script_->load(options_.inputFile, error)) return false;
@@ -89,6 +92,7 @@ EngineHooks MatchRunner::makeHooks(std::optional<pf::Prefs> prefs) {
     h.kick = [this](const pf::GameObject& who, const char* kind, pf::Vec3 v) {
         trace_->kick(who.name, kind, v);
         report_->kick(kind);
+        numbers_->kick(who, kind);
     };
     h.world.triggerEntered = [this](pf::GameObject&, pf::GameObject& volume) {
         trace_->trigger(volume.tag, volume.name);
@@ -116,6 +120,7 @@ void MatchRunner::afterLoad() {
     for (auto& o : world_->objects)
         if (auto* m = o->get<Manager>()) { manager_ = m; break; }
     trace_->attach(world_.get(), manager_, totalFrames_);
+    numbers_->attach(world_.get(), manager_);
     menuTapped_ = false;
     panelSince_ = -1.0;
 }
@@ -134,6 +139,8 @@ void MatchRunner::rebuild() {
     pendingScene_ = -1;
     (void)index;  // the game has one scene
     trace_->attach(nullptr, nullptr, totalFrames_);
+    // A new match: its numbers start from nothing.
+    *numbers_ = MatchNumbers{};
     world_.reset();
     manager_ = nullptr;
     std::string error;
@@ -222,6 +229,8 @@ void MatchRunner::frame(double dt) {
     trace_->endFrame(totalFrames_);
     if (options_.hashEvery && totalFrames_ % options_.hashEvery == 0) trace_->hash(stateHash(*world_, manager_));
     report_->observe(manager_, world_->time.time);
+    numbers_->frame();
+    numbers_->fillPanels();
     if (pendingScene_ >= 0) rebuild();
     checkFinished();
 }
@@ -232,7 +241,7 @@ void MatchRunner::checkFinished() {
     if (options_.untilFullTime && report_->fullTimeReached()) finished_ = true;
     if (finished_ && !summaryWritten_) {
         summaryWritten_ = true;
-        trace_->summary(totalFrames_, totalSeconds_, report_->summaryFields());
+        trace_->summary(totalFrames_, totalSeconds_, summaryFields());
     }
 }
 
@@ -240,14 +249,22 @@ void MatchRunner::endEarly(const std::string& why) {
     finished_ = true;
     if (summaryWritten_ || !trace_) return;
     summaryWritten_ = true;
-    nlohmann::ordered_json extra = report_->summaryFields();
+    nlohmann::ordered_json extra = summaryFields();
     extra["ended_early"] = why;
     trace_->summary(totalFrames_, totalSeconds_, extra);
+}
+
+// The summary's fields after the score: the match in numbers, then the report's own (several
+// matches, an early end).
+nlohmann::ordered_json MatchRunner::summaryFields() const {
+    nlohmann::ordered_json extra = numbers_->summaryFields();
+    extra.update(report_->summaryFields());
+    return extra;
 }
 
 bool MatchRunner::closeTrace(std::string* error) { return !trace_ || trace_->close(error); }
 
 std::string MatchRunner::reportText() const {
     int userSide = manager_ ? (manager_->mySide == 1 ? 1 : 0) : 0;
-    return report_ ? report_->text(userSide) : std::string();
+    return report_ ? report_->text(userSide) + numbers_->reportText() : std::string();
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "runner/engine_hooks.h"
 #include "runner/match_view.h"
 #include "runner/options.h"
@@ -17,6 +19,7 @@ class Trace;
 class ScriptedInput;
 class Autopilot;
 class Report;
+class MatchNumbers;
 
 class MatchRunner {
 public:
@@ -48,7 +51,9 @@ public:
     bool tap(const std::string& method, std::optional<int> arg = std::nullopt);
 
     // The client's side of the match: what it may read, and the commands it sends back.
-    MatchView view() const { return buildMatchView(world_.get(), manager_); }
+    MatchView view() const { return buildMatchView(world_.get(), manager_, numbers_.get()); }
+    // The match in numbers so far (null before the scene loads).
+    const MatchNumbers* numbers() const { return numbers_.get(); }
     // Pauses open play, or resumes it when paused; does nothing while the match controls are down.
     void togglePause();
     // A tap on a UI control (menu choices, zoom, skip, panels): runs every binding it carries.
@@ -63,6 +68,7 @@ private:
     void applyMenuOptions();
     void standInForPlayer();
     void checkFinished();
+    nlohmann::ordered_json summaryFields() const;
 
     Options options_;
     DesktopServices desktop_;
@@ -73,6 +79,7 @@ private:
     std::unique_ptr<ScriptedInput> script_;
     std::unique_ptr<Autopilot> autopilot_;
     std::unique_ptr<Report> report_;
+    std::unique_ptr<MatchNumbers> numbers_;
     bool finished_ = false;
     bool quit_ = false;
     int pendingScene_ = -1;

@@ -77,6 +77,7 @@ void MatchStatsReader::closeKick(const char* outcome, const std::string& carrier
         s.crossesIntercepted += opponent;
         break;
     case KickKind::Shot:
+        if (!shots_.empty()) shots_.back().goal = o == "goal";
         s.shotsCaught += o == "caught";
         s.shotsScored += o == "goal";
         s.shotsOnTarget += o == "caught" || o == "goal";
@@ -102,7 +103,10 @@ void MatchStatsReader::kick(const std::string& object, const std::string& kindNa
     SideFigures& s = f_.side[side];
     if (kind == KickKind::Pass) ++s.passes;
     if (kind == KickKind::Cross) ++s.crosses;
-    if (kind == KickKind::Shot) ++s.shots;
+    if (kind == KickKind::Shot) {
+        ++s.shots;
+        shots_.push_back({side, false});
+    }
     if (kind == KickKind::ThrowIn) ++s.throwIns;
     if (kind == KickKind::Corner) ++s.corners;
     open_ = {true, kind, side, group, object};
@@ -228,23 +232,28 @@ void MatchStatsReader::line(const nlohmann::json& j) {
 
 MatchFigures MatchStatsReader::figures() const { return f_; }
 
+bool MatchStatsReader::text(const std::string& s) {
+    if (s.empty()) return true;
+    // Sounds and slots carry no figure, and most log lines are the watchdog's: skip them
+    // before parsing, which is most of the reading time.
+    if (s.find("\"type\":\"sound\"") != std::string::npos || s.find("\"type\":\"slot\"") != std::string::npos) return true;
+    if (s.find("\"type\":\"log\"") != std::string::npos && s.find(kFullTimeLog) == std::string::npos) return true;
+    nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return false;
+    line(j);
+    return true;
+}
+
 bool readMatchFigures(std::istream& in, const std::string& name, MatchFigures* out, std::string* error) {
     MatchStatsReader reader;
     std::string s;
     int number = 0;
     while (std::getline(in, s)) {
         ++number;
-        if (s.empty()) continue;
-        // Sounds and slots carry no figure, and most log lines are the watchdog's: skip them
-        // before parsing, which is most of the reading time.
-        if (s.find("\"type\":\"sound\"") != std::string::npos || s.find("\"type\":\"slot\"") != std::string::npos) continue;
-        if (s.find("\"type\":\"log\"") != std::string::npos && s.find(kFullTimeLog) == std::string::npos) continue;
-        nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
+        if (!reader.text(s)) {
             if (error) *error = name + ": line " + std::to_string(number) + " is not a JSON object: " + s.substr(0, 80);
             return false;
         }
-        reader.line(j);
     }
     *out = reader.figures();
     return true;

@@ -8,6 +8,7 @@
 #include <istream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -53,10 +54,21 @@ struct MatchFigures {
 
 // Reads a trace line by line. `line` takes the parsed lines in order; `figures` gives the
 // figures so far (closing a stoppage still running at the end).
+// A shot as the reader saw it end: which side took it and whether it went in.
+struct ShotRecord {
+    int side = -1;
+    bool goal = false;
+};
+
 class MatchStatsReader {
 public:
     void line(const nlohmann::json& j);
+    // One line of trace text: lines that carry no figure are skipped unparsed. Returns false
+    // when the text is not a JSON object.
+    bool text(const std::string& s);
     MatchFigures figures() const;
+    // Every shot of either side in the order taken.
+    const std::vector<ShotRecord>& shots() const { return shots_; }
 
 private:
     enum class KickKind { Pass, Cross, Shot, ThrowIn, Corner, KeeperThrow, Other };
@@ -78,6 +90,7 @@ private:
     void resolvePossession(uint64_t frame);
 
     MatchFigures f_;
+    std::vector<ShotRecord> shots_;
     double lastT_ = 0.0;
     double stoppage_ = 0.0;
     bool waiting_ = false, keeperHolds_ = false, clockPaused_ = true, chase_ = false;

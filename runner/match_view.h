@@ -5,11 +5,13 @@
 // goalkeepers and balls, the panels, pictures and texts as world objects and UI controls).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/world.h"
 
 struct Manager;
+class MatchNumbers;
 
 struct ControlledFootballer {
     std::string name;        // the scene object's name
@@ -23,6 +25,13 @@ struct MatchView {
     bool canPause = false;              // the match controls are up, so pausing is offered
     float excitement = 0.1f;            // the stands' cheer, 0 to 1
     std::optional<ControlledFootballer> controlled;  // the user's carrier, else the user's chaser
+    std::optional<pf::Vec3> ball;       // the match ball, while it shows
+    bool captionsOn = true;             // the captions setting
+    std::string caption;                // the words of the commentary line or name call-out playing now
+    const pf::GameObject* captionBand = nullptr;  // where captions show (it carries the setting)
+    const MatchNumbers* numbers = nullptr;  // the match in numbers so far
+    // Showing frames of the panels' pitch picture (drawn by the client from `numbers`).
+    std::vector<const pf::GameObject*> pictureFrames;
 };
 
 // The key codes the match reads for its four buttons, for a client that reports them.
@@ -31,4 +40,4 @@ struct MatchButtonCodes {
 };
 extern const MatchButtonCodes kMatchButtons;
 
-MatchView buildMatchView(const pf::World* world, const Manager* manager);
+MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers = nullptr);

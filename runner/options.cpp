@@ -32,11 +32,11 @@ bool parseDouble(const char* s, double lo, double hi, double* out) {
 }  // namespace
 
 const char* usageText() {
-    return "usage: football [--headless | --window] [--seed N] [--side 0|1] [--difficulty 0|1|2]\n"
+    return "usage: football [--headless | --window [WxH]] [--seed N] [--side 0|1] [--difficulty 0|1|2]\n"
            "                [--length 0|1|2] [--autopilot] [--skip-intro] [--input FILE]\n"
            "                [--trace FILE] [--prefs FILE] [--scene FILE] [--fps N]\n"
            "                [--until full-time] [--seconds N] [--screenshot SECONDS FILE]...\n"
-           "                [--limit SECONDS] [--hash-every FRAMES] [--bench-render]\n"
+           "                [--limit SECONDS] [--hash-every FRAMES] [--bench-render] [--no-ui]\n"
            "Numbers are written in decimal: whole numbers as digits, seconds also with a fraction.\n"
            "--limit stops a headless run that has not ended after SECONDS of run time (default 14400)\n"
            "with exit status 3; --hash-every adds a state hash line to the trace every FRAMES frames.\n";
@@ -57,10 +57,23 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
         };
         long long n = 0;
         if (a == "--headless") o.headless = true;
-        else if (a == "--window") o.window = true;
+        else if (a == "--window") {
+            o.window = true;
+            // An optional size follows: 2340x1080.
+            if (i + 1 < argc && std::strchr(argv[i + 1], 'x') && argv[i + 1][0] != '-') {
+                std::string size = argv[++i];
+                size_t x = size.find('x');
+                long long w = 0, h = 0;
+                if (!parseInt(size.substr(0, x).c_str(), 160, 8192, &w) || !parseInt(size.substr(x + 1).c_str(), 120, 8192, &h))
+                    return fail("--window takes a size WIDTHxHEIGHT from 160x120 to 8192x8192, got " + size);
+                o.windowWidth = int(w);
+                o.windowHeight = int(h);
+            }
+        }
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--skip-intro") o.skipIntro = true;
         else if (a == "--bench-render") o.benchRender = true;
+        else if (a == "--no-ui") o.noUi = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--seed") {
             const char* v = value("N");

@@ -13,6 +13,8 @@ struct Screenshot {
 struct Options {
     bool headless = false;
     bool window = false;         // --window: insist on a window
+    int windowWidth = 1280;      // --window WxH: the window's size in pixels
+    int windowHeight = 720;
     uint64_t seed = 1;
     int side = -1;               // -1: the scene's / menu's choice
     int difficulty = -1;
@@ -29,6 +31,7 @@ struct Options {
     double limitSeconds = 4 * 3600.0;  // a headless run that has not ended by then stops early
     uint64_t hashEvery = 0;      // 0: no state hash lines in the trace
     bool benchRender = false;
+    bool noUi = false;           // --no-ui: the window draws the scene without its UI (for pictures)
     std::vector<Screenshot> screenshots;
     bool help = false;
 };

@@ -35,8 +35,10 @@ nlohmann::ordered_json Trace::line(const char* type) const {
 }
 
 void Trace::write(const nlohmann::ordered_json& j) {
-    if (!file_) return;
+    if (!file_ && !listener) return;
     std::string s = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (listener) listener(s);
+    if (!file_) return;
     s.push_back('\n');
     std::fwrite(s.data(), 1, s.size(), file_);
 }
@@ -87,7 +89,7 @@ nlohmann::ordered_json Trace::snapshot() const {
 
 void Trace::endFrame(uint64_t frame) {
     frame_ = frame;
-    if (!world_ || !file_) return;  // nothing is kept without a file
+    if (!world_ || (!file_ && !listener)) return;  // nothing is kept without a file or a listener
     // State: the fields that changed in this frame, with their new values.
     nlohmann::ordered_json now = snapshot();
     nlohmann::ordered_json changes = nlohmann::ordered_json::object();
@@ -123,7 +125,7 @@ void Trace::endFrame(uint64_t frame) {
 }
 
 void Trace::log(const char* level, const std::string& text) {
-    if (!file_) return;
+    if (!file_ && !listener) return;
     auto j = line("log");
     j["level"] = level;
     j["text"] = text;
@@ -165,9 +167,10 @@ void Trace::summary(uint64_t frames, double seconds, const nlohmann::ordered_jso
     if (manager_) {
         j["score"] = {{"right", manager_->Count_GoolR}, {"left", manager_->Count_GoolL}};
     }
+    if (extra.is_object())
+        for (auto& [key, value] : extra.items()) j[key] = value;
     j["frames"] = frames;
     j["seconds"] = std::round(seconds * 1000.0) / 1000.0;
-    for (auto it = extra.begin(); it != extra.end(); ++it) j[it.key()] = it.value();
     write(j);
     if (file_) std::fflush(file_);
 }

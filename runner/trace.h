@@ -5,6 +5,7 @@
 // --hash-every) and, last, "summary".
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,12 +28,15 @@ public:
     void beginFrame(uint64_t frame) { frame_ = frame; }
     // Called at the end of every frame: state changes and role changes.
     void endFrame(uint64_t frame);
-    // `extra` adds its fields after the standard ones (several matches, an early end).
+    // The last line; `extra` fields (the match in numbers, several matches, an early end) follow
+    // the score.
     void summary(uint64_t frames, double seconds,
                  const nlohmann::ordered_json& extra = nlohmann::ordered_json::object());
     void hash(uint64_t value);
     // Flushes and closes the file; false with `error` set when any of it could not be written.
     bool close(std::string* error);
+    // Told every line as written (with or without a file), for readers that follow the match live.
+    std::function<void(const std::string&)> listener;
 
     void log(const char* level, const std::string& text);
     void sound(const std::string& source, const std::string& clip);

@@ -17,6 +17,7 @@ TEST(Options, BadArgumentsAreRejectedWithAMessage) {
         {"--seed", "x"},        {"--fps", "0"},         {"--until", "half-time"},
         {"--seconds"},          {"--trace"},            {"--screenshot", "5"},
         {"--headless", "--window"}, {"--frobnicate"},   {"--length", "1x"},
+        {"--window", "0x0"},    {"--window", "2340x"},  {"--window", "x1080"}, {"--window", "99999x1080"},
     };
     for (auto& args : bad) {
         std::string error;
@@ -40,6 +41,17 @@ TEST(Options, GoodArgumentsAreRead) {
     EXPECT_EQ(o->fps, 30);
     ASSERT_EQ(o->screenshots.size(), 1u);
     EXPECT_DOUBLE_EQ(o->screenshots[0].seconds, 2.5);
+    // A window's size, or the default one when none follows.
+    auto w = parse({"--window", "2340x1080", "--seed", "3"}, &error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_TRUE(w->window);
+    EXPECT_EQ(w->windowWidth, 2340);
+    EXPECT_EQ(w->windowHeight, 1080);
+    EXPECT_EQ(w->seed, 3u);
+    auto d = parse({"--window", "--seed", "3"}, &error);
+    ASSERT_TRUE(d) << error;
+    EXPECT_EQ(d->windowWidth, 1280);
+    EXPECT_EQ(d->windowHeight, 720);
 }
 
 TEST(Trace, SameArgumentsGiveAByteIdenticalTrace) {
