@@ -24,7 +24,6 @@ constexpr int kMenuSlot = 12;
 constexpr int kSkipIntroSlot = 8;
 constexpr int kHalfTimeSlot = 4;
 constexpr int kFullTimeSlot = 5;
-constexpr double kPanelReadSeconds = 3.0;  // how long the bot "reads" a panel before tapping
 
 std::string defaultScene() { return std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json"; }
 }  // namespace
@@ -175,7 +174,7 @@ void MatchRunner::standInForPlayer() {
     if (panel < 0) { panelSince_ = -1.0; return; }
     if (panel == kFullTimeSlot && options_.untilFullTime) return;
     if (panelSince_ < 0) panelSince_ = totalSeconds_;
-    if (totalSeconds_ - panelSince_ < kPanelReadSeconds) return;
+    if (totalSeconds_ - panelSince_ < options_.panelDelay) return;
     panelSince_ = -1.0;
     if (panel == kHalfTimeSlot) tap("isHalfTime");
     else tap("isEndTime");

@@ -28,7 +28,8 @@ const char* usageText() {
     return "usage: football [--headless | --window] [--seed N] [--side 0|1] [--difficulty 0|1|2]\n"
            "                [--length 0|1|2] [--autopilot] [--skip-intro] [--input FILE]\n"
            "                [--trace FILE] [--prefs FILE] [--scene FILE] [--fps N]\n"
-           "                [--until full-time] [--seconds N] [--screenshot SECONDS FILE]...\n"
+           "                [--until full-time] [--seconds N] [--panel-delay SECONDS]\n"
+           "                [--screenshot SECONDS FILE]...\n"
            "                [--bench-render]\n";
 }
 
@@ -71,6 +72,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
             double d = 0;
             if (!v || !parseDouble(v, 0.0, 1e7, &d)) return fail("--seconds needs a number of seconds, got " + std::string(v ? v : "nothing"));
             o.seconds = d;
+        } else if (a == "--panel-delay") {
+            const char* v = value("SECONDS");
+            double d = 0;
+            if (!v || !parseDouble(v, 0.0, 1e7, &d)) return fail("--panel-delay needs a number of seconds, got " + std::string(v ? v : "nothing"));
+            o.panelDelay = d;
         } else if (a == "--until") {
             const char* v = value("WHAT");
             if (!v || std::string(v) != "full-time") return fail("--until takes full-time, got " + std::string(v ? v : "nothing"));

@@ -25,6 +25,7 @@ struct Options {
     int fps = 60;
     bool untilFullTime = false;
     double seconds = -1.0;       // -1: no limit from --seconds
+    double panelDelay = 3.0;     // seconds the runner "reads" a half-time or full-time panel
     bool benchRender = false;
     std::vector<Screenshot> screenshots;
     bool help = false;
