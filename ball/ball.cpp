@@ -62,7 +62,9 @@ void countGoal(Manager* man, const std::string& goalName) {
     }
     man->isGool = true;
     stopPlay(man);
-    man->startRoutine(man->afterGool());
+    // A new goal ends the sequence of an earlier one (still running after a skip).
+    if (man->goalSequence) man->stopRoutine(man->goalSequence);
+    man->goalSequence = man->startRoutine(man->afterGool());
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ struct Manager : pf::Component {
     int imNom = 0;
     bool isPlayIm = false;
     pf::RoutineId slideshowRoutine = 0;  // the running stepping routine, so a stop can cancel it
+    pf::RoutineId goalSequence = 0;      // the running goal sequence, so a new goal can end it
 
     // --- Match manager: set-up, frame loop, watchdog, side setup, display ---
     void awake() override;   // the set-up

@@ -158,10 +158,13 @@ pf::Routine Manager::afterGool() {
     OrdSpashellPlayerGoToFormatPoss = false;
     stayCamWhenOut = false;
     use_ball_Fobj(0);
-    placeAt(Ball_trans, centerPoss);
     isGool = false;
-    waiting = false;
-    soot();
+    // Half time or full time called meanwhile: the ball stays parked and the break holds play.
+    if (!breakUnderWay(_tc)) {
+        placeAt(Ball_trans, centerPoss);
+        waiting = false;
+        soot();
+    }
     if (_sed) _sed->can_gool = false;
     showSlot(13);
 }
@@ -184,7 +187,8 @@ void Manager::btn_skip_gool_replay() {
     isGool = false;
     soot();
     if (_rep) _rep->StopPlayback();
-    pf::setTimeScale(1.0f);
+    // A skip from the pause panel keeps the game paused.
+    if (gameObject->world->time.timeScale != 0.0f) pf::setTimeScale(1.0f);
     crowd(_sed, 1);
     if (_sed) _sed->can_gool = false;
     showSlot(13);
@@ -192,7 +196,10 @@ void Manager::btn_skip_gool_replay() {
     invoke("helperDelaySk", 4.0f);
 }
 
-void Manager::helperDelaySk() { waiting = false; }
+// Not into a later goal sequence or a break that began meanwhile.
+void Manager::helperDelaySk() {
+    if (!isGool && !breakUnderWay(_tc)) waiting = false;
+}
 
 // ---------------------------------------------------------------- shot window
 

@@ -34,6 +34,19 @@ double halfTimePanelSeconds(const std::vector<nlohmann::json>& lines) {
 
 }  // namespace
 
+TEST(DeadBall, NoSeededMatchPlaysOnWhileTheBallIsDead) {
+    for (int difficulty : {0, 1, 2}) {
+        for (uint64_t seed : {1, 2, 3, 4}) {
+            const std::vector<nlohmann::json> lines = playMatch(difficulty, seed, 30.0);
+            TraceVerdict v = checkTrace(lines);
+            for (TraceRule* r : v.rules()) {
+                EXPECT_EQ(r->count, 0) << "difficulty " << difficulty << " seed " << seed << ": " << r->name
+                                       << (r->examples.empty() ? "" : " first at " + r->examples.front());
+            }
+        }
+    }
+}
+
 TEST(DeadBall, TheRunnerReadsTheHalfTimePanelForThePanelDelay) {
     for (double delay : {3.0, 30.0}) {
         const double shown = halfTimePanelSeconds(playMatch(1, 5, delay));

@@ -28,6 +28,69 @@ pf::GameObject* rightMouth(pf::World& w) { return w.create("colider_Gate_R", "go
 
 }  // namespace
 
+TEST(DeadBall, ASecondGoalAfterASkipEndsTheFirstSequence) {
+    GoalFixture g;
+    Manager& m = *g.f.m;
+    g.part->onTriggerEnter(*rightMouth(g.f.w));
+    g.f.run(8.0);
+    m.btn_skip_gool_replay();
+    g.f.run(3.0);  // 11 s after the first goal
+    ASSERT_FALSE(m.isGool);
+    g.part->onTriggerEnter(*rightMouth(g.f.w));
+    ASSERT_EQ(m.Count_GoolL, 2);
+    // The first sequence's step 7 would fall 8.7 s into the second one, inside its replay.
+    g.f.run(8.0);
+    ASSERT_TRUE(m.isReplay);
+    const uint64_t whistles = g.f.whistles();
+    g.f.run(1.0);
+    EXPECT_TRUE(m.isReplay);
+    EXPECT_TRUE(m.isGool);
+    EXPECT_TRUE(m.waiting);
+    EXPECT_EQ(g.f.whistles(), whistles);
+    EXPECT_EQ(g.f.ballAt(), g.f.exitPoint->transform.position());
+    // The second sequence still runs its own course to the centre spot at 19.7 s.
+    g.f.run(19.7 - 9.0 + kFrame);
+    EXPECT_FALSE(m.isGool);
+    EXPECT_EQ(g.f.ballAt(), g.f.centre->transform.position());
+}
+
+TEST(DeadBall, AGoalSequenceHoldsABreakThatBeganInsideIt) {
+    for (bool breakBegins : {false, true}) {
+        SCOPED_TRACE(breakBegins ? "half time called at 15 s" : "no break");
+        GoalFixture g;
+        Manager& m = *g.f.m;
+        TimerController* tc = g.f.w.create("clock")->add<TimerController>();
+        tc->enabled = false;
+        m._tc = tc;
+        g.part->onTriggerEnter(*rightMouth(g.f.w));
+        g.f.run(15.0);
+        if (breakBegins) {  // the clock's state once it has called half time
+            tc->isHalf = tc->isPaused = tc->once_end = true;
+            m.isHalfTime(1);
+        }
+        const uint64_t whistles = g.f.whistles();
+        g.f.run(5.0);  // past step 7
+        EXPECT_FALSE(m.isGool);
+        EXPECT_EQ(m.waiting, breakBegins);
+        EXPECT_EQ(g.f.whistles() - whistles, breakBegins ? 0u : 1u);
+        EXPECT_EQ(g.f.ballAt(), (breakBegins ? g.f.exitPoint : g.f.centre)->transform.position());
+        // The delayed clearing after a skip does not end a break either.
+        m.helperDelaySk();
+        EXPECT_EQ(m.waiting, breakBegins);
+    }
+}
+
+TEST(DeadBall, SkippingTheReplayWhilePausedKeepsThePause) {
+    for (float scale : {0.0f, 1.0f}) {
+        GoalFixture g;
+        g.part->onTriggerEnter(*rightMouth(g.f.w));
+        g.f.run(8.0);
+        pf::setTimeScale(scale);
+        g.f.m->btn_skip_gool_replay();
+        EXPECT_EQ(g.f.w.time.timeScale, scale);
+    }
+}
+
 TEST(DeadBall, TheLateChaserAppointmentLeavesABallTheUserWonMeanwhile) {
     for (bool wonMeanwhile : {false, true}) {
         SCOPED_TRACE(wonMeanwhile ? "user wins the ball within the tenth" : "computer keeps it");
