@@ -129,6 +129,9 @@ pf::Routine Manager::afterGool() {
         showSlot(2);
         if (_rep) _rep->PlayRecording();
         pf::setMeshVisible(Ball_Rep, true);
+        // The replay ball is the only ball: the real one is parked and the dummy lies in the net.
+        pf::setMeshVisible(Ball_obj, false);
+        pf::setMeshVisible(Ball_fobj, false);
         showSlot(3);
     }
     crowd(_sed, 1);
@@ -145,6 +148,8 @@ pf::Routine Manager::afterGool() {
 
     if (!isSkipGool) {
         pf::setMeshVisible(Ball_Rep, false);
+        pf::setMeshVisible(Ball_obj, true);
+        pf::setMeshVisible(Ball_fobj, true);
         hideSlot(3);
         hideSlot(2);
         groupMoveToDefultPoo();
@@ -175,6 +180,8 @@ void Manager::btn_skip_gool_replay() {
     isHappy = false;
     isReplay = false;
     pf::setMeshVisible(Ball_Rep, false);
+    pf::setMeshVisible(Ball_obj, true);
+    pf::setMeshVisible(Ball_fobj, true);
     hideSlot(3);
     hideSlot(2);
     groupMoveToDefultPoo();

@@ -22,13 +22,13 @@ struct Replay : pf::Component {
     std::unordered_map<pf::Transform*, std::vector<int32_t>> animStateHashList;
     std::unordered_map<pf::Transform*, pf::Animator*> animatorMap;
     int maxFrames = 0;
-    Manager* _man = nullptr;
+    Manager* _man = nullptr;  // the history holds still through a goal and its replay
     int frameCount = 0;
     pf::RoutineId playback = 0;  // the running playback routine, 0 when none
 
     void awake() override;
     pf::Routine RecordLoop();
     void PlayRecording();
-    pf::Routine PlayLoop();
+    pf::Routine PlayLoop();  // the newest 7 s of the history, while the replay is on screen
     void StopPlayback();  // stops the playback from outside; poses stay as last played
 };

@@ -135,3 +135,22 @@ TEST(DeadBall, ATackleOnAFreeBallLeavesNoOrderForTheNextUserCarrier) {
         EXPECT_FALSE(f.m->ordToBrackPlayer);
     }
 }
+
+TEST(DeadBall, TheReplayShowsOneBall) {
+    GoalFixture g;
+    Manager& m = *g.f.m;
+    g.f.ballObj->add<pf::MeshRenderer>()->mesh = "ball";
+    m.Ball_fobj->add<pf::MeshRenderer>()->mesh = "ball";
+    pf::setMeshVisible(m.Ball_Rep, false);
+    g.part->onTriggerEnter(*rightMouth(g.f.w));
+    g.f.run(6.6 + kFrame);
+    ASSERT_TRUE(m.isReplay);
+    EXPECT_TRUE(pf::meshVisible(m.Ball_Rep));
+    EXPECT_FALSE(pf::meshVisible(g.f.ballObj));  // parked
+    EXPECT_FALSE(pf::meshVisible(m.Ball_fobj));  // in the net
+    g.f.run(7.1);
+    ASSERT_FALSE(m.isReplay);
+    EXPECT_FALSE(pf::meshVisible(m.Ball_Rep));
+    EXPECT_TRUE(pf::meshVisible(g.f.ballObj));
+    EXPECT_TRUE(pf::meshVisible(m.Ball_fobj));
+}
