@@ -28,6 +28,8 @@ void Manager::btn_select_team(int side) { mySide = side; }
 
 void Manager::btn_start_game() {
     click(*this);
+    // The slideshow's music and its stepping routine end with the menu.
+    if (isPlayIm) btn_Stop_make();
     startRoutine(intro());
 }
 
