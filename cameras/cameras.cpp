@@ -7,6 +7,11 @@
 #include "match/manager.h"
 #include "platform/world.h"
 
+namespace {
+// A ball this close to the parking point is parked, not in play.
+constexpr float kParkedRadius = 0.5f;
+}  // namespace
+
 // Closes a fixed fraction of the gap to ball + offset every frame; the rotation stays the scene's.
 void ballCam::lateUpdate() {
     if (!_man) return;
@@ -17,6 +22,8 @@ void ballCam::lateUpdate() {
     if (!ballObj) ballObj = w->findWithTag("HasBall");
     if (ballObj) target = &ballObj->transform;
     if (!target) return;
+    // A ball parked off the pitch (a break, a restart) is not followed: the view stays on the pitch.
+    if (_man->exitBallPoss && pf::distance(target->position(), _man->exitBallPoss->position()) < kParkedRadius) return;
 
     float t = std::clamp(smoothSpeed, 0.0f, 1.0f);
     pf::Vec3 p = transform().position();

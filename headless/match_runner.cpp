@@ -124,6 +124,7 @@ void MatchRunner::rebuild() {
     pendingScene_ = -1;
     (void)index;  // the game has one scene
     trace_->attach(nullptr, nullptr, totalFrames_);
+    report_->sceneRestarted();
     world_.reset();
     manager_ = nullptr;
     std::string error;

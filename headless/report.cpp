@@ -7,8 +7,17 @@
 #include "match/manager.h"
 
 void Report::observe(const Manager* m, double gameSeconds) {
+    if (!m) {
+        gameSeconds_ = gameSeconds;
+        return;
+    }
+    // A restarted scene is a new match from its kick-off on; until then the report keeps the
+    // match that was played, not the fresh scene's 0 - 0.
+    if (restarted_) {
+        if (!m->isStopIntro) return;
+        *this = Report{};
+    }
     gameSeconds_ = gameSeconds;
-    if (!m) return;
     if (m->_tc) matchSecond_ = m->_tc->currentTime;
     // A fresh scene starts at 0 - 0: goals are only counted upwards.
     if (m->Count_GoolR > scoreR_) goals_.push_back({1, matchSecond_});

@@ -12,6 +12,8 @@ public:
     void observe(const Manager* m, double gameSeconds);
     void logLine(const std::string& text, int matchSecond);
     void kick(const std::string& kind);
+    // The scene was loaded again (the full-time panel's restart).
+    void sceneRestarted() { restarted_ = true; }
     bool fullTimeReached() const { return fullTimeAt_ >= 0; }
     std::string text(int userSide) const;
 
@@ -25,4 +27,5 @@ private:
     int throwIns_ = 0, goalLine_ = 0, corners_ = 0, keeperHolds_ = 0;
     bool prevLatchOut_ = false, prevLatchLine_ = false, prevKeeper_ = false;
     double gameSeconds_ = 0;
+    bool restarted_ = false;
 };

@@ -26,6 +26,16 @@ void crowd(seda* s, int state) {
     if (s) s->Stadium(state);
 }
 
+constexpr int kWhistleFlash = 0;
+constexpr int kMatchControls = 10;
+
+// A half-time or full-time panel is the only thing on the screen: the whistle's flash would show
+// through it and the joystick and buttons would be live over it.
+void hideBehindPanel(Manager& m) {
+    m.hideSlot(kWhistleFlash);
+    m.hideSlot(kMatchControls);
+}
+
 // Everybody walks back at the same pace after a goal.
 void everybodyAtSpeed(Manager& m, float speed) {
     for (pf::NavAgent* a : m.agents)
@@ -239,12 +249,14 @@ void Manager::stopForTimeOff() {
 void Manager::isHalfTime(int var) {
     if (var == 1) {
         stopForTimeOff();
+        hideBehindPanel(*this);
         showSlot(4);
         if (_sed) startRoutine(_sed->helper_2());
     } else if (var == 0) {
         placeAt(Ball_trans, centerPoss);
         waiting = false;
         hideSlot(4);
+        showSlot(kMatchControls);
         if (_sed) {
             _sed->can_half = false;
             _sed->Stadium(1);
@@ -257,6 +269,7 @@ void Manager::isHalfTime(int var) {
 void Manager::isEndTime(int var) {
     if (var == 1) {
         stopForTimeOff();
+        hideBehindPanel(*this);
         showSlot(5);
         if (_sed) {
             _sed->can_half = true;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "headless/options.h"
+#include "headless/report.h"
+#include "match/manager.h"
 #include "trace_reader.h"
 
 namespace {
@@ -82,3 +84,29 @@ TEST(Trace, EveryLineHasTimeFrameAndTypeAndTheLastIsTheSummary) {
 }
 
 }  // namespace
+
+// After the full-time panel's restart the report still describes the match that was played, until
+// the fresh scene kicks off a match of its own.
+TEST(Report, ARestartedSceneKeepsTheReportOfThePlayedMatchUntilItsKickOff) {
+    Report r;
+    Manager played;
+    played.isStopIntro = true;
+    r.observe(&played, 10.0);
+    played.Count_GoolL = 1;
+    r.observe(&played, 20.0);
+    played.Count_GoolL = 2;
+    r.observe(&played, 30.0);
+    r.logLine("_man.isEndTime(1);", 360);
+    r.sceneRestarted();
+    Manager fresh;  // 0 - 0, in the menu
+    for (double t = 31.0; t < 40.0; t += 1.0) r.observe(&fresh, t);
+    const std::string kept = r.text(0);
+    EXPECT_NE(kept.find("Full time: Left group (you) 2 - 0 Right group"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("Goals: 1' left, 1' left"), std::string::npos) << kept;
+
+    fresh.isStopIntro = true;  // the new match kicks off
+    r.observe(&fresh, 41.0);
+    const std::string next = r.text(0);
+    EXPECT_NE(next.find("Score: Left group (you) 0 - 0 Right group"), std::string::npos) << next;
+    EXPECT_NE(next.find("Goals: none"), std::string::npos) << next;
+}

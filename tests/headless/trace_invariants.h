@@ -34,10 +34,10 @@ struct TraceVerdict {
 
 namespace trace_rules {
 
-// Slots of the panels and of the kick-off banner, as the scene numbers them.
+// Slots of the panels and of the match controls, as the scene numbers them.
 constexpr int kHalfTimePanel = 4;
 constexpr int kFullTimePanel = 5;
-constexpr int kKickOffBanner = 10;
+constexpr int kMatchControls = 10;  // first shown at kick-off
 constexpr const char* kIntervalCrowd = "crowd/3";
 
 inline void breach(TraceRule& rule, const nlohmann::json& line, const std::string& what) {
@@ -62,7 +62,7 @@ inline TraceVerdict checkTrace(const std::vector<nlohmann::json>& lines) {
         const std::string type = line.value("type", "");
         if (type == "slot") {
             slots[line.value("slot", -1)] = line.value("active", false);
-            if (line.value("slot", -1) == kKickOffBanner && line.value("active", false)) kickedOff = true;
+            if (line.value("slot", -1) == kMatchControls && line.value("active", false)) kickedOff = true;
         } else if (type == "state") {
             const nlohmann::json& c = line["changes"];
             const bool holdsNow = c.contains("gollerTakeBall") ? c["gollerTakeBall"].get<bool>() : keeperHolds;

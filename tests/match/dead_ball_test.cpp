@@ -154,3 +154,23 @@ TEST(DeadBall, TheReplayShowsOneBall) {
     EXPECT_TRUE(pf::meshVisible(g.f.ballObj));
     EXPECT_TRUE(pf::meshVisible(m.Ball_fobj));
 }
+
+TEST(DeadBall, ABreakPanelIsAloneOnTheScreen) {
+    const int kWhistleFlash = 0, kMatchControls = 10, kHalfTimePanel = 4, kFullTimePanel = 5;
+    for (bool fullTime : {false, true}) {
+        SCOPED_TRACE(fullTime ? "full time" : "half time");
+        MatchFixture f;
+        f.start();
+        f.sides(1);
+        f.slots[kMatchControls]->setActive(true);
+        if (fullTime) f.m->isEndTime(1);
+        else f.m->isHalfTime(1);
+        EXPECT_TRUE(f.shown(fullTime ? kFullTimePanel : kHalfTimePanel));
+        EXPECT_FALSE(f.shown(kWhistleFlash));  // the stop's flash would show through the panel
+        EXPECT_FALSE(f.shown(kMatchControls));
+        if (!fullTime) {
+            f.m->isHalfTime(0);
+            EXPECT_TRUE(f.shown(kMatchControls));
+        }
+    }
+}
