@@ -38,7 +38,7 @@ TEST(DeadBall, ASecondGoalAfterASkipEndsTheFirstSequence) {
     ASSERT_FALSE(m.isGool);
     g.part->onTriggerEnter(*rightMouth(g.f.w));
     ASSERT_EQ(m.Count_GoolL, 2);
-    // The first sequence's step 7 would fall 8.7 s into the second one, inside its replay.
+    // The first sequence's return to the centre spot would fall 8.7 s into the second one, inside its replay.
     g.f.run(8.0);
     ASSERT_TRUE(m.isReplay);
     const uint64_t whistles = g.f.whistles();
@@ -69,7 +69,7 @@ TEST(DeadBall, AGoalSequenceHoldsABreakThatBeganInsideIt) {
             m.isHalfTime(1);
         }
         const uint64_t whistles = g.f.whistles();
-        g.f.run(5.0);  // past step 7
+        g.f.run(5.0);  // past the return to the centre spot at 19.7 s
         EXPECT_FALSE(m.isGool);
         EXPECT_EQ(m.waiting, breakBegins);
         EXPECT_EQ(g.f.whistles() - whistles, breakBegins ? 0u : 1u);
