@@ -8,23 +8,20 @@
 #include "ball/ball.h"
 #include "match/manager.h"
 #include "platform/world.h"
+#include "support/world_builder.h"
 
 struct BallFixture {
     pf::World world;
+    support::WorldBuilder build{world};
     Manager* man = nullptr;
     ball* part = nullptr;
 
     BallFixture() {
-        pf::GameObject* manObj = world.create("Manager");
-        manObj->setActive(false);
-        man = manObj->add<Manager>();
-        part = world.create("Ball", "Ball")->add<ball>();
-        part->_man = man;
-        man->_ball = part;
-        for (int i = 0; i < 13; ++i)
-            part->allOutPoints.push_back(&world.create("out_" + std::to_string(i))->transform);
-        for (int i = 0; i < 6; ++i)
-            part->allKornerPoints.push_back(&world.create("korner_" + std::to_string(i))->transform);
+        man = build.addManager("Manager", support::ManagerRole::Held);
+        build.addBall(man, {.tag = "Ball", .known = false});
+        part = man->_ball;
+        for (int i = 0; i < 13; ++i) part->allOutPoints.push_back(build.addPoint("out_" + std::to_string(i)));
+        for (int i = 0; i < 6; ++i) part->allKornerPoints.push_back(build.addPoint("korner_" + std::to_string(i)));
         for (int i = 0; i < 4; ++i) part->allKornercamera.push_back(world.create("kncam_" + std::to_string(i)));
         world.start();
     }

@@ -17,8 +17,11 @@
 
 #include "client/png_file.h"
 #include "platform/prefs.h"
+#include "support/trace_file.h"
 
 namespace window_test {
+
+using support::readTrace;
 
 inline std::string outPath(const std::string& name) { return std::string(FOOTBALL_BINARY_DIR) + "/" + name; }
 
@@ -104,13 +107,6 @@ inline int runGame(const std::string& args, const std::string& pointerScript = {
            outPath(logName) + "' 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline std::vector<nlohmann::json> readTrace(const std::string& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    for (std::string s; std::getline(in, s);) lines.push_back(nlohmann::json::parse(s));
-    return lines;
 }
 
 struct Rgb {

@@ -7,22 +7,22 @@
 
 #include "clock/timer_controller.h"
 #include "match/manager.h"
-#include "platform/log.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/log_capture.h"
+#include "support/world_builder.h"
 
 struct ClockFixture {
     static constexpr double kDt = 0.25;
     pf::World world;
+    support::WorldBuilder build{world};
+    support::LogCapture log;
     Manager* man = nullptr;
     TimerController* clock = nullptr;
     pf::UIText* display = nullptr;
-    std::vector<std::string> log;
 
     explicit ClockFixture(int totalTime) {
-        pf::GameObject* manObj = world.create("Manager");
-        manObj->setActive(false);
-        man = manObj->add<Manager>();
+        man = build.addManager("Manager", support::ManagerRole::Held);
         display = world.create("timerText")->add<pf::UIText>();
         display->text = "scene";
         clock = world.create("clock")->add<TimerController>();
@@ -31,20 +31,12 @@ struct ClockFixture {
         clock->_man = man;
         man->_tc = clock;
         world.start();
-        pf::log::setSink([this](pf::log::Level, std::string_view t) { log.emplace_back(t); });
     }
-    ~ClockFixture() { pf::log::setSink(nullptr); }
 
     double now() const { return world.time.time; }
     // Runs until game time reaches `t` (seconds since the world started).
-    void runTo(double t) {
-        while (world.time.time + 1e-9 < t) world.step(kDt);
-    }
-    int count(const std::string& line) const {
-        int n = 0;
-        for (auto& l : log) n += l == line;
-        return n;
-    }
+    void runTo(double t) { build.runUntil(t, kDt); }
+    int count(const std::string& line) const { return log.count(line); }
     int halfTimeCalls() const { return count("isHalfTime(1);"); }
     int fullTimeCalls() const { return count("_man.isEndTime(1);"); }
     // Kick-off: the introduction is over and the ball is live.

@@ -14,9 +14,13 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "support/log_capture.h"
+#include "support/world_builder.h"
 
 struct KeeperFixture {
     pf::World world;
+    support::WorldBuilder build{world};
+    support::LogCapture log;
     pf::AnimatorController controller;
     Manager* man = nullptr;
     ball* ballPart = nullptr;
@@ -26,7 +30,6 @@ struct KeeperFixture {
     pf::AudioSource* kick = nullptr;
     goler* keeperR = nullptr;
     goler* keeperL = nullptr;
-    std::vector<std::pair<pf::log::Level, std::string>> logLines;
 
     // `ballHasBody`: the ball carries a rigid body (and falls under gravity unless held).
     explicit KeeperFixture(bool ballHasBody = false) {
@@ -35,37 +38,24 @@ struct KeeperFixture {
             controller.states.push_back({s, pf::fullPathHash(s), 1.0f, true});
         controller.defaultState = "g_Idle";
 
-        pf::GameObject* manObj = world.create("Manager");
-        manObj->setActive(false);
-        man = manObj->add<Manager>();
-        parking = world.create("exitBallPoss");
-        parking->transform.setPosition({30.0f, 0.0f, 30.0f});
+        man = build.addManager("Manager", support::ManagerRole::Held);
+        parking = build.addObject("exitBallPoss", {30.0f, 0.0f, 30.0f});
         dummy = world.create("Ball_fobj");
         dummy->add<pf::MeshRenderer>();
         kick = world.create("kick")->add<pf::AudioSource>();
 
-        ballObj = world.create("Ball", "Ball");
-        ballObj->add<pf::MeshRenderer>();
-        if (ballHasBody) ballObj->add<pf::Rigidbody>();
-        ballPart = ballObj->add<ball>();
-        ballPart->_man = man;
-
-        man->Ball_obj = ballObj;
-        man->Ball_trans = &ballObj->transform;
+        ballObj = build.addBall(man, {.tag = "Ball", .mesh = "box", .body = ballHasBody});
+        ballPart = man->_ball;
         man->Ball_fobj = dummy;
         man->exitBallPoss = &parking->transform;
         man->au_kick = kick;
-        man->_ball = ballPart;
 
         keeperR = makeKeeper("keeperR", 20.0f, true);
         keeperL = makeKeeper("keeperL", -20.0f, false);
-        pf::log::setSink([this](pf::log::Level l, std::string_view t) { logLines.emplace_back(l, t); });
     }
-    ~KeeperFixture() { pf::log::setSink(nullptr); }
 
     goler* makeKeeper(const std::string& name, float z, bool right) {
-        pf::GameObject* o = world.create(name);
-        o->transform.setPosition({0.0f, 0.0f, z});
+        pf::GameObject* o = build.addObject(name, {0.0f, 0.0f, z});
         o->add<pf::Animator>()->controller = &controller;
         goler* k = o->add<goler>();
         k->target = &ballObj->transform;
@@ -77,20 +67,17 @@ struct KeeperFixture {
         k->distanceBall = 100.0f;  // no catch before the first measurement
         k->FakeBall_hand = child(name + "_hand", {0.0f, 1.0f, z});
         k->FakeBall_gn = child(name + "_gn", {0.0f, 0.1f, z + (right ? -0.3f : 0.3f)});
-        k->rightPoint = &world.create(name + "_right")->transform;
-        k->rightPoint->setPosition({1.0f, 0.5f, z});
-        k->leftPoint = &world.create(name + "_left")->transform;
-        k->leftPoint->setPosition({-1.0f, 0.5f, z});
+        k->rightPoint = build.addPoint(name + "_right", {1.0f, 0.5f, z});
+        k->leftPoint = build.addPoint(name + "_left", {-1.0f, 0.5f, z});
         k->camGate = world.create(name + "_cam");
         k->camGate->setActive(false);
         return k;
     }
 
+    // A fake ball: drawn only while the keeper holds it.
     pf::GameObject* child(const std::string& name, pf::Vec3 at) {
-        pf::GameObject* o = world.create(name);
-        o->transform.setPosition(at);
-        auto* mesh = o->add<pf::MeshRenderer>();
-        mesh->enabled = false;
+        pf::GameObject* o = build.addObject(name, at);
+        o->add<pf::MeshRenderer>()->enabled = false;
         return o;
     }
 
@@ -102,9 +89,5 @@ struct KeeperFixture {
     void putBall(pf::Vec3 at) { ballObj->transform.setPosition(at); }
     float x(const goler* k) const { return k->transform().position().x; }
     static std::string state(const goler* k) { return k->anim ? k->anim->currentName() : ""; }
-    int errorLines() const {
-        int n = 0;
-        for (auto& l : logLines) n += l.first == pf::log::Level::Error;
-        return n;
-    }
+    int errorLines() const { return log.count(pf::log::Level::Error); }
 };

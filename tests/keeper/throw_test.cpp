@@ -80,7 +80,7 @@ TEST(KeeperThrow, WithoutRigidBodyLogsAnErrorAndStillHandsBack) {
     const double caught = f.world.time.time;
     runUntil(f, [&] { return !f.man->stayCamWhenOut; });
     ASSERT_EQ(f.errorLines(), 1);
-    EXPECT_NE(f.logLines.back().second.find("needs a Rigidbody"), std::string::npos);
+    EXPECT_NE(f.log.lines.back().second.find("needs a Rigidbody"), std::string::npos);
     EXPECT_EQ(f.ballObj->transform.position(), f.keeperR->FakeBall_gn->transform.position());
     EXPECT_FALSE(pf::meshVisible(f.keeperR->FakeBall_hand));
     EXPECT_FALSE(pf::meshVisible(f.keeperR->FakeBall_gn));

@@ -11,15 +11,18 @@
 
 #include "cameras/cameras.h"
 #include "match/manager.h"
-#include "platform/log.h"
 #include "platform/nav.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/world.h"
 #include "players/player.h"
+#include "support/log_capture.h"
+#include "support/world_builder.h"
 
 struct MatchFixture {
     pf::World w;
+    support::WorldBuilder build{w};
+    support::LogCapture log;
     Manager* m = nullptr;
     pf::GameObject* ballObj = nullptr;
     pf::GameObject* exitPoint = nullptr;
@@ -29,78 +32,48 @@ struct MatchFixture {
     std::vector<pf::AudioSource*> sounds;
     FollowOnZ* followR = nullptr;
     FollowOnZ* followL = nullptr;
-    std::vector<std::string> log;
 
     explicit MatchFixture(int perGroup = 3) {
         pf::setPrefs(pf::Prefs{});
-        pf::log::setSink([this](pf::log::Level, std::string_view text) { log.emplace_back(text); });
         w.create("pitch")->add<pf::NavSurface>()->size = {60.0f, 0.0f, 80.0f};
 
-        auto* manObj = w.create("manager");
-        m = manObj->add<Manager>();
-        ballObj = w.create("ball", "Ball");
+        m = build.addManager("manager", support::ManagerRole::Live);
+        ballObj = build.addBall(m, {.tag = "Ball", .part = false});
         m->target = &ballObj->transform;
-        m->Ball_obj = ballObj;
-        m->Ball_trans = &ballObj->transform;
         m->Ball_Rep = w.create("replay ball");
         m->Ball_Rep->add<pf::MeshRenderer>()->mesh = "ball";
         m->Ball_fobj = w.create("dummy ball");
-        exitPoint = w.create("parking");
-        exitPoint->transform.setPosition({40.0f, 0.0f, 0.0f});
+        exitPoint = build.addObject("parking", {40.0f, 0.0f, 0.0f});
         m->exitBallPoss = &exitPoint->transform;
-        centre = w.create("centre spot");
-        centre->transform.setPosition({0.0f, 0.0f, 1.0f});
+        centre = build.addObject("centre spot", {0.0f, 0.0f, 1.0f});
         m->centerPoss = &centre->transform;
-        m->GateRG = &w.create("gate R")->transform;
-        m->GateLG = &w.create("gate L")->transform;
-        m->arrowPlayer = w.create("arrow player");
-        m->arrowFPlayer = w.create("arrow chaser");
-        m->Drible_up_point = &w.create("dribble up")->transform;
-        m->Drible_dn_point = &w.create("dribble down")->transform;
+        build.addGoals(m, pf::Vec3(0.0f), pf::Vec3(0.0f));
+        build.addArrows(m);
+        m->Drible_up_point = build.addPoint("dribble up");
+        m->Drible_dn_point = build.addPoint("dribble down");
         followR = quietComponent<FollowOnZ>(m->fozr = w.create("follow R"));
         followL = quietComponent<FollowOnZ>(m->fozl = w.create("follow L"));
-        for (int n = 0; n < objSlot::Count; ++n) {
-            slots.push_back(w.create("slot " + std::to_string(n)));
-            slots.back()->setActive(false);
-        }
-        m->obj = slots;
-        for (int n = 0; n < audSlot::Count; ++n) sounds.push_back(w.create("aud " + std::to_string(n))->add<pf::AudioSource>());
-        m->aud = sounds;
+        slots = build.addSlots(m, false);
+        sounds = build.addSounds(m);
 
         for (int i = 0; i < perGroup; ++i) {
-            right.push_back(footballer("R" + std::to_string(i), true, {-3.0f - 2.0f * i, 0.0f, -8.0f}));
-            left.push_back(footballer("L" + std::to_string(i), false, {3.0f + 2.0f * i, 0.0f, 8.0f}));
-            m->agentsRG.push_back(right.back()->agent);
-            m->agentsLG.push_back(left.back()->agent);
+            // Names are appended rather than concatenated: GCC 12 warns falsely about "R" + text here.
+            std::string r = "R", l = "L";
+            r += std::to_string(i);
+            l += std::to_string(i);
+            right.push_back(footballer(r, true, {-3.0f - 2.0f * i, 0.0f, -8.0f}));
+            left.push_back(footballer(l, false, {3.0f + 2.0f * i, 0.0f, 8.0f}));
         }
     }
-    ~MatchFixture() { pf::log::setSink(nullptr); }
 
     // A component whose own creation and per-frame calls never run.
-    template <class T> T* quietComponent(pf::GameObject* o) {
-        T* c = o->add<T>();
-        c->awoken = true;
-        c->enabled = false;
-        return c;
-    }
+    template <class T> T* quietComponent(pf::GameObject* o) { return build.addQuiet<T>(o); }
 
     player* footballer(const std::string& name, bool rightGroup, pf::Vec3 at) {
-        auto* o = w.create(name);
-        o->transform.setPosition(at);
-        auto* agent = o->add<pf::NavAgent>();
-        auto* p = quietComponent<player>(o);
-        p->agent = agent;
-        p->Name = name;
-        p->isRG = rightGroup;
-        p->isLG = !rightGroup;
-        p->_man = m;
-        auto* place = w.create(name + " place");
-        place->transform.setPosition(at);
-        p->format_position = &place->transform;
-        return p;
+        return build.addFootballer(m, {.name = name, .rightGroup = rightGroup, .at = at, .formation = at, .quiet = true});
     }
 
-    void start() { ASSERT_TRUE(w.start()); }
+    void start() { build.start(); }
 
     // Fills the side lists as the kick-off does (the user plays the right group) and lets play run.
     void sides(int mySide = 1) {
@@ -119,9 +92,5 @@ struct MatchFixture {
     pf::Vec3 ballAt() const { return ballObj->transform.position(); }
     bool shown(int n) const { return slots[n]->activeSelf(); }
     uint64_t whistles() const { return sounds[0]->generation; }
-    int count(const std::string& line) const {
-        int n = 0;
-        for (auto& l : log) n += l == line;
-        return n;
-    }
+    int count(const std::string& line) const { return log.count(line); }
 };

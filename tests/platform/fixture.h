@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/log.h"
 #include "platform/method.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/world.h"
+#include "support/log_capture.h"
 
 namespace fx {
 
@@ -69,26 +69,7 @@ inline pf::Routine waitThen(double seconds, std::function<void()> then) {
     then();
 }
 
-// Every log line written while it lives.
-struct LogCapture {
-    std::vector<std::pair<pf::log::Level, std::string>> lines;
-    LogCapture() {
-        pf::log::setSink([this](pf::log::Level l, std::string_view t) { lines.emplace_back(l, t); });
-    }
-    ~LogCapture() { pf::log::setSink(nullptr); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    int count(pf::log::Level level) const {
-        int n = 0;
-        for (auto& l : lines) n += l.first == level;
-        return n;
-    }
-    bool has(pf::log::Level level, std::string_view part) const {
-        for (auto& l : lines)
-            if (l.first == level && l.second.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
+using support::LogCapture;
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 struct TempDir {

@@ -4,7 +4,7 @@
 // markers and any number of footballers with an agent, an animator and their fake balls.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "platform/render.h"
 #include "platform/world.h"
 #include "players/player.h"
+#include "support/world_builder.h"
 
 namespace fixture {
 
@@ -47,8 +48,8 @@ inline pf::AnimatorController footballerStates() {
 
 struct Pitch {
     pf::World world;
+    support::WorldBuilder build{world};
     pf::AnimatorController states = footballerStates();
-    std::vector<std::unique_ptr<pf::AudioClip>> clips;
 
     Manager* man = nullptr;
     seda* sed = nullptr;
@@ -74,9 +75,7 @@ struct Pitch {
         floor->center = pf::Vec3(0.0f, -0.5f, 0.0f);
         floor->size = pf::Vec3(200.0f, 1.0f, 200.0f);
 
-        pf::GameObject* manObj = world.create("Manager");
-        manObj->setActive(false);
-        man = manObj->add<Manager>();
+        man = build.addManager("Manager", support::ManagerRole::Held);
 
         pf::GameObject* voice = world.create("Seda");
         sed = voice->add<seda>();
@@ -85,29 +84,20 @@ struct Pitch {
         for (int i = 0; i < 67; ++i) sed->clips.push_back(clip("line " + std::to_string(i), 1.0f));
         man->_sed = sed;
 
-        ballObj = world.create("Ball");
-        ballObj->transform.setPosition(pf::Vec3(0.0f, 0.11f, 0.0f));
-        ballObj->add<pf::MeshRenderer>()->mesh = "ball";
-        if (ballHasBody) body = ballObj->add<pf::Rigidbody>();
-        ballPart = ballObj->add<ball>();
-        ballPart->_man = man;
-        man->Ball_obj = ballObj;
-        man->Ball_trans = &ballObj->transform;
-        man->_ball = ballPart;
+        ballObj = build.addBall(man, {.at = pf::Vec3(0.0f, 0.11f, 0.0f), .mesh = "ball", .body = ballHasBody});
+        body = ballObj->get<pf::Rigidbody>();
+        ballPart = man->_ball;
 
-        gateR = point("GateR", pf::Vec3(0.0f, 1.0f, 50.0f));
-        gateL = point("GateL", pf::Vec3(0.0f, 1.0f, -50.0f));
-        man->GateRG = gateR;
-        man->GateLG = gateL;
+        build.addGoals(man, pf::Vec3(0.0f, 1.0f, 50.0f), pf::Vec3(0.0f, 1.0f, -50.0f));
+        gateR = man->GateRG;
+        gateL = man->GateLG;
         man->GateToShootPlayer = gateR;
         man->GateToShootAI = gateL;
         man->exitBallPoss = point("Parking", pf::Vec3(60.0f, 0.0f, 0.0f));
         man->centerPoss = point("Centre", pf::Vec3(0.0f));
-        man->arrowPlayer = world.create("ArrowPlayer");
-        man->arrowFPlayer = world.create("ArrowFPlayer");
+        build.addArrows(man);
 
-        pf::GameObject* kickObj = world.create("Kick");
-        kick = kickObj->add<pf::AudioSource>();
+        kick = world.create("Kick")->add<pf::AudioSource>();
         kick->clip = clip("kick", 0.2f);
         man->au_kick = kick;
 
@@ -121,33 +111,19 @@ struct Pitch {
     Pitch(const Pitch&) = delete;
     Pitch& operator=(const Pitch&) = delete;
 
-    const pf::AudioClip* clip(const std::string& name, float seconds) {
-        clips.push_back(std::make_unique<pf::AudioClip>());
-        clips.back()->name = name;
-        clips.back()->duration = seconds;
-        return clips.back().get();
-    }
-
-    pf::Transform* point(const std::string& name, pf::Vec3 at) {
-        pf::GameObject* o = world.create(name);
-        o->transform.setPosition(at);
-        return &o->transform;
-    }
+    const pf::AudioClip* clip(const std::string& name, float seconds) { return build.addClip(name, seconds); }
+    pf::Transform* point(const std::string& name, pf::Vec3 at) { return build.addPoint(name, at); }
 
     // A footballer of the right group (rightGroup) or the left group, facing +z.
     player* addPlayer(const std::string& name, bool rightGroup, pf::Vec3 at) {
-        pf::GameObject* o = world.create(name);
-        o->transform.setPosition(at);
-        pf::NavAgent* agent = o->add<pf::NavAgent>();
-        o->add<pf::Animator>()->controller = &states;
-        player* p = o->add<player>();
-        p->isRG = rightGroup;
-        p->isLG = !rightGroup;
-        p->Name = name;
+        player* p = build.addFootballer(man, {.name = name,
+                                              .rightGroup = rightGroup,
+                                              .at = at,
+                                              .formation = at + pf::Vec3(0.0f, 0.0f, 3.0f),
+                                              .states = &states});
+        pf::GameObject* o = p->gameObject;
         p->Number = std::to_string(players.size() + 1);
-        p->_man = man;
         p->_sed = sed;
-        p->format_position = point(name + " formation", at + pf::Vec3(0.0f, 0.0f, 3.0f));
 
         p->BallFake = world.create(name + " fake ball");
         p->BallFake->add<pf::MeshRenderer>()->mesh = "ball";
@@ -165,29 +141,22 @@ struct Pitch {
         p->auNameNormal = calm;
         p->auNameHight = excited;
 
-        (rightGroup ? man->agentsRG : man->agentsLG).push_back(agent);
         players.push_back(p);
         return p;
     }
 
-    void start() { ASSERT_TRUE(world.start()); }
+    void start() { build.start(); }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.step(kFrame);
     }
     double now() const { return world.time.time; }
     // Steps until game time reaches `t`.
-    void runUntil(double t) {
-        while (world.time.time + 1e-9 < t) world.step(kFrame);
-    }
+    void runUntil(double t) { build.runUntil(t, kFrame); }
     void runFor(double seconds) { runUntil(now() + seconds); }
 
     int kicks() const { return int(kick->generation); }
     bool heardLine(int position) const { return count("line " + std::to_string(position)) > 0; }
-    int count(const std::string& clipName) const {
-        int n = 0;
-        for (auto& h : heard) n += h == clipName;
-        return n;
-    }
+    int count(const std::string& clipName) const { return int(std::count(heard.begin(), heard.end(), clipName)); }
 };
 
 inline const std::string& state(const player* p) { return p->anim->currentName(); }

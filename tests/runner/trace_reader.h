@@ -7,14 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "runner/match_runner.h"
+#include "support/trace_file.h"
 
-inline std::vector<nlohmann::json> readTrace(const std::string& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    std::string s;
-    while (std::getline(in, s)) lines.push_back(nlohmann::json::parse(s));
-    return lines;
-}
+using support::readTrace;
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,7 +1,6 @@
 #pragma once
 // A match manager wired by hand to the panels, sounds and marks that the menu controls use.
 // Only the controls under test run: the manager's own set-up and frame loop stay out.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,13 +10,15 @@
 #include "platform/app.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "support/world_builder.h"
 
 struct MenuScene {
     pf::World w;
+    support::WorldBuilder build{w};
     pf::AudioClip sound;  // long enough to keep playing through a test
-    Manager* man = w.create("manager")->add<Manager>();
+    Manager* man = build.addManager("manager", support::ManagerRole::Quiet);
     seda* sed = w.create("seda")->add<seda>();
-    TimerController* tc = w.create("clock")->add<TimerController>();
+    TimerController* tc = build.addQuiet<TimerController>(w.create("clock"));
     pf::UISlider* slider = w.create("slider")->add<pf::UISlider>();
     pf::UIImage* img = w.create("img")->add<pf::UIImage>();
     std::vector<std::string> opened;  // addresses handed to the system
@@ -25,16 +26,8 @@ struct MenuScene {
     MenuScene() {
         pf::setPrefs(pf::Prefs());
         sound.duration = 60.0f;
-        man->awoken = true;
-        man->enabled = false;
-        tc->awoken = true;
-        tc->enabled = false;
-        for (int i = 0; i < objSlot::Count; ++i) man->obj.push_back(w.create("obj" + std::to_string(i)));
-        for (int i = 0; i < audSlot::Count; ++i) {
-            auto* src = w.create("aud" + std::to_string(i))->add<pf::AudioSource>();
-            src->clip = &sound;
-            man->aud.push_back(src);
-        }
+        build.addSlots(man, true);
+        build.addSounds(man, &sound);
         sed->snd_st = w.create("crowd")->add<pf::AudioSource>();
         man->_sed = sed;
         man->_tc = tc;
@@ -48,15 +41,8 @@ struct MenuScene {
     }
     ~MenuScene() { pf::app::setServices({}); }
 
-    pf::Transform* place(const std::string& name, pf::Vec3 p) {
-        pf::GameObject* o = w.create(name);
-        o->transform.setPosition(p);
-        return &o->transform;
-    }
+    pf::Transform* place(const std::string& name, pf::Vec3 p) { return build.addPoint(name, p); }
     uint64_t clicks() const { return man->aud[audSlot::Click]->generation; }
     bool shown(int slot) const { return man->obj[slot]->activeSelf(); }
-    void run(double seconds, double dt = 0.1) {
-        double end = w.time.time + seconds;
-        while (w.time.time < end - 1e-9) w.step(dt);
-    }
+    void run(double seconds, double dt = 0.1) { build.runUntil(w.time.time + seconds, dt); }
 };
