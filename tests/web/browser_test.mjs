@@ -1,0 +1,183 @@
+// The browser build in headless Chromium on a landscape phone screen with touch: start the
+// match from the menu, skip the introduction, steer with the on-screen joystick for two
+// seconds, and check from the page's console (the match trace and the steering lines) that the
+// footballer moved and the clock ran, and from a screenshot that the pitch fills the screen.
+// Then the same again with the server gone and the browser offline: the service worker's
+// cache alone starts the match.
+//   node tests/web/browser_test.mjs SITE_DIR [SCREENSHOT.png]
+import {spawn} from 'node:child_process';
+import {writeFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+import {greenShare, readPng} from './png.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = process.argv[2];
+const shotFile = process.argv[3] ?? join(site ?? '.', '..', 'browser-test.png');
+if (!site) {
+  console.error('usage: node tests/web/browser_test.mjs SITE_DIR [SCREENSHOT.png]');
+  process.exit(2);
+}
+const VIEW = {width: 915, height: 412};
+const CANVAS = {w: 1280, h: 720};
+const STICK_REST = {x: 200, y: 540};  // the joystick's place on the game's canvas
+const MIN_GREEN = 0.30;
+const MIN_MOVE = 1.0;                 // metres the steered footballer must cover in two seconds
+
+let passed = 0, failed = 0;
+function check(name, ok, detail) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  ok ? passed++ : failed++;
+}
+
+// Canvas points to CSS pixels: the canvas is fitted whole into the page and centred.
+function toPage(p) {
+  const scale = Math.min(VIEW.width / CANVAS.w, VIEW.height / CANVAS.h);
+  return {x: (VIEW.width - CANVAS.w * scale) / 2 + p.x * scale, y: (VIEW.height - CANVAS.h * scale) / 2 + p.y * scale};
+}
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [join(here, '..', '..', 'web', 'serve.mjs'), site, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+    server.on('error', reject);
+    server.stdout.on('data', (d) => {
+      const m = /http:\/\/localhost:(\d+)\//.exec(String(d));
+      if (m) resolve({server, url: `http://localhost:${m[1]}/`});
+    });
+    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const v = await test();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+// Where a showing control bound to `method` is, in CSS pixels; null while it is not showing.
+async function control(page, method) {
+  const s = await page.evaluate((m) => window.Module && Module.calledRun ? Module.ccall('football_control_at', 'string', ['string'], [m]) : '', method);
+  if (!s) return null;
+  const [x, y] = s.split(' ').map(Number);
+  return {x, y};
+}
+
+async function tapControl(page, method, seconds) {
+  const at = await waitFor(`the ${method} control`, () => control(page, method), seconds);
+  await page.touchscreen.tap(at.x, at.y);
+  return at;
+}
+
+// Opens the page, starts the match and waits for open play; returns the console lines.
+async function startMatch(page, url, lines) {
+  await page.goto(url, {waitUntil: 'load'});
+  await waitFor('the game to load', () => lines.some((l) => l === 'football: ready'), 120);
+  await tapControl(page, 'btn_start_game', 60);
+  await tapControl(page, 'btn_skip_intro', 60);
+  await waitFor('open play (steering lines)', () => lines.some((l) => l.startsWith('steer ')), 60);
+}
+
+function steerLines(lines) {
+  return lines.filter((l) => l.startsWith('steer ')).map((l) => {
+    const f = l.split(' ');
+    return {name: f[1], x: +f[2], z: +f[4], h: +f[6], v: +f[7]};
+  });
+}
+
+function clockTimes(lines) {
+  const times = [];
+  for (const l of lines) {
+    if (!l.startsWith('{')) continue;
+    try {
+      const j = JSON.parse(l);
+      if (j.type === 'state' && j.changes && 'clock.currentTime' in j.changes) times.push(j.changes['clock.currentTime']);
+    } catch { /* not a trace line */ }
+  }
+  return times;
+}
+
+const {server, url} = await startServer();
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless=new', '--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+         '--ignore-gpu-blocklist', '--autoplay-policy=user-gesture-required'],
+});
+let exitCode = 1;
+try {
+  const page = await browser.newPage();
+  await page.emulate({
+    viewport: {...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true},
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/150.0 Mobile Safari/537.36',
+  });
+  let lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+
+  await startMatch(page, url, lines);
+  // Steer right and up on the stick for two seconds.
+  const before = steerLines(lines).length;
+  const clockBefore = clockTimes(lines);
+  const rest = toPage(STICK_REST);
+  await page.touchscreen.touchStart(rest.x, rest.y);
+  const t0 = Date.now();
+  while (Date.now() - t0 < 2000) {
+    const k = Math.min(1, (Date.now() - t0) / 300);
+    await page.touchscreen.touchMove(rest.x + 45 * k, rest.y - 25 * k);
+    await sleep(50);
+  }
+  await page.touchscreen.touchEnd();
+  await sleep(500);
+  const steer = steerLines(lines).slice(before);
+  const pushed = steer.filter((s) => Math.hypot(s.h, s.v) > 0.3);
+  const name = pushed.length ? pushed[0].name : '';
+  const mine = steer.filter((s) => s.name === name);
+  const moved = mine.length > 1 ? Math.hypot(mine.at(-1).x - mine[0].x, mine.at(-1).z - mine[0].z) : 0;
+  check('the joystick deflects the stick', pushed.length >= 4, `${pushed.length} of ${steer.length} steering lines pushed`);
+  check('the controlled footballer moves', moved >= MIN_MOVE, `${name || '(none)'} moved ${moved.toFixed(2)} m`);
+  const clock = clockTimes(lines);
+  const last = clock.at(-1) ?? 0, first = clockBefore.at(-1) ?? 0;
+  check('the match clock runs', clock.length > clockBefore.length && last > first, `clock ${first} -> ${last}`);
+
+  const shot = await page.screenshot({type: 'png'});
+  writeFileSync(shotFile, shot);
+  const green = greenShare(readPng(shot));
+  check('the screenshot is mostly pitch', green >= MIN_GREEN, `${(green * 100).toFixed(1)} % pitch green (${shotFile})`);
+  const frames = lines.filter((l) => l.startsWith('frames '));
+  if (frames.length) console.log('frame counter: ' + frames.at(-1));
+
+  // Offline: once every file is cached, the game starts with no server and no network.
+  const cached = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    for (let i = 0; i < 600 && !(reg.active && reg.active.state === 'activated'); i++) await new Promise((r) => setTimeout(r, 100));
+    const names = await caches.keys();
+    let count = 0;
+    for (const n of names) count += (await (await caches.open(n)).keys()).length;
+    return {active: reg.active ? reg.active.state : 'none', count};
+  });
+  check('the service worker caches the site', cached.active === 'activated' && cached.count > 5, `${cached.count} files, worker ${cached.active}`);
+  server.kill();
+  await page.setOfflineMode(true);
+  lines = [];
+  await page.reload({waitUntil: 'load'}).catch(() => {});
+  lines.length = 0;
+  await startMatch(page, url, lines);
+  check('offline, the match starts from the cache', steerLines(lines).length > 0, `${lines.length} console lines`);
+  exitCode = failed ? 1 : 0;
+} catch (e) {
+  console.log('FAIL ' + e.message);
+  failed++;
+} finally {
+  await browser.close();
+  server.kill();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : exitCode);
