@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/site (the game, its scene and sounds, one
 # index.html, the web app manifest and the offline service worker) and serves it:
-#   scripts/web.sh [--no-serve] [--port N]
-# Installs what is missing first: emscripten and chromium from Debian, Bullet's source from
-# Debian's source archive (once per build folder), the navigation library from npm.
+#   scripts/web.sh [--no-serve] [--no-install] [--port N] [--dir BUILD_DIR]
+# Installs what is missing first (unless --no-install): emscripten and chromium from Debian,
+# Bullet's source from Debian's source archive (once per build folder), the navigation library
+# from npm, and the sounds.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 serve=1
+install=1
+out="$here/build-web"
 port="${FOOTBALL_WEB_PORT:-8080}"
 while [ $# -gt 0 ]; do
   case "$1" in
     --no-serve) serve=0 ;;
+    --no-install) install=0 ;;
     --port) port="$2"; shift ;;
-    *) echo "web.sh: unknown argument $1 (use --no-serve, --port N)" >&2; exit 2 ;;
+    --dir) out="$(mkdir -p "$2" && cd "$2" && pwd)"; shift ;;
+    *) echo "web.sh: unknown argument $1 (use --no-serve, --no-install, --port N, --dir BUILD_DIR)" >&2; exit 2 ;;
   esac
   shift
 done
-out="$here/build-web"
+# Debian's emscripten runs its JavaScript tools with the system's node modules.
 export NODE_PATH=/usr/share/nodejs
 
-bash "$here/scripts/install-deps.sh"
-bash "$here/scripts/install-web-deps.sh" "$out"
-bash "$here/scripts/make-sounds.sh"
+if [ "$install" = 1 ]; then
+  bash "$here/scripts/install-deps.sh"
+  bash "$here/scripts/install-web-deps.sh" "$out"
+  bash "$here/scripts/make-sounds.sh"
+fi
 
 if [ ! -f "$out/build.ninja" ]; then
   emcmake cmake -S "$here/web" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -3,7 +3,8 @@
 // seconds, and check from the page's console (the match trace and the steering lines) that the
 // footballer moved and the clock ran, and from a screenshot that the pitch fills the screen.
 // Then the same again with the server gone and the browser offline: the service worker's
-// cache alone starts the match.
+// cache alone starts the match, and the preferences kept in the browser's storage come back
+// (the introduction, seen once, can be skipped at once instead of after its first-time delay).
 //   node tests/web/browser_test.mjs SITE_DIR [SCREENSHOT.png]
 import {spawn} from 'node:child_process';
 import {writeFileSync} from 'node:fs';
@@ -25,6 +26,8 @@ const CANVAS = {w: 1280, h: 720};
 const STICK_REST = {x: 200, y: 540};  // the joystick's place on the game's canvas
 const MIN_GREEN = 0.30;
 const MIN_MOVE = 1.0;                 // metres the steered footballer must cover in two seconds
+const FIRST_SKIP_AFTER = 15;          // seconds a first-time player waits for the skip control (19 in the game)
+const SEEN_SKIP_WITHIN = 8;           // seconds within which it shows once the introduction was seen
 
 let passed = 0, failed = 0;
 function check(name, ok, detail) {
@@ -76,13 +79,17 @@ async function tapControl(page, method, seconds) {
   return at;
 }
 
-// Opens the page, starts the match and waits for open play; returns the console lines.
+// Opens the page, starts the match and waits for open play; returns how many seconds the
+// introduction's skip control took to show.
 async function startMatch(page, url, lines) {
   await page.goto(url, {waitUntil: 'load'});
   await waitFor('the game to load', () => lines.some((l) => l === 'football: ready'), 120);
   await tapControl(page, 'btn_start_game', 60);
+  const started = Date.now();
   await tapControl(page, 'btn_skip_intro', 60);
+  const skipAfter = (Date.now() - started) / 1000;
   await waitFor('open play (steering lines)', () => lines.some((l) => l.startsWith('steer ')), 60);
+  return skipAfter;
 }
 
 function steerLines(lines) {
@@ -118,11 +125,12 @@ try {
     viewport: {...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true},
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/150.0 Mobile Safari/537.36',
   });
-  let lines = [];
+  const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('page error: ' + e.message));
 
-  await startMatch(page, url, lines);
+  const firstSkip = await startMatch(page, url, lines);
+  check('a first-time player waits for the skip control', firstSkip >= FIRST_SKIP_AFTER, `${firstSkip.toFixed(1)} s`);
   // Steer right and up on the stick for two seconds.
   const before = steerLines(lines).length;
   const clockBefore = clockTimes(lines);
@@ -164,13 +172,15 @@ try {
     return {active: reg.active ? reg.active.state : 'none', count};
   });
   check('the service worker caches the site', cached.active === 'activated' && cached.count > 5, `${cached.count} files, worker ${cached.active}`);
+  const stored = await page.evaluate(() => localStorage.getItem('football.prefs') ?? '');
+  check('the preferences are in the browser storage', /btnintro/.test(stored), JSON.stringify(stored.slice(0, 80)));
+
   server.kill();
   await page.setOfflineMode(true);
-  lines = [];
-  await page.reload({waitUntil: 'load'}).catch(() => {});
   lines.length = 0;
-  await startMatch(page, url, lines);
+  const seenSkip = await startMatch(page, url, lines);
   check('offline, the match starts from the cache', steerLines(lines).length > 0, `${lines.length} console lines`);
+  check('the stored preferences are read back', seenSkip <= SEEN_SKIP_WITHIN, `skip control after ${seenSkip.toFixed(1)} s`);
   exitCode = failed ? 1 : 0;
 } catch (e) {
   console.log('FAIL ' + e.message);
