@@ -1,7 +1,8 @@
 // The browser build in headless Chromium on a landscape phone screen with touch: start the
 // match from the menu, skip the introduction, steer with the on-screen joystick for two
 // seconds, and check from the page's console (the match trace and the steering lines) that the
-// footballer moved and the clock ran, and from a screenshot that the pitch fills the screen.
+// footballer moved and the clock ran, and from a screenshot that the pitch fills the screen;
+// another tab in front hides the page, which pauses the match.
 // Then the same again with the server gone and the browser offline: the service worker's
 // cache alone starts the match, and the preferences kept in the browser's storage come back
 // (the introduction, seen once, can be skipped at once instead of after its first-time delay).
@@ -24,6 +25,7 @@ if (!site) {
 const VIEW = {width: 915, height: 412};
 const CANVAS = {w: 1280, h: 720};
 const STICK_REST = {x: 200, y: 540};  // the joystick's place on the game's canvas
+const RUN_BUTTON = {x: 1040, y: 520};  // and the RUN button's
 const MIN_GREEN = 0.30;
 const MIN_MOVE = 1.0;                 // metres the steered footballer must cover in two seconds
 const FIRST_SKIP_AFTER = 15;          // seconds a first-time player waits for the skip control (19 in the game)
@@ -99,6 +101,23 @@ function steerLines(lines) {
   });
 }
 
+// Distance covered by the footballer `name` over consecutive steering lines.
+function distance(steer, name) {
+  let d = 0;
+  for (let i = 1; i < steer.length; i++)
+    if (steer[i].name === name && steer[i - 1].name === name) d += Math.hypot(steer[i].x - steer[i - 1].x, steer[i].z - steer[i - 1].z);
+  return d;
+}
+
+// Median speed between consecutive steering lines (a quarter second apart) of one footballer.
+function speed(steer) {
+  const v = [];
+  for (let i = 1; i < steer.length; i++)
+    if (steer[i].name === steer[i - 1].name) v.push(Math.hypot(steer[i].x - steer[i - 1].x, steer[i].z - steer[i - 1].z) / 0.25);
+  v.sort((a, b) => a - b);
+  return v.length ? v[v.length >> 1] : 0;
+}
+
 function clockTimes(lines) {
   const times = [];
   for (const l of lines) {
@@ -131,26 +150,38 @@ try {
 
   const firstSkip = await startMatch(page, url, lines);
   check('a first-time player waits for the skip control', firstSkip >= FIRST_SKIP_AFTER, `${firstSkip.toFixed(1)} s`);
-  // Steer right and up on the stick for two seconds.
+  // Steer right and up on the stick for two seconds, then two more with a second finger on RUN.
   const before = steerLines(lines).length;
   const clockBefore = clockTimes(lines);
   const rest = toPage(STICK_REST);
-  await page.touchscreen.touchStart(rest.x, rest.y);
-  const t0 = Date.now();
-  while (Date.now() - t0 < 2000) {
-    const k = Math.min(1, (Date.now() - t0) / 300);
-    await page.touchscreen.touchMove(rest.x + 45 * k, rest.y - 25 * k);
-    await sleep(50);
+  const stick = await page.touchscreen.touchStart(rest.x, rest.y);
+  async function drag(ms, t0) {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      const k = Math.min(1, (Date.now() - t0) / 300);
+      await stick.move(rest.x + 45 * k, rest.y - 25 * k);
+      await sleep(50);
+    }
   }
-  await page.touchscreen.touchEnd();
+  const t0 = Date.now();
+  await drag(2000, t0);
+  const walked = steerLines(lines).length;
+  const runAt = toPage(RUN_BUTTON);
+  const run = await page.touchscreen.touchStart(runAt.x, runAt.y);
+  await drag(2000, t0);
+  await run.end();
+  await stick.end();
   await sleep(500);
-  const steer = steerLines(lines).slice(before);
-  const pushed = steer.filter((s) => Math.hypot(s.h, s.v) > 0.3);
+  const all = steerLines(lines);
+  const walk = all.slice(before, walked), sprint = all.slice(walked + 2);
+  const pushed = walk.filter((s) => Math.hypot(s.h, s.v) > 0.3);
   const name = pushed.length ? pushed[0].name : '';
-  const mine = steer.filter((s) => s.name === name);
-  const moved = mine.length > 1 ? Math.hypot(mine.at(-1).x - mine[0].x, mine.at(-1).z - mine[0].z) : 0;
-  check('the joystick deflects the stick', pushed.length >= 4, `${pushed.length} of ${steer.length} steering lines pushed`);
-  check('the controlled footballer moves', moved >= MIN_MOVE, `${name || '(none)'} moved ${moved.toFixed(2)} m`);
+  check('the joystick deflects the stick', pushed.length >= 4, `${pushed.length} of ${walk.length} steering lines pushed`);
+  const moved = distance(walk, name);
+  check('the controlled footballer moves', moved >= MIN_MOVE, `${name || '(none)'} moved ${moved.toFixed(2)} m in two seconds`);
+  const walkSpeed = speed(walk), sprintSpeed = speed(sprint);
+  check('a second finger on RUN sprints while the stick steers', sprintSpeed > walkSpeed * 1.15,
+        `${walkSpeed.toFixed(2)} m/s walking, ${sprintSpeed.toFixed(2)} m/s with RUN held`);
   const clock = clockTimes(lines);
   const last = clock.at(-1) ?? 0, first = clockBefore.at(-1) ?? 0;
   check('the match clock runs', clock.length > clockBefore.length && last > first, `clock ${first} -> ${last}`);
@@ -161,6 +192,21 @@ try {
   check('the screenshot is mostly pitch', green >= MIN_GREEN, `${(green * 100).toFixed(1)} % pitch green (${shotFile})`);
   const frames = lines.filter((l) => l.startsWith('frames '));
   if (frames.length) console.log('frame counter: ' + frames.at(-1));
+
+  // Hidden behind another tab, the match stops on its pause panel and stays there.
+  const shown = lines.length;
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(1000);
+  await page.bringToFront();
+  await sleep(300);
+  const back = lines.length;
+  await sleep(1500);
+  const paused = lines.slice(shown).some((l) => l.includes('"type":"slot","slot":9,"active":true'));
+  const steeredAfter = lines.slice(back).filter((l) => l.startsWith('steer ')).length;
+  check('a hidden page pauses the match', paused && steeredAfter === 0,
+        `pause panel ${paused ? 'shown' : 'not shown'}, ${steeredAfter} steering lines after coming back`);
+  await other.close();
 
   // Offline: once every file is cached, the game starts with no server and no network.
   const cached = await page.evaluate(async () => {
