@@ -34,7 +34,7 @@ if [ ! -f "$out/build.ninja" ]; then
   emcmake cmake -S "$here/web" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBULLET_SOURCE_DIR="$out/deps/bullet" >/dev/null
 fi
-ninja -C "$out" -j "${FOOTBALL_WEB_JOBS:-$(nproc)}" football
+ninja -C "$out" -j "${FOOTBALL_WEB_JOBS:-$(nproc)}"
 node "$here/web/package-site.mjs" "$here" "$out/site"
 
 if [ "$serve" = 1 ]; then
