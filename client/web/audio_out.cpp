@@ -19,7 +19,7 @@ EM_JS(int, football_audio_open, (), {
     var Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return 0;
     var ctx = new Ctx({latencyHint: 'interactive'});
-    Module.footballAudio = {ctx: ctx, next: 0};
+    Module.footballAudio = {ctx: ctx, next: 0, played: 0};
     return ctx.sampleRate | 0;
 });
 
@@ -47,6 +47,7 @@ EM_JS(void, football_audio_push, (const float* samples, int frames), {
     src.connect(a.ctx.destination);
     src.start(a.next);
     a.next += frames / a.ctx.sampleRate;
+    a.played += frames;
 });
 
 EM_JS(void, football_audio_close, (), {

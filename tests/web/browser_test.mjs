@@ -86,12 +86,20 @@ async function tapControl(page, method, seconds) {
 async function startMatch(page, url, lines) {
   await page.goto(url, {waitUntil: 'load'});
   await waitFor('the game to load', () => lines.some((l) => l === 'football: ready'), 120);
+  const beforeTap = await page.evaluate(() => Module.footballAudio ? Module.footballAudio.ctx.state : 'none');
   await tapControl(page, 'btn_start_game', 60);
+  await sleep(300);
+  const afterTap = await page.evaluate(() => ({
+    audio: Module.footballAudio ? Module.footballAudio.ctx.state : 'none',
+    played: Module.footballAudio ? Module.footballAudio.played : 0,
+    fullscreen: !!document.fullscreenElement,
+  }));
   const started = Date.now();
   await tapControl(page, 'btn_skip_intro', 60);
   const skipAfter = (Date.now() - started) / 1000;
   await waitFor('open play (steering lines)', () => lines.some((l) => l.startsWith('steer ')), 60);
-  return skipAfter;
+  const played = await page.evaluate(() => Module.footballAudio ? Module.footballAudio.played : 0);
+  return {skipAfter, beforeTap, afterTap, played};
 }
 
 function steerLines(lines) {
@@ -135,7 +143,7 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
   headless: true,
   args: ['--headless=new', '--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-         '--ignore-gpu-blocklist', '--autoplay-policy=user-gesture-required'],
+         '--ignore-gpu-blocklist'],
 });
 let exitCode = 1;
 try {
@@ -148,8 +156,11 @@ try {
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('page error: ' + e.message));
 
-  const firstSkip = await startMatch(page, url, lines);
-  check('a first-time player waits for the skip control', firstSkip >= FIRST_SKIP_AFTER, `${firstSkip.toFixed(1)} s`);
+  const first = await startMatch(page, url, lines);
+  check('a first-time player waits for the skip control', first.skipAfter >= FIRST_SKIP_AFTER, `${first.skipAfter.toFixed(1)} s`);
+  check('sound starts with the first tap', first.beforeTap === 'suspended' && first.afterTap.audio === 'running' && first.played > 0,
+        `audio ${first.beforeTap} before, ${first.afterTap.audio} after, ${first.played} frames played`);
+  check('the first tap goes fullscreen', first.afterTap.fullscreen, first.afterTap.fullscreen ? 'fullscreen' : 'not fullscreen');
   // Steer right and up on the stick for two seconds, then two more with a second finger on RUN.
   const before = steerLines(lines).length;
   const clockBefore = clockTimes(lines);
@@ -183,8 +194,8 @@ try {
   check('a second finger on RUN sprints while the stick steers', sprintSpeed > walkSpeed * 1.15,
         `${walkSpeed.toFixed(2)} m/s walking, ${sprintSpeed.toFixed(2)} m/s with RUN held`);
   const clock = clockTimes(lines);
-  const last = clock.at(-1) ?? 0, first = clockBefore.at(-1) ?? 0;
-  check('the match clock runs', clock.length > clockBefore.length && last > first, `clock ${first} -> ${last}`);
+  const clockEnd = clock.at(-1) ?? 0, clockStart = clockBefore.at(-1) ?? 0;
+  check('the match clock runs', clock.length > clockBefore.length && clockEnd > clockStart, `clock ${clockStart} -> ${clockEnd}`);
 
   const shot = await page.screenshot({type: 'png'});
   writeFileSync(shotFile, shot);
@@ -224,7 +235,7 @@ try {
   server.kill();
   await page.setOfflineMode(true);
   lines.length = 0;
-  const seenSkip = await startMatch(page, url, lines);
+  const seenSkip = (await startMatch(page, url, lines)).skipAfter;
   check('offline, the match starts from the cache', steerLines(lines).length > 0, `${lines.length} console lines`);
   check('the stored preferences are read back', seenSkip <= SEEN_SKIP_WITHIN, `skip control after ${seenSkip.toFixed(1)} s`);
   exitCode = failed ? 1 : 0;
