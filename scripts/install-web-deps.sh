@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the browser build and its test need, when missing:
+# Installs what the browser build and its test need beyond the Debian packages of
+# scripts/install-deps.sh, when missing:
 #   scripts/install-web-deps.sh BUILD_DIR
-# Debian packages (emscripten, chromium), Bullet's source from Debian's source archive into
+# node and npm when the machine has none, Bullet's source from Debian's source archive into
 # BUILD_DIR/deps/bullet (through an apt source list kept in the build folder, so the system's
 # own lists stay as they are), and the npm packages of web/ and tests/web/.
 set -euo pipefail
@@ -9,16 +10,10 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:?usage: install-web-deps.sh BUILD_DIR}"
 mkdir -p "$out" && out="$(cd "$out" && pwd)"
 
-PACKAGES=(emscripten chromium dpkg-dev xz-utils ca-certificates)
 missing=()
 # node and npm may come from elsewhere than Debian (npm is inside some nodejs builds).
 command -v node >/dev/null 2>&1 || missing+=(nodejs)
 command -v npm >/dev/null 2>&1 || missing+=(npm)
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   SUDO=""
