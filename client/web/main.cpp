@@ -140,6 +140,8 @@ private:
     uint64_t worldFrame_ = 0;
     bool wasShowing_ = false;
     bool hidden_ = false;
+    bool touchSeen_ = false;  // a touch screen: held upright, the page asks to be turned
+    bool upright_ = false;
     double last_ = 0.0;
     double runSeconds_ = 0.0, nextSteerLog_ = 0.0;
     std::vector<double> intervals_, work_;
@@ -218,6 +220,7 @@ void WebApp::noticeWorld() {
 
 bool WebApp::pointerDown(long id, glm::vec2 cssPx) {
     noticeWorld();
+    if (id != client::TouchControls::kMouse) touchSeen_ = true;
     glm::vec2 p = canvas_.toCanvas(toDrawable(cssPx));
     const bool showing = controlsShowing();
     if (showing && touch_.hitsButton(p) && touch_.pointerDown(id, p)) {
@@ -405,6 +408,10 @@ void WebApp::frame() {
     drawW_ = w;
     drawH_ = h;
     canvas_ = client::fitCanvas(drawW_, drawH_);
+    // A phone turned upright covers the match with a request to turn it back: pause it.
+    const bool upright = touchSeen_ && cssH_ > cssW_;
+    if (upright && !upright_ && controlsShowing()) togglePause();
+    upright_ = upright;
 
     noticeWorld();
     feedInput();

@@ -204,6 +204,23 @@ try {
   const frames = lines.filter((l) => l.startsWith('frames '));
   if (frames.length) console.log('frame counter: ' + frames.at(-1));
 
+  // Turned upright, the phone shows a request to turn it back and the match pauses; turned back,
+  // Escape on a keyboard resumes it.
+  const level = lines.length;
+  await page.setViewport({width: VIEW.height, height: VIEW.width, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await sleep(700);
+  const turnShown = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  const uprightPaused = lines.slice(level).some((l) => l.includes('"type":"slot","slot":9,"active":true'));
+  await page.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true});
+  await sleep(300);
+  await page.keyboard.press('Escape');
+  const resumedAt = lines.length;
+  await sleep(1200);
+  const resumed = lines.slice(resumedAt).filter((l) => l.startsWith('steer ')).length;
+  check('held upright, the page asks to turn and the match pauses', turnShown && uprightPaused,
+        `request ${turnShown ? 'shown' : 'not shown'}, pause panel ${uprightPaused ? 'shown' : 'not shown'}`);
+  check('Escape resumes the match', resumed > 0, `${resumed} steering lines after Escape`);
+
   // Hidden behind another tab, the match stops on its pause panel and stays there.
   const shown = lines.length;
   const other = await browser.newPage();
