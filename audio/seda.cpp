@@ -9,6 +9,13 @@
 
 namespace {
 
+// Of three lines in a row that tell the score, the one for it: `first` a draw, the next the
+// right group ahead, the last the left group ahead.
+int scoreLine(const Manager& m, int first) {
+    if (m.Count_GoolR == m.Count_GoolL) return first;
+    return m.Count_GoolR > m.Count_GoolL ? first + 1 : first + 2;
+}
+
 // How one commentary cue decides and what it says. A cue with a draw goes on only when a
 // uniform pick from 1..drawOf equals drawHit; the draw comes before the silence test.
 struct Cue {
@@ -115,11 +122,7 @@ pf::Routine seda::helper_2() {
     Stadium(3);
     if (can_half) playLine(56);
     co_await pf::WaitSeconds{9.2};
-    if (can_half && _man) {
-        if (_man->Count_GoolR == _man->Count_GoolL) playLine(57);
-        else if (_man->Count_GoolR > _man->Count_GoolL) playLine(58);
-        else playLine(59);
-    }
+    if (can_half && _man) playLine(scoreLine(*_man, 57));
     co_await pf::WaitSeconds{5};
     if (can_half) playLine(65);
 }
@@ -129,11 +132,7 @@ pf::Routine seda::helper_3() {
     Stadium(3);
     if (can_half) playLine(60);
     co_await pf::WaitSeconds{3.2};
-    if (can_half && _man) {
-        if (_man->Count_GoolR == _man->Count_GoolL) playLine(61);
-        else if (_man->Count_GoolR > _man->Count_GoolL) playLine(62);
-        else playLine(63);
-    }
+    if (can_half && _man) playLine(scoreLine(*_man, 61));
     co_await pf::WaitSeconds{4.5};
     if (can_half) playLine(64);
 }
@@ -151,4 +150,12 @@ void seda::playLine(int position) {
     if (!snd || !clip) return;
     snd->clip = clip;
     snd->play();
+}
+
+void commentary(seda* s, int cue) {
+    if (s) s->Gozaresh(cue);
+}
+
+void crowd(seda* s, int state) {
+    if (s) s->Stadium(state);
 }

@@ -64,7 +64,7 @@ void ball::onTriggerEnter(pf::GameObject& volume) {
         takepoint_OB();
         _man->isOut = true;
         stopPlay(_man);
-        _man->ball_haved_side_now = 9;
+        _man->ball_haved_side_now = possession::DeadBall;
     }
     if (volume.tag == "KornerBox" && !once_kb) {
         once_kb = true;
@@ -73,11 +73,11 @@ void ball::onTriggerEnter(pf::GameObject& volume) {
         _man->isKorner = true;
         _man->isKornerFix = true;
         stopPlay(_man);
-        _man->ball_haved_side_now = 9;
+        _man->ball_haved_side_now = possession::DeadBall;
     }
     if (volume.tag == "gollColider") {
         if (!_man->isGool) countGoal(_man, volume.name);
-        _man->ball_haved_side_now = 9;
+        _man->ball_haved_side_now = possession::DeadBall;
     }
 }
 

@@ -14,18 +14,21 @@ struct ball : pf::Component {
     const pf::MethodTable* methods() const override;
 
     // --- Fields, in declaration order ---
-    pf::Transform* outPoint = nullptr;
-    pf::Transform* kornerPoint = nullptr;
-    pf::Transform* KornerRotePoint = nullptr;
+    pf::Transform* outPoint = nullptr;  // throw-in spot chosen at the last touch-line exit
+    pf::Transform* kornerPoint = nullptr;  // corner spot chosen at the last goal-line exit
+    pf::Transform* KornerRotePoint = nullptr;  // the point the corner taker turns to face
+    // the corner camera of the chosen corner, switched on by the corner routine
     pf::GameObject* KornerCamera = nullptr;
-    std::vector<pf::Transform*> allOutPoints;      // 13 entries
-    std::vector<pf::Transform*> allKornerPoints;   // 6 entries
-    std::vector<pf::GameObject*> allKornercamera;  // 4 entries
-    Manager* _man = nullptr;
-    std::string pointName;
-    std::string kpointName;
-    bool once_ob = false;
-    bool once_kb = false;
+    // throw-in spots; entry n belongs to touch-line volume "OB_n" (1 to 12), 13 entries
+    std::vector<pf::Transform*> allOutPoints;
+    // corner spots R-d, R-u, L-d, L-u, then the facing points of the R and L ends
+    std::vector<pf::Transform*> allKornerPoints;
+    std::vector<pf::GameObject*> allKornercamera;  // corner cameras R-d, R-u, L-d, L-u
+    Manager* _man = nullptr;  // the match manager
+    std::string pointName;  // name of the last touch-line volume handled
+    std::string kpointName;  // name of the last goal-line volume handled
+    bool once_ob = false;  // touch-line latch: a throw-in is pending or under way, further exits are ignored
+    bool once_kb = false;  // goal-line latch: a corner or goal kick is pending or under way
 
     void onTriggerEnter(pf::GameObject& volume) override;
     void takepoint_OB();

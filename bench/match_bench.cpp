@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "headless/match_runner.h"
+#include "app/register_components.h"
+#include "runner/match_runner.h"
 #include "match/manager.h"
 #include "platform/log.h"
 
@@ -71,4 +72,12 @@ BENCHMARK(BM_WholeMatch)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(tr
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The benchmarks' own entry: the game's components are made known before any scene loads.
+int main(int argc, char** argv) {
+    registerGameComponents();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

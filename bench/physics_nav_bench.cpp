@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "match/register_components.h"
+#include "app/register_components.h"
 #include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/scene.h"

@@ -2,6 +2,7 @@
 // camera's offset.
 #include "cameras/cameras.h"
 #include "match/manager.h"
+#include "match/placement.h"
 
 namespace {
 struct ZoomLevel {
@@ -19,8 +20,8 @@ void Manager::btn_set_camZoom(int level) {
     if (level >= 1 && level <= 3) {
         const ZoomLevel& z = kZoomLevels[level - 1];
         pf::Transform* place = this->*z.mark;
-        if (tik && place) tik->setPosition(place->position());
+        placeAt(tik, place);
         if (_mainCamera) _mainCamera->offset = z.offset;
     }
-    if (pf::AudioSource* click = sound(3)) click->play();
+    playSound(audSlot::Click);
 }

@@ -43,6 +43,9 @@ void FollowOnZ::defult() {
     pf::Vec3 p = transform().position();
     p.z = 0.0f;
     transform().setPosition(p);
+    // While paused game time stands still: a second call due at the same instant adds nothing.
+    if (pf::time().time == restCallAt) return;
+    restCallAt = pf::time().time;
     invoke("ispass", 5.0f);
 }
 

@@ -9,10 +9,10 @@ struct ballCam : pf::Component {
     const char* typeName() const override { return kTypeName; }
     void bind(pf::Binder& b) override;
 
-    float smoothSpeed = 0.125f;
-    pf::Vec3 offset{0.0f};
-    pf::Transform* target = nullptr;
-    Manager* _man = nullptr;
+    float smoothSpeed = 0.125f;  // fraction of the remaining way the ball camera covers each frame
+    pf::Vec3 offset{0.0f};  // camera position relative to the ball; the zoom buttons replace it
+    pf::Transform* target = nullptr;  // the ball, looked up every frame
+    Manager* _man = nullptr;  // the match manager
 
     void lateUpdate() override;
 };
@@ -23,13 +23,15 @@ struct FollowOnZ : pf::Component {
     void bind(pf::Binder& b) override;
     const pf::MethodTable* methods() const override;
 
-    pf::Transform* target = nullptr;
-    float followDistance = 3.0f;
-    float minZ = -13.5f;
-    float maxZ = 2.5f;
-    float followSpeed = 5.0f;
+    pf::Transform* target = nullptr;  // what the group tracks along z
+    float followDistance = 3.0f;  // the group aims at the target's z minus this
+    float minZ = -13.5f;  // lowest z the group may take
+    float maxZ = 2.5f;  // highest z the group may take
+    float followSpeed = 5.0f;  // tracking rate per second
+    // rest place from the scene; the rest mode always uses z = 0, so nothing reads it
     float defultPoss = 0.0f;
-    bool isDefult = false;
+    bool isDefult = false;  // rest mode: the group heads for z = 0 until the next pass
+    double restCallAt = -1.0;  // game time of the last "ispass" asked: one per instant, not per paused frame
 
     void update() override;
     void defult();
@@ -42,12 +44,12 @@ struct happyCam : pf::Component {
     const char* typeName() const override { return kTypeName; }
     void bind(pf::Binder& b) override;
 
-    pf::Transform* target = nullptr;
-    float distance = 5.0f;
-    float dis_hight = 0.5f;
-    float speed = 30.0f;
-    Manager* _man = nullptr;
-    float currentAngle = 0.0f;
+    pf::Transform* target = nullptr;  // centre of the orbit, taken every frame from the last carrier
+    float distance = 5.0f;  // orbit radius
+    float dis_hight = 0.5f;  // height above the target as a multiple of distance
+    float speed = 30.0f;  // orbit speed in degrees a second
+    Manager* _man = nullptr;  // the match manager
+    float currentAngle = 0.0f;  // orbit angle in degrees; only grows
 
     void update() override;
 };
@@ -57,12 +59,12 @@ struct replayCam : pf::Component {
     const char* typeName() const override { return kTypeName; }
     void bind(pf::Binder& b) override;
 
-    pf::Transform* target = nullptr;
-    float distance = 5.0f;
-    float dis_hight = 0.5f;
-    float speed = 30.0f;
-    Manager* _man = nullptr;
-    float currentAngle = 0.0f;
+    pf::Transform* target = nullptr;  // centre of the orbit
+    float distance = 5.0f;  // orbit radius
+    float dis_hight = 0.5f;  // height above the target as a multiple of distance
+    float speed = 30.0f;  // orbit speed in degrees a second
+    Manager* _man = nullptr;  // the match manager
+    float currentAngle = 0.0f;  // orbit angle in degrees; only grows
 
     void lateUpdate() override;
 };

@@ -1,20 +1,52 @@
 #include "client/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace client {
 
 bool Canvas::contains(glm::vec2 windowPx) const {
-    glm::vec2 c = toCanvas(windowPx);
-    return c.x >= 0.0f && c.y >= 0.0f && c.x <= kCanvasW && c.y <= kCanvasH;
+    return windowPx.x >= 0.0f && windowPx.y >= 0.0f && windowPx.x <= window.x && windowPx.y <= window.y;
 }
 
 Canvas fitCanvas(int width, int height) {
     Canvas c;
     c.window = {float(std::max(width, 1)), float(std::max(height, 1))};
     c.scale = std::min(c.window.x / kCanvasW, c.window.y / kCanvasH);
-    c.offset = (c.window - glm::vec2(kCanvasW, kCanvasH) * c.scale) * 0.5f;
+    c.size = c.window / c.scale;
     return c;
+}
+
+namespace {
+// One axis: a span over the whole design stretches, anything else shifts by the share of the
+// slack its anchor takes (none from the near edge, half at the centre, all from the far edge).
+void placeAxis(float pos, float size, int anchor, float design, float slack, float* outPos, float* outSize) {
+    if (pos <= 0.5f && pos + size >= design - 0.5f) {
+        *outPos = pos;
+        *outSize = size + slack;
+        return;
+    }
+    *outPos = pos + slack * 0.5f * float(anchor + 1);
+    *outSize = size;
+}
+}  // namespace
+
+PlacedRect placeRect(glm::vec2 designPos, glm::vec2 designSize, Anchor anchor, const Canvas& canvas) {
+    PlacedRect r;
+    const glm::vec2 slack = canvas.slack();
+    placeAxis(designPos.x, designSize.x, anchor.x, kCanvasW, slack.x, &r.pos.x, &r.size.x);
+    placeAxis(designPos.y, designSize.y, anchor.y, kCanvasH, slack.y, &r.pos.y, &r.size.y);
+    return r;
+}
+
+glm::vec2 placePoint(glm::vec2 p, Anchor anchor, const Canvas& canvas) {
+    return p + canvas.slack() * 0.5f * glm::vec2(float(anchor.x + 1), float(anchor.y + 1));
+}
+
+float dpToWindowPixels(float dp, glm::vec2 window) {
+    const float diagonalPx = std::sqrt(window.x * window.x + window.y * window.y);
+    const float pxPerDp = diagonalPx / (kPhoneDiagonalInches * 160.0f);  // 160 dp to the inch
+    return dp * pxPerDp;
 }
 
 }  // namespace client

@@ -456,6 +456,15 @@ bool SceneRenderer::cameraBasis(pf::Vec3* right, pf::Vec3* forward) const {
     return true;
 }
 
+bool SceneRenderer::project(pf::Vec3 point, glm::vec2* windowPx) const {
+    if (!haveCamera_) return false;
+    const glm::vec4 clip = viewProj_ * glm::vec4(point, 1.0f);
+    if (clip.w <= 1e-4f) return false;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    *windowPx = {(ndc.x * 0.5f + 0.5f) * viewport_.x, (0.5f - ndc.y * 0.5f) * viewport_.y};
+    return true;
+}
+
 void SceneRenderer::draw(const pf::World& world, int width, int height, float cheer) {
     const float t = float(world.time.unscaledTime);
     gatherer_.gather(world, float(world.time.time), lists_);
@@ -488,6 +497,8 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
     float aspect = float(std::max(width, 1)) / float(std::max(height, 1));
     glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 5.0f, 150.0f)), aspect, 0.05f, 250.0f);
     glm::mat4 viewProj = proj * viewMatrix(ct);
+    viewProj_ = viewProj;
+    viewport_ = {float(std::max(width, 1)), float(std::max(height, 1))};
     glm::vec3 eye = ct.position();
 
     glEnable(GL_DEPTH_TEST);

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "client/text_shaping.h"
+
 namespace client {
 
 struct TextRaster::Impl {
@@ -45,7 +47,7 @@ bool TextRaster::open(const std::string& fontPath, std::string* error) {
 bool TextRaster::render(const std::string& s, int px, std::vector<uint8_t>* alpha, int* w, int* h) {
     TTF_Font* f = impl_->font(px);
     if (!f) return false;
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* raw = renderShapedText(f, s);
     if (!raw) return false;
     SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
@@ -64,7 +66,7 @@ bool TextRaster::render(const std::string& s, int px, std::vector<uint8_t>* alph
 int TextRaster::width(const std::string& s, int px) {
     TTF_Font* f = impl_->font(px);
     int w = 0, h = 0;
-    if (!f || s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    if (!f || s.empty() || !measureShapedText(f, s, &w, &h)) return 0;
     return w;
 }
 

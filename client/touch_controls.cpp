@@ -23,12 +23,21 @@ Axes axesForCamera(glm::vec2 stick, pf::Vec3 cameraRight, pf::Vec3 cameraForward
 }
 
 TouchControls::TouchControls() {
-    buttons_ = {
-        {110, "SHOOT", {1160.0f, 610.0f}, 68.0f},
-        {32, "PASS", {1010.0f, 648.0f}, 56.0f},
-        {109, "CROSS", {1190.0f, 492.0f}, 46.0f},
-        {108, "RUN", {1040.0f, 520.0f}, 46.0f},
+    designButtons_ = {
+        {110, "SHOOT", {1170.0f, 615.0f}, 68.0f},
+        {32, "PASS", {1020.0f, 650.0f}, 56.0f},
+        {109, "CROSS", {1200.0f, 490.0f}, 48.0f},
+        {108, "RUN", {1055.0f, 520.0f}, 48.0f},
     };
+    buttons_ = designButtons_;
+}
+
+void TouchControls::layout(const Canvas& canvas) {
+    const Anchor lowerLeft{-1, 1}, lowerRight{1, 1};
+    rest_ = placePoint(kStickRest, lowerLeft, canvas);
+    zoneMin_ = placePoint(kZoneMin, lowerLeft, canvas);
+    zoneMax_ = placePoint(kZoneMax, lowerLeft, canvas);
+    for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i].centre = placePoint(designButtons_[i].centre, lowerRight, canvas);
 }
 
 bool TouchControls::hitsButton(glm::vec2 p) const {

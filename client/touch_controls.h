@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "client/canvas.h"
 #include "platform/input.h"
 #include "platform/math.h"
 
@@ -41,6 +42,9 @@ struct PadButton {
 class TouchControls {
 public:
     TouchControls();
+    // Places the stick at the canvas's lower left edge and the buttons at its lower right; a
+    // held stick or button keeps its pointer.
+    void layout(const Canvas& canvas);
 
     // Pointers in canvas points. Returns whether the pointer was taken by a control.
     bool pointerDown(long id, glm::vec2 point);
@@ -66,9 +70,13 @@ public:
     static constexpr long kMouse = -2;  // the mouse as a pointer id
 
 private:
-    glm::vec2 rest_{200.0f, 540.0f};
+    // Design places (1280 x 720): the stick anchored to the lower left, the buttons to the lower right.
+    static constexpr glm::vec2 kStickRest{170.0f, 560.0f};
+    static constexpr glm::vec2 kZoneMin{0.0f, 250.0f}, kZoneMax{600.0f, 720.0f};
+    std::vector<PadButton> designButtons_;
+    glm::vec2 rest_ = kStickRest;
     float radius_ = 100.0f;
-    glm::vec2 zoneMin_{0.0f, 250.0f}, zoneMax_{600.0f, 720.0f};
+    glm::vec2 zoneMin_ = kZoneMin, zoneMax_ = kZoneMax;
     std::vector<PadButton> buttons_;
     bool stickHeld_ = false;
     long stickPointer_ = -1;

@@ -319,7 +319,7 @@ void drawGameUi(UiRenderer& ui, const std::vector<UiItem>& items, const pf::Game
                       it.object == pressed ? glm::vec4(1.0f, 0.95f, 0.7f, 1) : glm::vec4(1, 1, 1, 1));
         } else if (r.alpha > 0.0f) {
             // Panels get rounded corners; bands and backdrops spanning the canvas stay square.
-            bool spans = it.size.x >= kCanvasW - 1.0f || it.size.y >= kCanvasH - 1.0f;
+            bool spans = it.size.x >= kCanvasW - 1.0f || it.size.y >= kCanvasH - 1.0f;  // a full span stays square
             float radius = !spans && it.size.x > 40.0f && it.size.y > 40.0f ? 14.0f : 0.0f;
             ui.rect(it.pos, it.size, bg, scaled(bg, 0.85f), radius);
         }

@@ -11,7 +11,14 @@ bool inside(const UiItem& it, glm::vec2 p) {
 
 }  // namespace
 
-std::vector<UiItem> collectUi(const pf::World& world) {
+PlacedRect placeUiRect(const pf::GameObject& object, const pf::UIRect& rect, const Canvas& canvas) {
+    pf::Vec3 t = object.transform.position();
+    Anchor anchor;
+    if (!rect.anchor.empty()) pf::parseUIAnchor(rect.anchor, &anchor);  // the scene checks name bad ones
+    return placeRect({rect.x + t.x, rect.y + t.y}, {rect.w, rect.h}, anchor, canvas);
+}
+
+std::vector<UiItem> collectUi(const pf::World& world, const Canvas& canvas) {
     std::vector<UiItem> items;
     for (auto& o : world.objects) {
         if (!o->activeInHierarchy()) continue;
@@ -20,9 +27,9 @@ std::vector<UiItem> collectUi(const pf::World& world) {
         UiItem it;
         it.object = o.get();
         it.rect = rect;
-        pf::Vec3 t = o->transform.position();
-        it.pos = {rect->x + t.x, rect->y + t.y};
-        it.size = {rect->w, rect->h};
+        PlacedRect placed = placeUiRect(*o, *rect, canvas);
+        it.pos = placed.pos;
+        it.size = placed.size;
         for (auto& c : o->components) {
             if (auto* b = dynamic_cast<pf::UIButton*>(c.get()); b && b->enabled) it.control = true;
             if (auto* s = dynamic_cast<pf::UISlider*>(c.get()); s && s->enabled) it.control = true;

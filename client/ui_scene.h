@@ -1,11 +1,13 @@
 #pragma once
 // The game's UI as the window sees it: every showing object with a UIRect, placed on the canvas
-// at its rect offset by its transform's position (x, y in canvas points, y down; the scene moves
-// selection marks by moving transforms), ordered by layer; and which control a tap lands on.
+// at its rect offset by its transform's position (x, y in design points, y down; the scene moves
+// selection marks by moving transforms) and moved with the canvas edges its anchor names,
+// ordered by layer; and which control a tap lands on.
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "client/canvas.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -20,7 +22,9 @@ struct UiItem {
 };
 
 // Showing UI objects from the bottom layer to the top (scene order within a layer).
-std::vector<UiItem> collectUi(const pf::World& world);
+std::vector<UiItem> collectUi(const pf::World& world, const Canvas& canvas = fitCanvas(int(kCanvasW), int(kCanvasH)));
+// The canvas rectangle of one UI rect on its object (as collectUi places it).
+PlacedRect placeUiRect(const pf::GameObject& object, const pf::UIRect& rect, const Canvas& canvas);
 
 // The control under a canvas point: the topmost button or slider there, unless a panel with a
 // mostly opaque background lies above it. Null when the tap hits no control.

@@ -18,38 +18,32 @@
 #include "client/canvas.h"
 #include "client/gl_api.h"
 #include "client/gpu.h"
+#include "client/match_panels.h"
 #include "client/png_file.h"
 #include "client/pointer_script.h"
 #include "client/scene_renderer.h"
 #include "client/touch_controls.h"
 #include "client/ui_renderer.h"
 #include "client/ui_scene.h"
-#include "headless/match_runner.h"
-#include "match/manager.h"
+#include "runner/match_runner.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "players/player.h"
 
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr int kPauseSlot = 9;
-constexpr int kControlsSlot = 10;
 constexpr int kBenchWarmupFrames = 120;
 constexpr int kBenchFrames = 600;
 constexpr int kBenchGiveUpFrames = 20000;
+constexpr double kRecordingLeadSeconds = 0.5;  // frames drawn before a screenshot in a recording run
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-bool slotShowing(const Manager* m, int slot) {
-    auto* o = m ? m->slot(slot) : nullptr;
-    return o && o->activeInHierarchy();
-}
-
 class WindowApp {
 public:
-    explicit WindowApp(Options options) : options_(std::move(options)), runner_(makeRunnerOptions(options_)) {}
+    explicit WindowApp(Options options)
+        : options_(std::move(options)), runner_(makeRunnerOptions(options_), desktopServices()) {}
     ~WindowApp();
     int run();
 
@@ -60,6 +54,10 @@ private:
             o.skipIntro = true;
         }
         return o;
+    }
+    static DesktopServices desktopServices() {
+        return {[](const std::string& address) { pf::app::openWithDesktop(address); },
+                [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); }};
     }
     bool openWindow();
     void loadPointerScript();
@@ -132,7 +130,8 @@ bool WindowApp::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options_.benchRender ? 0 : SDL_WINDOW_RESIZABLE);
-    window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+    window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.windowWidth, options_.windowHeight, flags);
     if (!window_) {
         std::fprintf(stderr, "football: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -179,13 +178,7 @@ glm::vec2 WindowApp::toDrawable(glm::vec2 windowPx) const {
     return windowPx * glm::vec2(float(drawW_) / std::max(ww, 1), float(drawH_) / std::max(wh, 1));
 }
 
-bool WindowApp::controlsShowing() const {
-    const Manager* m = runner_.manager();
-    const pf::World* w = runner_.world();
-    // Hidden through a goal's celebration and replay too: nobody is steered then.
-    return m && w && slotShowing(m, kControlsSlot) && !slotShowing(m, kPauseSlot) && w->time.timeScale > 0.0f &&
-           !m->isReplay && !m->isGool && !m->isHappy;
-}
+bool WindowApp::controlsShowing() const { return runner_.view().controlsShowing; }
 
 void WindowApp::noticeWorld() {
     // The scene was loaded again: every remembered object is gone.
@@ -208,7 +201,7 @@ void WindowApp::pointerDown(long id, glm::vec2 windowPx) {
         return;
     }
     if (runner_.world()) {
-        auto items = client::collectUi(*runner_.world());
+        auto items = client::collectUi(*runner_.world(), canvas_);
         if (const client::UiItem* hit = client::controlAt(items, p)) {
             bool slider = hit->object->get<pf::UISlider>() != nullptr;
             held_[id] = {hit->object, slider, false};
@@ -225,7 +218,7 @@ void WindowApp::pointerMove(long id, glm::vec2 windowPx) {
     glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
     if (it->second.touchControls) touch_.pointerMove(id, p);
     if (it->second.slider && runner_.world()) {
-        for (auto& item : client::collectUi(*runner_.world()))
+        for (auto& item : client::collectUi(*runner_.world(), canvas_))
             if (item.object == it->second.object) client::dragSlider(item, p.x);
     }
 }
@@ -240,17 +233,12 @@ void WindowApp::pointerUp(long id, glm::vec2 windowPx) {
     if (!h.object || h.slider || !runner_.world()) return;
     // A button clicks when the finger leaves it where it went down.
     glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
-    auto items = client::collectUi(*runner_.world());
+    auto items = client::collectUi(*runner_.world(), canvas_);
     const client::UiItem* hit = client::controlAt(items, p);
-    if (hit && hit->object == h.object) client::clickButtons(*h.object);
+    if (hit && hit->object == h.object) runner_.click(*h.object);
 }
 
-void WindowApp::togglePause() {
-    Manager* m = runner_.manager();
-    if (!m) return;
-    if (slotShowing(m, kPauseSlot)) m->btn_pause(0);
-    else if (slotShowing(m, kControlsSlot)) m->btn_pause(1);
-}
+void WindowApp::togglePause() { runner_.togglePause(); }
 
 void WindowApp::handleEvent(const SDL_Event& e) {
     switch (e.type) {
@@ -328,16 +316,13 @@ void WindowApp::logSteering() {
     // player's control stands and what the stick says, so a test can follow the steering.
     if (script_.empty() || runSeconds_ + 1e-9 < nextSteerLog_) return;
     nextSteerLog_ += 0.25;
-    const pf::World* w = runner_.world();
-    if (!w) return;
-    const player* controlled = nullptr;
-    for (auto& o : w->objects)
-        if (auto* p = o->get<player>(); p && !p->isAi && (p->isPlayer || (p->isFPlayer && !controlled))) controlled = p;
-    if (!controlled) return;
-    pf::Vec3 pos = controlled->gameObject->transform.position();
+    const MatchView view = runner_.view();
+    if (!view.controlled) return;
+    const pf::Vec3 pos = view.controlled->position;
+    const pf::Input& in = runner_.input();
     char line[200];
-    std::snprintf(line, sizeof line, "steer %s %.3f %.3f %.3f stick %.2f %.2f", controlled->gameObject->name.c_str(),
-                  pos.x, pos.y, pos.z, pf::input().axisRaw("Horizontal"), pf::input().axisRaw("Vertical"));
+    std::snprintf(line, sizeof line, "steer %s %.3f %.3f %.3f stick %.2f %.2f", view.controlled->name.c_str(), pos.x,
+                  pos.y, pos.z, in.axisRaw("Horizontal"), in.axisRaw("Vertical"));
     pf::log::info(line);
 }
 
@@ -349,7 +334,7 @@ void WindowApp::feedInput() {
     }
     wasShowing_ = showing;
     if (!showing) {
-        feed_.releaseAll(pf::input());
+        feed_.releaseAll(runner_.input());
         return;
     }
     // Keyboard.
@@ -358,45 +343,47 @@ void WindowApp::feedInput() {
                    float((k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]) - (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]))};
     if (glm::length(keys) > 1.0f) keys = glm::normalize(keys);
     std::set<int> codes = touch_.heldCodes();
-    if (k[SDL_SCANCODE_SPACE]) codes.insert(keys::Pass);
-    if (k[SDL_SCANCODE_J] || k[SDL_SCANCODE_Z]) codes.insert(keys::Shoot);
-    if (k[SDL_SCANCODE_K] || k[SDL_SCANCODE_X]) codes.insert(keys::Cross);
-    if (k[SDL_SCANCODE_LSHIFT]) codes.insert(keys::Run);
+    if (k[SDL_SCANCODE_SPACE]) codes.insert(kMatchButtons.pass);
+    if (k[SDL_SCANCODE_J] || k[SDL_SCANCODE_Z]) codes.insert(kMatchButtons.shoot);
+    if (k[SDL_SCANCODE_K] || k[SDL_SCANCODE_X]) codes.insert(kMatchButtons.cross);
+    if (k[SDL_SCANCODE_LSHIFT]) codes.insert(kMatchButtons.run);
     // Game controller: a dead zone for the worn sticks of real pads.
     glm::vec2 padStick{0.0f};
     if (pad_) {
         glm::vec2 raw{SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
                       -SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f};
         if (glm::length(raw) > 0.2f) padStick = glm::length(raw) > 1.0f ? glm::normalize(raw) : raw;
-        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A)) codes.insert(keys::Pass);
-        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_B)) codes.insert(keys::Shoot);
-        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_X)) codes.insert(keys::Cross);
-        if (SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000) codes.insert(keys::Run);
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A)) codes.insert(kMatchButtons.pass);
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_B)) codes.insert(kMatchButtons.shoot);
+        if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_X)) codes.insert(kMatchButtons.cross);
+        if (SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000) codes.insert(kMatchButtons.run);
     }
     glm::vec2 stick = touch_.stickActive() ? touch_.stick() : keys != glm::vec2(0.0f) ? keys : padStick;
     pf::Vec3 right{0, 0, 1}, forward{-1, 0, 0};  // the ball camera's view until a frame is drawn
     if (scene_) scene_->cameraBasis(&right, &forward);
-    feed_.apply(pf::input(), client::axesForCamera(stick, right, forward), codes);
+    feed_.apply(runner_.input(), client::axesForCamera(stick, right, forward), codes);
 }
 
 void WindowApp::render() {
     SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
     canvas_ = client::fitCanvas(drawW_, drawH_);
+    touch_.layout(canvas_);
     client::drawStats().reset();
-    const pf::World* w = runner_.world();
-    if (!w) return;
-    const Manager* m = runner_.manager();
-    float cheer = m ? (m->isHappy ? 1.0f : m->isGool ? 0.6f : 0.12f) : 0.1f;
-    scene_->draw(*w, drawW_, drawH_, cheer);
+    const MatchView view = runner_.view();
+    if (!view.world) return;
+    const pf::World* w = view.world;
+    scene_->draw(*w, drawW_, drawH_, view.excitement);
+    if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
     const pf::GameObject* pressed = nullptr;
     for (auto& [id, h] : held_)
         if (h.object) pressed = h.object;
-    client::drawGameUi(ui, client::collectUi(*w), pressed);
+    client::drawGameUi(ui, client::collectUi(*w, canvas_), pressed);
+    client::drawMatchOverlays(ui, view, canvas_);
     if (controlsShowing()) {
         std::set<int> down = touch_.heldCodes();
-        for (int code : pf::input().held) down.insert(code);
+        for (int code : runner_.input().held) down.insert(code);
         client::drawTouchControls(ui, touch_, down);
     }
     ui.end();
@@ -415,16 +402,19 @@ bool WindowApp::takeScreenshot(const std::string& file) {
         std::fprintf(stderr, "football: %s: cannot be written\n", file.c_str());
         return false;
     }
-    std::printf("screenshot %s\n", file.c_str());
+    // Where the ball is in the picture, for checks that nothing covers it.
+    glm::vec2 ball{0.0f};
+    const MatchView view = runner_.view();
+    if (view.ball && scene_->project(*view.ball, &ball) && ball.x >= 0 && ball.y >= 0 && ball.x < drawW_ && ball.y < drawH_)
+        std::printf("screenshot %s ball %d %d\n", file.c_str(), int(ball.x), int(ball.y));
+    else
+        std::printf("screenshot %s\n", file.c_str());
     std::fflush(stdout);
     return true;
 }
 
 int WindowApp::run() {
     if (!openWindow()) return 1;
-    auto& services = pf::app::services();
-    services.openURL = [](const std::string& address) { pf::app::openWithDesktop(address); };
-    services.keepScreenOn = [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); };
     std::string error;
     if (!runner_.load(&error)) {
         std::fprintf(stderr, "football: %s\n", error.c_str());
@@ -441,6 +431,7 @@ int WindowApp::run() {
 
     // Scripted and recorded runs step by a fixed frame time, so they come out the same on any machine.
     const bool fixedStep = options_.benchRender || !shots_.empty() || !options_.inputFile.empty() || !script_.empty();
+    const bool recording = !shots_.empty() && script_.empty() && !options_.benchRender;
     const double fixedDt = 1.0 / std::max(1, options_.fps);
     auto last = std::chrono::steady_clock::now();
     std::vector<double> benchTimes;
@@ -453,6 +444,7 @@ int WindowApp::run() {
         last = now;
         SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
         canvas_ = client::fitCanvas(drawW_, drawH_);
+        touch_.layout(canvas_);
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         applyPointerScript();
@@ -467,7 +459,11 @@ int WindowApp::run() {
         audio_.sync(runner_.world());
 
         auto t0 = std::chrono::steady_clock::now();
-        render();
+        // A recording run (screenshots, nothing steering from a script) draws only the frames
+        // just before a screenshot, so a screenshot at full time costs little more than a
+        // headless match.
+        const double gameNow = runner_.world() ? runner_.world()->time.time : 0.0;
+        if (!recording || (!shots_.empty() && shots_.front().seconds - gameNow <= kRecordingLeadSeconds)) render();
         // Screenshots show the first frame drawn once game time has reached their second.
         while (!shots_.empty() && shots_.front().seconds <= gameBefore + 1e-9) {
             shotFailed_ |= !takeScreenshot(shots_.front().file);

@@ -11,15 +11,15 @@ struct TimerController : pf::Component {
     void bind(pf::Binder& b) override;
     const pf::MethodTable* methods() const override;
 
-    int totalTime = 10;
-    int halfTime = 5;
-    int currentTime = 0;
-    bool isPaused = true;
-    bool isHalf = false;
-    bool isEnd = false;
-    pf::UIText* timerText = nullptr;
-    Manager* _man = nullptr;
-    bool once_end = false;
+    int totalTime = 10;  // match length in seconds of game time; the menu sets 360, 600 or 960
+    int halfTime = 5;  // second at which half time is due; totalTime / 2 when the clock starts
+    int currentTime = 0;  // elapsed match seconds
+    bool isPaused = true;  // the clock shows the time but does not count
+    bool isHalf = false;  // half time has been reached
+    bool isEnd = false;  // full time has been reached
+    pf::UIText* timerText = nullptr;  // the clock display
+    Manager* _man = nullptr;  // the match manager, which stops play at half time and full time
+    bool once_end = false;  // the pending half-time or full-time call has been delivered
 
     void set_time();
     void TimeContinue();

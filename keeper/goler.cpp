@@ -6,12 +6,15 @@
 
 #include "audio/seda.h"
 #include "ball/ball.h"
+#include "match/difficulty.h"
 #include "match/manager.h"
 #include "match/match_events.h"
+#include "match/placement.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/world.h"
+#include "players/kick_common.h"
 
 namespace {
 
@@ -28,14 +31,6 @@ constexpr float kGoalKickToThrow = 1.0f;
 
 void play(pf::Animator* anim, const std::string& state) {
     if (anim) anim->play(state);
-}
-
-void say(seda* sed, int cue) {
-    if (sed) sed->Gozaresh(cue);
-}
-
-void moveTo(pf::GameObject* obj, const pf::Transform* place) {
-    if (obj && place) obj->transform.setPosition(place->position());
 }
 
 // Holding the ball or standing still through a goal celebration: no tracking and no catch.
@@ -88,13 +83,16 @@ void showOnNameBoard(goler& k) {
     }
 }
 
+// The user's own keeper defends the goal of the user's group; a harder level must not make it
+// better, so it always plays at level 1. Only the computer's keeper follows the difficulty.
+int levelFor(const goler& k, const Manager& m) {
+    const bool usersGoal = m.mySide == 1 ? k.iam_RG : k.iam_LG;
+    return usersGoal ? 1 : m.Difficulty;
+}
+
 float allowedErrorFor(int difficulty, float current) {
-    switch (difficulty) {
-        case 0: return 0.12f;
-        case 1: return 0.05f;
-        case 2: return 0.0f;
-        default: return current;
-    }
+    const DifficultyLevel* level = difficultyLevel(difficulty);
+    return level ? level->keeperError : current;
 }
 
 }  // namespace
@@ -126,18 +124,17 @@ void goler::update() {
 
 void goler::getBall() {
     if (haveBall || !(distanceBall < minFarGet)) return;
-    if (_man && _man->Ball_trans && _man->exitBallPoss)
-        _man->Ball_trans->setPosition(_man->exitBallPoss->position());
+    if (_man) placeAt(_man->Ball_trans, _man->exitBallPoss);
     play(anim, takeAnim);
     pf::setMeshVisible(FakeBall_hand, true);
     haveBall = true;
     if (_man) {
         _man->stayCamWhenOut = true;
         _man->gollerTakeBall = true;
-        _man->ball_haved_side_now = 9;
+        _man->ball_haved_side_now = possession::DeadBall;
     }
     FakeBallPossObj = FakeBall_hand;
-    say(_sed, 9);
+    commentary(_sed, 9);
     invoke("Throw", kCatchToThrow);
 }
 
@@ -145,7 +142,7 @@ void goler::Throw() {
     play(anim, shootUpAnim);
     pf::GameObject* realBall = _man ? _man->Ball_obj : nullptr;
     if (realBall && FakeBall_gn) {
-        realBall->transform.setPosition(FakeBall_gn->transform.position());
+        placeAt(realBall, FakeBall_gn);
         realBall->transform.setRotation(transform().rotation());
     }
     launchTarget(*this);
@@ -154,7 +151,7 @@ void goler::Throw() {
     pf::setMeshVisible(realBall, true);
     if (_man) {
         _man->stayCamWhenOut = false;
-        if (_man->au_kick) _man->au_kick->play();
+        kickSound(*_man);
     }
     invoke("lostBall", kThrowToHandBack);
 }
@@ -175,7 +172,7 @@ void goler::lostBall() {
     _man->activateFollowing = true;
     _man->waiting = false;
     if (_man->_ball) _man->_ball->once_kb = false;
-    _man->ball_haved_side_now = 9;
+    _man->ball_haved_side_now = possession::DeadBall;
 }
 
 void goler::JumpForGetBall() {
@@ -193,7 +190,7 @@ void goler::choiseRorLforJump() {
 pf::Routine goler::low_update() {
     if (_man) {
         if (haveBall) showOnNameBoard(*this);
-        allowedError = allowedErrorFor(_man->Difficulty, allowedError);
+        allowedError = allowedErrorFor(levelFor(*this, *_man), allowedError);
         // The frame step skips the goal-kick check while the keeper stands in line with the
         // ball; a ball resting behind the goal line would keep the restart waiting for ever.
         if (!standsAside(*this) && inDeadZone(*this)) takeOwnGoalKickFlag(*this);
@@ -204,12 +201,10 @@ pf::Routine goler::low_update() {
 
 pf::Routine goler::outSideShoot() {
     if (haveBall) co_return;
-    say(_sed, 17);
+    commentary(_sed, 17);
     if (_man) {
-        if (_man->Ball_fobj && _man->Ball_trans)
-            _man->Ball_fobj->transform.setPosition(_man->Ball_trans->position());
-        if (_man->Ball_trans && _man->exitBallPoss)
-            _man->Ball_trans->setPosition(_man->exitBallPoss->position());
+        placeAt(_man->Ball_fobj, _man->Ball_trans);
+        placeAt(_man->Ball_trans, _man->exitBallPoss);
     }
     haveBall = true;
     if (_man) {
@@ -220,12 +215,12 @@ pf::Routine goler::outSideShoot() {
     co_await pf::WaitSeconds{kGoalKickStage};
 
     pf::setActive(camGate, true);
-    if (_man) moveTo(_man->Ball_fobj, _man->exitBallPoss);
+    if (_man) placeAt(_man->Ball_fobj, _man->exitBallPoss);
     pf::setMeshVisible(FakeBall_gn, true);
     co_await pf::WaitSeconds{kGoalKickStage};
 
     pf::setActive(camGate, false);
-    say(_sed, 10);
-    if (_man) _man->ball_haved_side_now = 9;
+    commentary(_sed, 10);
+    if (_man) _man->ball_haved_side_now = possession::DeadBall;
     invoke("Throw", kGoalKickToThrow);
 }

@@ -15,37 +15,39 @@ struct goler : pf::Component {
     const pf::MethodTable* methods() const override;
 
     // --- Fields, in declaration order ---
+    // the ball: tracked along the goal line, measured for the catch and thrown
     pf::Transform* target = nullptr;
-    float minX = -0.79f;
-    float maxX = 0.84f;
-    float followSpeed = 20.0f;
-    float allowedError = 0.1f;
-    pf::Animator* anim = nullptr;
-    std::string idleAnim = "g_Idle";
-    std::string jlAnim = "g_jumpL";
-    std::string jrAnim = "g_jumpR";
-    std::string takeAnim = "g_take";
-    std::string shootUpAnim = "g_shootU";
-    std::string shootDnAnim = "g_shootD";
-    float distanceBall = 0.0f;
-    float minFarGet = 1.0f;
-    bool haveBall = false;
-    pf::GameObject* FakeBall_hand = nullptr;
+    float minX = -0.79f;  // lowest x the keeper may take
+    float maxX = 0.84f;  // highest x the keeper may take
+    float followSpeed = 20.0f;  // tracking rate per second towards the ball's x
+    float allowedError = 0.1f;  // dead zone on x; reset once a second from the difficulty level
+    pf::Animator* anim = nullptr;  // own animation controller, taken at creation
+    std::string idleAnim = "g_Idle";  // state while tracking
+    std::string jlAnim = "g_jumpL";  // dive to the left
+    std::string jrAnim = "g_jumpR";  // dive to the right
+    std::string takeAnim = "g_take";  // catching the ball
+    std::string shootUpAnim = "g_shootU";  // the throw or kick that returns the ball to play
+    std::string shootDnAnim = "g_shootD";  // a further state of the keeper's set; nothing plays it
+    float distanceBall = 0.0f;  // distance to the ball, refreshed every frame
+    float minFarGet = 1.0f;  // catch radius
+    bool haveBall = false;  // holds the ball, after a catch or through a goal kick, until the hand-back
+    pf::GameObject* FakeBall_hand = nullptr;  // fake ball in the hands, shown at a catch
+    // fake ball at the feet, shown through a goal kick; every throw leaves from it
     pf::GameObject* FakeBall_gn = nullptr;
-    pf::GameObject* FakeBallPossObj = nullptr;
-    pf::Transform* rightPoint = nullptr;
-    pf::Transform* leftPoint = nullptr;
-    pf::GameObject* camGate = nullptr;
-    std::string Name;
-    std::string Number;
-    bool iam_RG = false;
-    bool iam_LG = false;
-    Manager* _man = nullptr;
-    seda* _sed = nullptr;
-    pf::Vec3 targetPoint{0.0f};
-    float errorRadius = 1.0f;
-    float throwPower = 40.0f;
-    float gravity = -9.81f;
+    pf::GameObject* FakeBallPossObj = nullptr;  // the fake ball in use now; nothing reads it
+    pf::Transform* rightPoint = nullptr;  // point on the keeper's right, for the choice of dive
+    pf::Transform* leftPoint = nullptr;  // point on the keeper's left, for the choice of dive
+    pf::GameObject* camGate = nullptr;  // goal camera, on through the middle stage of a goal kick
+    std::string Name;  // name shown on the score board while the keeper holds the ball
+    std::string Number;  // shirt number shown beside the name
+    bool iam_RG = false;  // defends the R end, the right group's goal
+    bool iam_LG = false;  // defends the L end, the left group's goal
+    Manager* _man = nullptr;  // the match manager
+    seda* _sed = nullptr;  // commentary
+    pf::Vec3 targetPoint{0.0f};  // aim point of every throw
+    float errorRadius = 1.0f;  // half-width of the random spread added to the aim point on each axis
+    float throwPower = 40.0f;  // launch speed of a throw
+    float gravity = -9.81f;  // kept for the scene; the ball falls under the physics engine's gravity
 
     void awake() override;
     void update() override;

@@ -8,6 +8,7 @@
 
 #include "audio/seda.h"
 #include "match/nearest.h"
+#include "match/placement.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -31,15 +32,27 @@ pf::NavAgent* nearestAgent(const std::vector<pf::NavAgent*>& list, const pf::Tra
     return candidates.empty() ? nullptr : candidates.front().second;
 }
 
+pf::NavAgent* chaseNearest(pf::NavAgent*& chaser, pf::NavAgent* nearest, const pf::Transform& target, float speed) {
+    if (nearest && nearest != chaser) {
+        if (chaser) chaser->resetPath();
+        chaser = nearest;
+        chaser->setDestination(target.position());
+    }
+    if (!chaser) return nullptr;
+    chaser->setDestination(target.position());
+    chaser->speed = speed;
+    return chaser;
+}
+
 namespace {
 
 // The computer's chaser takes the ball from the user's carrier by coming within 0.1 of it.
 void computerTackleCheck(Manager& m) {
-    if (!m.currentActiveAgentAI || m.ball_haved_side_now != 1 || !m.target) return;
+    if (!m.currentActiveAgentAI || m.ball_haved_side_now != possession::UserSide || !m.target) return;
     m.DistanceAIF = distanceTo(m.currentActiveAgentAI, m.target);
     if (m.DistanceAIF >= 0.1f) return;
     m.ordToBrackPlayer = true;
-    m.ball_haved_side_now = 0;
+    m.ball_haved_side_now = possession::ComputerSide;
     if (player* p = playerOf(m.currentActiveAgentAI)) {
         p->isAiplayer = true;
         p->isAiFollower = false;
@@ -49,23 +62,15 @@ void computerTackleCheck(Manager& m) {
 // Sends the nearest footballer of either side to a free ball; it takes it within stoppingDistance.
 void freeBallChase(Manager& m) {
     if (!m.updelay || m.waiting || !m.activateFollowing || !m.target) return;
-    pf::NavAgent* nearest = m.GetClosestAgent();
-    if (nearest && nearest != m.currentActiveAgent) {
-        if (m.currentActiveAgent) m.currentActiveAgent->resetPath();
-        m.currentActiveAgent = nearest;
-        m.currentActiveAgent->setDestination(m.target->position());
-    }
-    pf::NavAgent* runner = m.currentActiveAgent;
+    pf::NavAgent* runner = chaseNearest(m.currentActiveAgent, m.GetClosestAgent(), *m.target, m.desiredSpeed);
     if (!runner) return;
-    runner->setDestination(m.target->position());
-    runner->speed = m.desiredSpeed;
     if (distanceTo(runner, m.target) >= m.stoppingDistance) return;
 
-    int side = 1;
+    int side = possession::UserSide;
     if (player* p = playerOf(runner)) {
         if (p->isAi) {
             p->isAiplayer = true;
-            side = 0;
+            side = possession::ComputerSide;
         } else {
             p->isPlayer = true;
         }
@@ -132,10 +137,8 @@ void sendEverybodyToFormation(Manager& m) {
         p->isFPlayer = false;
         p->isAiFollower = false;
         if (p->format_position) a->setDestination(p->format_position->position());
-        if (m.exitBallPoss) {
-            if (m.arrowFPlayer) m.arrowFPlayer->transform.setPosition(m.exitBallPoss->position());
-            if (m.arrowPlayer) m.arrowPlayer->transform.setPosition(m.exitBallPoss->position());
-        }
+        placeAt(m.arrowFPlayer, m.exitBallPoss);
+        placeAt(m.arrowPlayer, m.exitBallPoss);
         pf::log::info("fix_ Back to position");
     }
 }
@@ -145,7 +148,7 @@ void watchdogPass(Manager& m) {
     const SideRoles pl = scanUserSide(m.agentsPL);
 
     // A: the computer is said to hold the ball but nobody of its side carries or chases it.
-    if (!m.waiting && m.updelay && m.ball_haved_side_now == 0 && !ai.any()) {
+    if (!m.waiting && m.updelay && m.ball_haved_side_now == possession::ComputerSide && !ai.any()) {
         m.activateFollowing = true;
         pf::log::info("fix_ Both AI FAI exist");
     }
@@ -180,7 +183,7 @@ void Manager::awake() {
 void Manager::update() {
     if (_sed && _sed->snd_st && slider_audio_stadium) _sed->snd_st->volume = slider_audio_stadium->value;
     if (isReplay) return;
-    if (Ball_Rep && Ball_trans) Ball_Rep->transform.setPosition(Ball_trans->position());
+    placeAt(Ball_Rep, Ball_trans);
     ordToTakeBallWith_AI_player();
     computerTackleCheck(*this);
     ui_set_name();
@@ -233,7 +236,7 @@ void Manager::ui_set_name() {
     if (txt_number_l) txt_number_l->text = str_number_l;
 }
 
-void Manager::cut_ui() { showSlot(0); }
+void Manager::cut_ui() { showSlot(objSlot::StopFlash); }
 
 void Manager::playSound(int n) {
     if (pf::AudioSource* s = sound(n)) s->play();

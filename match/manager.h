@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "match/scene_slots.h"
 #include "platform/audio.h"
 #include "platform/nav.h"
 #include "platform/object.h"
@@ -28,107 +29,125 @@ struct Manager : pf::Component {
     std::vector<pf::NavAgent*> agents;     // user side first, then computer side
     std::vector<pf::NavAgent*> agentsPL;   // user side
     std::vector<pf::NavAgent*> agentsAI;   // computer side
-    pf::Transform* target = nullptr;       // scene: the ball
-    bool activateFollowing = false;
-    float stoppingDistance = 0.3f;
-    float desiredSpeed = 2.0f;
+    // scene: the ball; every chaser runs to it and possession is measured against it
+    pf::Transform* target = nullptr;
+    bool activateFollowing = false;  // the free-ball chase is on
+    float stoppingDistance = 0.3f;  // a free-ball chaser closer than this to the ball takes possession
+    float desiredSpeed = 2.0f;  // navigation speed of every chaser
+    // the footballer running in the free-ball chase; none outside a chase
     pf::NavAgent* currentActiveAgent = nullptr;
+    // the user's footballer last picked to chase the computer's carrier
     pf::NavAgent* currentActiveAgentPL = nullptr;
+    // the computer's footballer last picked to chase the user's carrier
     pf::NavAgent* currentActiveAgentAI = nullptr;
+    // scene: the real ball, the body that kicks and throws move; hidden while carried
     pf::GameObject* Ball_obj = nullptr;
+    // scene: the replay ball, kept on the ball outside replays and shown through a replay
     pf::GameObject* Ball_Rep = nullptr;
+    // scene: the dummy ball, in the ball's place through celebrations and goal kicks
     pf::GameObject* Ball_fobj = nullptr;
+    // scene: the ball's position: at the carrier's feet, on the centre spot, or parked
     pf::Transform* Ball_trans = nullptr;
-    pf::Transform* GateRG = nullptr;
-    pf::Transform* GateLG = nullptr;
-    pf::Transform* GateToShootPlayer = nullptr;
-    pf::Transform* GateToShootAI = nullptr;
+    pf::Transform* GateRG = nullptr;  // scene: aim point of the right goal
+    pf::Transform* GateLG = nullptr;  // scene: aim point of the left goal
+    pf::Transform* GateToShootPlayer = nullptr;  // the goal the user's side attacks; set at kick-off
+    pf::Transform* GateToShootAI = nullptr;  // the goal the computer's side attacks; set at kick-off
+    // scene: marker kept on the user's carrier, parked when there is none
     pf::GameObject* arrowPlayer = nullptr;
+    // scene: marker kept on the user's chaser, parked when there is none
     pf::GameObject* arrowFPlayer = nullptr;
-    bool waiting = false;
-    int mySide = 0;
-    int ballGroup = 0;
-    bool updelay = false;
-    int ball_haved_side_now = 0;
-    bool isOut = false;
-    bool isKorner = false;
-    bool stayCamWhenOut = false;
+    bool waiting = false;  // play is stopped: no chase runs and the joystick steers nobody
+    int mySide = 0;  // the group the user plays: 1 the right group, 0 the left
+    int ballGroup = 0;  // the group of the last carrier: 1 right, 0 left; the other group restarts
+    bool updelay = false;  // the chase logic is on; set shortly after kick-off and never cleared
+    int ball_haved_side_now = 0;  // which side holds the ball (possession values)
+    bool isOut = false;  // the ball crossed a touch line and the throw-in is pending
+    bool isKorner = false;  // the ball crossed a goal line and the corner or goal kick is pending
+    bool stayCamWhenOut = false;  // the ball camera holds its place instead of following the ball
+    // a goal-line restart is pending; the watchdog sends nobody to formation meanwhile
     bool isKornerFix = false;
-    pf::Transform* outPoint = nullptr;
+    pf::Transform* outPoint = nullptr;  // scene: unused; the throw-in spot lives on the ball component
+    // scene: parking point off the pitch for balls and markers not in use
     pf::Transform* exitBallPoss = nullptr;
-    pf::Transform* centerPoss = nullptr;
-    int kornerSideDoo = 0;
-    bool gollerTakeBall = false;
-    pf::GameObject* fozr = nullptr;
-    pf::GameObject* fozl = nullptr;
-    bool isGool = false;
-    bool OrdSpashellPlayerGoToFormatPoss = false;
-    int Count_GoolR = 0;
-    int Count_GoolL = 0;
-    bool isNewShootOnAire = false;
-    bool isOutsideR = false;
-    bool isOutsideL = false;
-    int newGoolRewardSilde = 0;
-    pf::GameObject* objLastMan = nullptr;
-    bool isHappy = false;
-    bool isReplay = false;
+    pf::Transform* centerPoss = nullptr;  // scene: the centre spot
+    int kornerSideDoo = 0;  // the end of the last goal-line exit: 1 R, 0 L
+    bool gollerTakeBall = false;  // a goalkeeper holds the ball
+    pf::GameObject* fozr = nullptr;  // scene: the right following group
+    pf::GameObject* fozl = nullptr;  // scene: the left following group
+    bool isGool = false;  // a goal was scored and its sequence runs; no further goal counts
+    bool OrdSpashellPlayerGoToFormatPoss = false;  // order to every footballer to walk to its formation place
+    int Count_GoolR = 0;  // goals of the right group
+    int Count_GoolL = 0;  // goals of the left group
+    bool isNewShootOnAire = false;  // a shot is in the air (2 s after each shot); goalkeepers may dive
+    bool isOutsideR = false;  // order to the right goalkeeper to take a goal kick
+    bool isOutsideL = false;  // order to the left goalkeeper to take a goal kick
+    int newGoolRewardSilde = 0;  // the group that scored last: 1 right, 0 left
+    pf::GameObject* objLastMan = nullptr;  // the last carrier; the celebration centres on it
+    bool isHappy = false;  // the goal celebration runs
+    bool isReplay = false;  // the goal replay plays; the frame loop, footballers and ball camera stand still
+    // footballers pick new celebration and sadness animations (first 0.1 s of a goal)
     bool canChoiseNewHSanim = false;
-    int Difficulty = 1;
+    int Difficulty = 1;  // difficulty level 0, 1 or 2
+    // scene: the kick sound of every pass, shot, cross, throw-in, corner and keeper's throw
     pf::AudioSource* au_kick = nullptr;
+    // order to the computer's carrier to drop the ball, after the user's chaser won it
     bool ordToFreeAIplayer = false;
+    // order to the user's carrier to drop the ball, after the computer's tackle
     bool ordToBrackPlayer = false;
-    bool ordToBreakFplayer = false;
+    bool ordToBreakFplayer = false;  // while set, every footballer drops the user's chaser role
+    // what the computer's carrier does: 1 dribble, 2 run at goal, 3 pass; 0 before the first cycle
     int aiAction = 0;
-    bool isFollowingBallWithAI = false;
-    int takeTimer = 0;
-    int breackTakeTimer = 0;
-    int passTimer = 0;
-    int shootTimer = 0;
-    int goheadTimer = 0;
-    int dribleTimer = 0;
-    float DistanceAIF = 0.0f;
-    pf::Transform* Drible_pos_point = nullptr;
-    pf::Transform* Drible_up_point = nullptr;
-    pf::Transform* Drible_dn_point = nullptr;
-    float speedLowerForAI = 0.0f;
-    std::vector<pf::GameObject*> obj;      // slots 0..20
-    std::vector<pf::AudioSource*> aud;     // slots 0..5
-    ball* _ball = nullptr;
-    Replay* _rep = nullptr;
-    TimerController* _tc = nullptr;
-    ballCam* _mainCamera = nullptr;
-    seda* _sed = nullptr;
-    float test_distance = 0.0f;
-    bool isSkipGool = false;
-    bool isStopIntro = false;
-    pf::UIText* txt_gol = nullptr;
-    pf::UIText* txt_h1ui = nullptr;
-    pf::UIText* txt_h2ui = nullptr;
+    bool isFollowingBallWithAI = false;  // the computer's chaser is active
+    int takeTimer = 0;  // base wait in seconds before the computer sends a chaser
+    int breackTakeTimer = 0;  // seconds a computer's chaser keeps chasing
+    int passTimer = 0;  // seconds of the pass stage of the attack cycle
+    int shootTimer = 0;  // set by each difficulty level; nothing reads it
+    int goheadTimer = 0;  // base seconds of the run-at-goal stages
+    int dribleTimer = 0;  // seconds of the dribble stage
+    float DistanceAIF = 0.0f;  // the computer's chaser's last distance to the ball
+    pf::Transform* Drible_pos_point = nullptr;  // where the computer's carrier dribbles to now
+    pf::Transform* Drible_up_point = nullptr;  // scene: one of the two dribble destinations
+    pf::Transform* Drible_dn_point = nullptr;  // scene: the other dribble destination
+    float speedLowerForAI = 0.0f;  // taken off each computer footballer's runSpeed when a level is applied
+    std::vector<pf::GameObject*> obj;      // scene: panels and objects by slot (objSlot)
+    std::vector<pf::AudioSource*> aud;     // scene: the manager's sounds by slot (audSlot)
+    ball* _ball = nullptr;  // scene: the out-of-play detector on the ball
+    Replay* _rep = nullptr;  // scene: the replay recorder and player
+    TimerController* _tc = nullptr;  // scene: the match clock
+    ballCam* _mainCamera = nullptr;  // scene: the ball camera
+    seda* _sed = nullptr;  // scene: commentary and crowd sound
+    float test_distance = 0.0f;  // goal distance: from the ball to the goal the carrier attacks
+    bool isSkipGool = false;  // the goal replay was skipped
+    bool isStopIntro = false;  // the introduction was skipped or has ended
+    pf::UIText* txt_gol = nullptr;  // scene: score display during play
+    pf::UIText* txt_h1ui = nullptr;  // scene: score on the half-time panel
+    pf::UIText* txt_h2ui = nullptr;  // scene: score on the full-time panel
+    // name and number of each group's footballer now carrying or chasing, or of the keeper holding
     std::string str_name_r, str_name_l, str_number_r, str_number_l;
-    pf::UIText* txt_name_r = nullptr;
-    pf::UIText* txt_name_l = nullptr;
-    pf::UIText* txt_number_r = nullptr;
-    pf::UIText* txt_number_l = nullptr;
-    pf::UISlider* slider_audio_stadium = nullptr;
-    pf::Transform* tik = nullptr;
-    pf::Transform* tik1 = nullptr;
-    pf::Transform* tik2 = nullptr;
-    pf::Transform* tik3 = nullptr;
-    pf::Transform* tik_team = nullptr;
-    pf::Transform* tik_team_0 = nullptr;
-    pf::Transform* tik_team_1 = nullptr;
-    pf::Transform* tik_diff = nullptr;
-    pf::Transform* tik_diff_0 = nullptr;
-    pf::Transform* tik_diff_1 = nullptr;
-    pf::Transform* tik_diff_2 = nullptr;
-    pf::Transform* tik_time = nullptr;
-    pf::Transform* tik_time_6 = nullptr;
-    pf::Transform* tik_time_10 = nullptr;
-    pf::Transform* tik_time_16 = nullptr;
-    pf::UIImage* img = nullptr;
-    std::vector<std::string> makeImage;
-    int imNom = 0;
-    bool isPlayIm = false;
+    pf::UIText* txt_name_r = nullptr;  // scene: where the right group's name shows
+    pf::UIText* txt_name_l = nullptr;  // scene: where the left group's name shows
+    pf::UIText* txt_number_r = nullptr;  // scene: where the right group's number shows
+    pf::UIText* txt_number_l = nullptr;  // scene: where the left group's number shows
+    pf::UISlider* slider_audio_stadium = nullptr;  // scene: crowd volume control
+    pf::Transform* tik = nullptr;  // scene: the camera-zoom selection mark
+    pf::Transform* tik1 = nullptr;  // scene: place of the mark for zoom 1
+    pf::Transform* tik2 = nullptr;  // scene: place of the mark for zoom 2
+    pf::Transform* tik3 = nullptr;  // scene: place of the mark for zoom 3
+    pf::Transform* tik_team = nullptr;  // scene: the team selection mark
+    pf::Transform* tik_team_0 = nullptr;  // scene: its place for the left group
+    pf::Transform* tik_team_1 = nullptr;  // scene: its place for the right group
+    pf::Transform* tik_diff = nullptr;  // scene: the difficulty selection mark
+    pf::Transform* tik_diff_0 = nullptr;  // scene: its place for level 0
+    pf::Transform* tik_diff_1 = nullptr;  // scene: its place for level 1
+    pf::Transform* tik_diff_2 = nullptr;  // scene: its place for level 2
+    pf::Transform* tik_time = nullptr;  // scene: the match-length selection mark
+    pf::Transform* tik_time_6 = nullptr;  // scene: its place for 6 minutes
+    pf::Transform* tik_time_10 = nullptr;  // scene: its place for 10 minutes
+    pf::Transform* tik_time_16 = nullptr;  // scene: its place for 16 minutes
+    pf::UIImage* img = nullptr;  // scene: the slideshow's picture
+    std::vector<std::string> makeImage;  // scene: the slideshow's pictures, in order
+    int imNom = 0;  // the picture the slideshow shows now
+    bool isPlayIm = false;  // the slideshow runs
     pf::RoutineId slideshowRoutine = 0;  // the running stepping routine, so a stop can cancel it
 
     // --- Match manager: set-up, frame loop, watchdog, side setup, display ---

@@ -31,8 +31,8 @@ void Manager::bind(pf::Binder& b) {
     b.ref<pf::AudioSource>("au_kick", au_kick);
     b.point("Drible_up_point", Drible_up_point);
     b.point("Drible_dn_point", Drible_dn_point);
-    b.objects("obj", obj, 21);
-    b.refs<pf::AudioSource>("aud", aud, 6);
+    b.objects("obj", obj, objSlot::Count);
+    b.refs<pf::AudioSource>("aud", aud, audSlot::Count);
     b.ref<ball>("_ball", _ball);
     b.ref<Replay>("_rep", _rep);
     b.ref<TimerController>("_tc", _tc);

@@ -10,7 +10,7 @@
 namespace match_events {
 
 using KickListener = std::function<void(const pf::GameObject& kicker, const char* kind, pf::Vec3 vector)>;
-void setKickListener(KickListener listener);
+KickListener setKickListener(KickListener listener);  // returns the one it replaces
 // `kind` is the kick's operation name ("Pass", "shoot", "sant", "ai_Pass", ..., "Throw");
 // `vector` is the impulse, or the velocity of a throw.
 void reportKick(const pf::GameObject& kicker, const char* kind, pf::Vec3 vector);

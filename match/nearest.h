@@ -8,5 +8,10 @@
 // enabled; equal distances keep list order. None for an empty list or no point.
 pf::NavAgent* nearestAgent(const std::vector<pf::NavAgent*>& list, const pf::Transform* point);
 
+// Runs a chase of `target` at `speed`: `nearest` takes the chase over from `chaser` (whose path
+// is cleared) when it is another footballer, and whoever chases then heads for the target.
+// Returns the chaser, none when nobody chases.
+pf::NavAgent* chaseNearest(pf::NavAgent*& chaser, pf::NavAgent* nearest, const pf::Transform& target, float speed);
+
 // Straight-line distance from a footballer to a point.
 float distanceTo(const pf::NavAgent* agent, const pf::Transform* point);

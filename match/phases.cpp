@@ -3,28 +3,13 @@
 #include "audio/seda.h"
 #include "clock/timer_controller.h"
 #include "match/manager.h"
+#include "match/placement.h"
 #include "platform/app.h"
 #include "platform/world.h"
 #include "players/player.h"
 #include "replay/replay.h"
 
 namespace {
-
-void placeAt(pf::Transform* what, const pf::Transform* where) {
-    if (what && where) what->setPosition(where->position());
-}
-
-void placeAt(pf::GameObject* what, const pf::Transform* where) {
-    if (what) placeAt(&what->transform, where);
-}
-
-void commentary(seda* s, int cue) {
-    if (s) s->Gozaresh(cue);
-}
-
-void crowd(seda* s, int state) {
-    if (s) s->Stadium(state);
-}
 
 // Everybody walks back at the same pace after a goal.
 void everybodyAtSpeed(Manager& m, float speed) {
@@ -34,36 +19,36 @@ void everybodyAtSpeed(Manager& m, float speed) {
 
 }  // namespace
 
-void Manager::soot() { playSound(0); }
+void Manager::soot() { playSound(audSlot::Whistle); }
 
 // ---------------------------------------------------------------- introduction and kick-off
 
 pf::Routine Manager::intro() {
-    stopSound(2);
-    hideSlot(12);
+    stopSound(audSlot::MenuMusic);
+    hideSlot(objSlot::MainMenu);
     if (_tc) _tc->set_time();
     commentary(_sed, 0);
     crowd(_sed, 0);
     if (_sed) startRoutine(_sed->helper_1());
     if (!isStopIntro) {
-        showSlot(6);
+        showSlot(objSlot::IntroStage1);
         when_show_introBtn();
     }
     co_await pf::WaitSeconds{14};
     if (!isStopIntro) {
         commentary(_sed, 1);
-        hideSlot(6);
-        showSlot(7);
+        hideSlot(objSlot::IntroStage1);
+        showSlot(objSlot::IntroStage2);
     }
     co_await pf::WaitSeconds{21};
     if (!isStopIntro) {
-        hideSlot(7);
-        showSlot(14);
+        hideSlot(objSlot::IntroStage2);
+        showSlot(objSlot::IntroStage3);
     }
     co_await pf::WaitSeconds{21};
     if (!isStopIntro) {
-        hideSlot(14);
-        hideSlot(8);
+        hideSlot(objSlot::IntroStage3);
+        hideSlot(objSlot::SkipIntroButton);
     }
     sedfintro();
     co_await pf::WaitSeconds{5};
@@ -74,11 +59,12 @@ void Manager::btn_skip_intro() {
     // One kick-off per match: a second one would fill the side lists and slow the computer twice.
     if (isStopIntro) return;
     isStopIntro = true;
-    hideSlot(16);
-    hideSlot(15);
-    showSlot(13);
+    hideSlot(objSlot::MenuBandBottom);
+    hideSlot(objSlot::MenuBandTop);
+    showSlot(objSlot::ScoreBoard);
     sedfintro();
-    for (int n : {8, 6, 7, 14}) hideSlot(n);
+    for (int n : {objSlot::SkipIntroButton, objSlot::IntroStage1, objSlot::IntroStage2, objSlot::IntroStage3})
+        hideSlot(n);
     waiting = false;
     startRoutine(setLatSettingForStartGame());
     startRoutine(choiseFPlayer());
@@ -87,7 +73,7 @@ void Manager::btn_skip_intro() {
     if (_tc) _tc->TimeContinue();
     soot();
     cut_ui();
-    showSlot(10);
+    showSlot(objSlot::MatchControls);
     commentary(_sed, 2);
     crowd(_sed, 1);
 }
@@ -105,7 +91,7 @@ pf::Routine Manager::afterGool() {
     isSkipGool = false;
     stayCamWhenOut = true;
     canChoiseNewHSanim = true;
-    hideSlot(13);
+    hideSlot(objSlot::ScoreBoard);
     co_await pf::WaitSeconds{0.1};
 
     canChoiseNewHSanim = false;
@@ -114,27 +100,27 @@ pf::Routine Manager::afterGool() {
     // A skip this early has already put the ball on the centre spot: no celebration then.
     if (!isSkipGool) {
         isHappy = true;
-        showSlot(1);
+        showSlot(objSlot::Celebration);
         use_ball_Fobj(1);
     }
     co_await pf::WaitSeconds{5};
 
-    showSlot(11);
+    showSlot(objSlot::ReplayLabel);
     if (!isSkipGool) {
         commentary(_sed, 13);
         isHappy = false;
-        hideSlot(1);
+        hideSlot(objSlot::Celebration);
         waiting = true;
         isReplay = true;
-        showSlot(2);
+        showSlot(objSlot::ReplayView);
         if (_rep) _rep->PlayRecording();
         pf::setMeshVisible(Ball_Rep, true);
-        showSlot(3);
+        showSlot(objSlot::ReplayBanner);
     }
     crowd(_sed, 1);
     co_await pf::WaitSeconds{4};
 
-    hideSlot(11);
+    hideSlot(objSlot::ReplayLabel);
     co_await pf::WaitSeconds{3};
 
     if (!isSkipGool) {
@@ -145,13 +131,13 @@ pf::Routine Manager::afterGool() {
 
     if (!isSkipGool) {
         pf::setMeshVisible(Ball_Rep, false);
-        hideSlot(3);
-        hideSlot(2);
+        hideSlot(objSlot::ReplayBanner);
+        hideSlot(objSlot::ReplayView);
         groupMoveToDefultPoo();
         OrdSpashellPlayerGoToFormatPoss = true;
         everybodyAtSpeed(*this, 2.0f);
     }
-    showSlot(20);
+    showSlot(objSlot::KickoffFlash);
     co_await pf::WaitSeconds{6};
 
     if (isSkipGool) co_return;
@@ -163,7 +149,7 @@ pf::Routine Manager::afterGool() {
     waiting = false;
     soot();
     if (_sed) _sed->can_gool = false;
-    showSlot(13);
+    showSlot(objSlot::ScoreBoard);
 }
 
 void Manager::btn_skip_gool_replay() {
@@ -172,11 +158,11 @@ void Manager::btn_skip_gool_replay() {
     isHappy = false;
     isReplay = false;
     pf::setMeshVisible(Ball_Rep, false);
-    hideSlot(3);
-    hideSlot(2);
+    hideSlot(objSlot::ReplayBanner);
+    hideSlot(objSlot::ReplayView);
     groupMoveToDefultPoo();
     everybodyAtSpeed(*this, 2.0f);
-    hideSlot(11);
+    hideSlot(objSlot::ReplayLabel);
     OrdSpashellPlayerGoToFormatPoss = false;
     stayCamWhenOut = false;
     use_ball_Fobj(0);
@@ -187,8 +173,8 @@ void Manager::btn_skip_gool_replay() {
     pf::setTimeScale(1.0f);
     crowd(_sed, 1);
     if (_sed) _sed->can_gool = false;
-    showSlot(13);
-    showSlot(20);
+    showSlot(objSlot::ScoreBoard);
+    showSlot(objSlot::KickoffFlash);
     invoke("helperDelaySk", 4.0f);
 }
 
@@ -225,12 +211,12 @@ void Manager::stopForTimeOff() {
 void Manager::isHalfTime(int var) {
     if (var == 1) {
         stopForTimeOff();
-        showSlot(4);
+        showSlot(objSlot::HalfTimePanel);
         if (_sed) startRoutine(_sed->helper_2());
     } else if (var == 0) {
         placeAt(Ball_trans, centerPoss);
         waiting = false;
-        hideSlot(4);
+        hideSlot(objSlot::HalfTimePanel);
         if (_sed) {
             _sed->can_half = false;
             _sed->Stadium(1);
@@ -243,13 +229,13 @@ void Manager::isHalfTime(int var) {
 void Manager::isEndTime(int var) {
     if (var == 1) {
         stopForTimeOff();
-        showSlot(5);
+        showSlot(objSlot::FullTimePanel);
         if (_sed) {
             _sed->can_half = true;
             startRoutine(_sed->helper_3());
         }
     } else if (var == 0) {
-        hideSlot(5);
+        hideSlot(objSlot::FullTimePanel);
         Restart_scene();
     }
 }

@@ -1,10 +1,10 @@
 // Who chases whom: the user's chaser, the computer's chaser, the computer's attack cycle, the
 // dummy-ball swap, the following groups' reset and the difficulty levels.
-#include <array>
-
 #include "cameras/cameras.h"
+#include "match/difficulty.h"
 #include "match/manager.h"
 #include "match/nearest.h"
+#include "match/placement.h"
 #include "platform/random.h"
 #include "platform/world.h"
 #include "players/player.h"
@@ -15,16 +15,8 @@ pf::NavAgent* Manager::GetClosestAgentAI() { return nearestAgent(agentsAI, targe
 // ---------------------------------------------------------------- the user's chaser
 
 pf::Routine Manager::choiseFPlayer() {
-    if (ball_haved_side_now == 0 && updelay && !waiting && target) {
-        pf::NavAgent* nearest = GetClosestAgentPL();
-        if (nearest && nearest != currentActiveAgentPL) {
-            if (currentActiveAgentPL) currentActiveAgentPL->resetPath();
-            currentActiveAgentPL = nearest;
-            currentActiveAgentPL->setDestination(target->position());
-        }
-        if (currentActiveAgentPL) {
-            currentActiveAgentPL->setDestination(target->position());
-            currentActiveAgentPL->speed = desiredSpeed;
+    if (ball_haved_side_now == possession::ComputerSide && updelay && !waiting && target) {
+        if (chaseNearest(currentActiveAgentPL, GetClosestAgentPL(), *target, desiredSpeed)) {
             player* p = playerOf(currentActiveAgentPL);
             // Close enough: every footballer drops the chaser role, the new one gets it 0.1 s later.
             if (distanceTo(currentActiveAgentPL, target) < 3.0f && p && !p->isFPlayer) {
@@ -47,17 +39,8 @@ void Manager::delyFplayer() {
 // ---------------------------------------------------------------- the computer's chaser
 
 void Manager::choiseAIPlayerToFollow() {
-    if (ball_haved_side_now != 1 || !updelay || waiting || !target) return;
-    pf::NavAgent* nearest = GetClosestAgentAI();
-    if (nearest && nearest != currentActiveAgentAI) {
-        if (currentActiveAgentAI) currentActiveAgentAI->resetPath();
-        currentActiveAgentAI = nearest;
-        currentActiveAgentAI->setDestination(target->position());
-    }
-    if (currentActiveAgentAI) {
-        currentActiveAgentAI->setDestination(target->position());
-        currentActiveAgentAI->speed = desiredSpeed;
-    }
+    if (ball_haved_side_now != possession::UserSide || !updelay || waiting || !target) return;
+    chaseNearest(currentActiveAgentAI, GetClosestAgentAI(), *target, desiredSpeed);
 }
 
 void Manager::ordToTakeBallWith_AI_player() {
@@ -77,30 +60,30 @@ void Manager::endAiFollowerP() {
 // Tackle cycle while the user holds the ball; attack cycle (go ahead, dribble, pass, go ahead)
 // while the computer holds it; a 0.5 s poll otherwise. Each run ends by starting a fresh one.
 pf::Routine Manager::AI_player_Manage() {
-    if (ball_haved_side_now == 1) {
+    if (ball_haved_side_now == possession::UserSide) {
         co_await pf::WaitSeconds{double(takeTimer + pf::random::range(1, 3))};
         endAiFollowerP();
         choiseAIPlayerToFollow();
         isFollowingBallWithAI = true;
         invoke("endAiFollowerP", float(breackTakeTimer));
     }
-    if (ball_haved_side_now != 0) {
+    if (ball_haved_side_now != possession::ComputerSide) {
         co_await pf::WaitSeconds{0.5};
     } else {
         aiAction = 2;
         co_await pf::WaitSeconds{double(goheadTimer + 1)};
-        if (ball_haved_side_now != 0) {
+        if (ball_haved_side_now != possession::ComputerSide) {
             co_await pf::WaitSeconds{0.5};
         } else {
             Drible_pos_point = pf::random::range(1, 3) == 2 ? Drible_up_point : Drible_dn_point;
             aiAction = 1;
             co_await pf::WaitSeconds{double(dribleTimer)};
-            if (ball_haved_side_now != 0) {
+            if (ball_haved_side_now != possession::ComputerSide) {
                 co_await pf::WaitSeconds{0.5};
             } else {
                 aiAction = 3;
                 co_await pf::WaitSeconds{double(passTimer)};
-                if (ball_haved_side_now != 0) {
+                if (ball_haved_side_now != possession::ComputerSide) {
                     co_await pf::WaitSeconds{0.5};
                 } else {
                     aiAction = 2;
@@ -117,10 +100,10 @@ pf::Routine Manager::AI_player_Manage() {
 
 void Manager::use_ball_Fobj(int var) {
     if (var == 1) {
-        if (Ball_fobj && Ball_trans) Ball_fobj->transform.setPosition(Ball_trans->position());
-        if (Ball_trans && exitBallPoss) Ball_trans->setPosition(exitBallPoss->position());
-    } else if (Ball_fobj && exitBallPoss) {
-        Ball_fobj->transform.setPosition(exitBallPoss->position());
+        placeAt(Ball_fobj, Ball_trans);
+        placeAt(Ball_trans, exitBallPoss);
+    } else {
+        placeAt(Ball_fobj, exitBallPoss);
     }
 }
 
@@ -131,24 +114,10 @@ void Manager::groupMoveToDefultPoo() {
 
 // ---------------------------------------------------------------- difficulty
 
-namespace {
-
-struct Level {
-    int take, breackTake, pass, shoot, gohead, drible;
-    float speedLower;
-};
-
-constexpr std::array<Level, 3> kLevels{{
-    {6, 2, 1, 1, 1, 1, 0.4f},
-    {4, 4, 3, 1, 3, 1, 0.3f},
-    {1, 6, 4, 1, 5, 2, 0.0f},
-}};
-
-}  // namespace
-
 void Manager::btn_set_Difficulty(int dif) {
-    if (dif < 0 || dif >= int(kLevels.size())) return;
-    const Level& l = kLevels[dif];
+    const DifficultyLevel* level = difficultyLevel(dif);
+    if (!level) return;
+    const DifficultyLevel& l = *level;
     Difficulty = dif;
     takeTimer = l.take;
     breackTakeTimer = l.breackTake;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/log.h"
 
@@ -25,7 +26,7 @@ void reapOpeners() {
 }
 }  // namespace
 
-void setServices(Services s) { g_services = std::move(s); }
+Services setServices(Services s) { return std::exchange(g_services, std::move(s)); }
 Services& services() { return g_services; }
 void openURL(const std::string& address) { if (g_services.openURL) g_services.openURL(address); }
 void quit() { if (g_services.quit) g_services.quit(); }

@@ -15,7 +15,7 @@ struct Services {
     std::string identifier = "ir.football.match";
 };
 
-void setServices(Services s);
+Services setServices(Services s);  // returns the services it replaces
 Services& services();
 
 void openURL(const std::string& address);

@@ -1,6 +1,7 @@
 #include "platform/audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -10,7 +11,7 @@ namespace {
 SoundHook g_soundHook;
 }
 
-void setSoundHook(SoundHook hook) { g_soundHook = std::move(hook); }
+SoundHook setSoundHook(SoundHook hook) { return std::exchange(g_soundHook, std::move(hook)); }
 
 void AudioSource::bind(Binder& b) {
     b.clip("clip", clip);
@@ -54,8 +55,16 @@ void AudioSource::advance(double seconds) {
     time += seconds;
     // Sums of frame steps land a hair short of round numbers.
     constexpr double kEpsilon = 1e-9;
+    constexpr double kWrapAtOnce = 64.0;
     if (time + kEpsilon < clip->duration) return;
     if (loop && clip->duration > 0.0f) {
+        if (clip->duration <= 2.0 * kEpsilon) {
+            // A clip no longer than the tolerance never gets ahead of it: it stays at its start.
+            time = 0.0;
+            return;
+        }
+        // A frame far longer than the clip: wrap at once instead of one clip length at a time.
+        if (time > clip->duration * kWrapAtOnce) time = std::fmod(time, double(clip->duration));
         while (time + kEpsilon >= clip->duration) time -= clip->duration;
         if (time < 0.0) time = 0.0;
     } else {

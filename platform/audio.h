@@ -46,8 +46,9 @@ struct AudioSource : Component {
     void advance(double seconds);
 };
 
-// Told about every start of a source (the match trace listens).
+// Told about every start of a source (the match trace listens). Setting one returns the one it
+// replaces.
 using SoundHook = std::function<void(const AudioSource&)>;
-void setSoundHook(SoundHook hook);
+SoundHook setSoundHook(SoundHook hook);
 
 }  // namespace pf

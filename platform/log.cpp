@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace pf::log {
 namespace {
@@ -18,7 +19,7 @@ const char* levelName(Level level) {
     return "info";
 }
 
-void setSink(Sink sink) { g_sink = std::move(sink); }
+Sink setSink(Sink sink) { return std::exchange(g_sink, std::move(sink)); }
 void setEcho(bool toStderr) { g_echo = toStderr; }
 
 void write(Level level, std::string_view text) {

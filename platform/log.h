@@ -15,9 +15,10 @@ void warning(std::string_view text);
 void error(std::string_view text);
 void write(Level level, std::string_view text);
 
-// Where log lines go besides the optional echo to standard error. One sink at a time.
+// Where log lines go besides the optional echo to standard error. One sink at a time; setting
+// one returns the one it replaces.
 using Sink = std::function<void(Level, std::string_view)>;
-void setSink(Sink sink);
+Sink setSink(Sink sink);
 void setEcho(bool toStderr);  // default off
 
 }  // namespace pf::log

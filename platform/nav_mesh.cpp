@@ -185,6 +185,13 @@ dtNavMesh* buildNavMesh(const std::vector<NavRect>& rects, const NavMeshSettings
     }
     rcContext ctx(false);
     rcConfig cfg = makeConfig(soup, settings);
+    // Surfaces far out or far too small leave a grid of no cells, which Recast cannot take.
+    bool finite = std::isfinite(cfg.cs) && cfg.cs > 0.0f;
+    for (int i = 0; i < 3; ++i) finite = finite && std::isfinite(cfg.bmin[i]) && std::isfinite(cfg.bmax[i]);
+    if (!finite || cfg.width < 1 || cfg.height < 1 || double(cfg.width) * cfg.height > 2.0 * kMaxCells) {
+        fail(error, "the surfaces span no grid of cells (too small, too large or too far out)");
+        return nullptr;
+    }
     RecastMeshes meshes;
     if (!buildRecast(ctx, soup, cfg, meshes, error)) return nullptr;
     return buildDetour(meshes, cfg, settings, error);

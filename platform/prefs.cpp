@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -81,14 +82,41 @@ std::string folderOf(const std::string& path) {
 
 std::string errnoText() { return std::strerror(errno); }
 
-// Reads the whole file; nullopt with `error` set when it cannot be read. A missing file is
-// not an error: it reads as empty text with `missing` set.
-std::optional<std::string> readFile(const std::string& path, bool& missing, std::string& error) {
-    missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// `path` with every symbolic link along its last part followed (a relative link is read from
+// the link's folder); nullopt with `error` set for a loop of links.
+std::optional<std::string> followLinks(std::string path, std::string& error) {
+    constexpr int kMaxLinks = 40;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+        if (n < 0 || size_t(n) >= buf.size()) { error = "is a link that cannot be read: " + errnoText(); return std::nullopt; }
+        std::string to(buf.data(), size_t(n));
+        path = to[0] == '/' ? to : folderOf(path) + "/" + to;
+    }
+    error = "is a loop of links";
+    return std::nullopt;
+}
+
+enum class ReadFault { None, Missing, Unreadable, TooLarge };
+
+// Reads the whole regular file; a missing file reads as empty text. Never waits: a FIFO or a
+// device in the file's place is refused without being opened for reading in blocking mode.
+std::optional<std::string> readFile(const std::string& path, ReadFault& fault, std::string& error) {
+    fault = ReadFault::None;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) { missing = true; return std::string(); }
+        if (errno == ENOENT) { fault = ReadFault::Missing; return std::string(); }
+        fault = ReadFault::Unreadable;
         error = "cannot be opened: " + errnoText();
+        return std::nullopt;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        fault = ReadFault::Unreadable;
+        error = "is not a regular file";
+        ::close(fd);
         return std::nullopt;
     }
     std::string text;
@@ -96,10 +124,20 @@ std::optional<std::string> readFile(const std::string& path, bool& missing, std:
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) { error = "cannot be read: " + errnoText(); ::close(fd); return std::nullopt; }
+        if (n < 0) {
+            fault = ReadFault::Unreadable;
+            error = "cannot be read: " + errnoText();
+            ::close(fd);
+            return std::nullopt;
+        }
         if (n == 0) break;
         text.append(buf, size_t(n));
-        if (text.size() > kMaxFileSize) { error = "is too large"; ::close(fd); return std::nullopt; }
+        if (text.size() > kMaxFileSize) {
+            fault = ReadFault::TooLarge;
+            error = "is too large";
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return text;
@@ -210,12 +248,21 @@ bool makeFolders(const std::string& path) {
 
 }  // namespace
 
+std::optional<std::string> checkPrefsText(std::string_view text, size_t* entries) {
+    Values values;
+    std::optional<std::string> fault = parse(text, values);
+    if (entries) *entries = values.size();
+    return fault;
+}
+
 Prefs& prefs() {
     if (!g_prefs) g_prefs.emplace(userDataDir() + "/prefs");
     return *g_prefs;
 }
 
 void setPrefs(Prefs p) { g_prefs = std::move(p); }
+
+std::optional<Prefs> replacePrefs(std::optional<Prefs> p) { return std::exchange(g_prefs, std::move(p)); }
 
 std::string userDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -266,26 +313,52 @@ void Prefs::deleteKey(const std::string& key) {
 void Prefs::load() {
     values_.clear();
     if (path_.empty()) return;
-    bool missing = false;
     std::string error;
-    std::optional<std::string> text = readFile(path_, missing, error);
-    if (missing) return;
+    std::optional<std::string> target = followLinks(path_, error);
+    std::optional<std::string> text;
+    ReadFault fault = ReadFault::Unreadable;
+    if (target) {
+        target_ = *target;
+        text = readFile(target_, fault, error);
+    }
+    if (fault == ReadFault::Missing) return;
     if (text) {
         Values parsed;
-        std::optional<std::string> fault = parse(*text, parsed);
-        if (!fault) { values_ = std::move(parsed); return; }
-        error = *fault;
+        std::optional<std::string> damage = parse(*text, parsed);
+        if (!damage) { values_ = std::move(parsed); return; }
+        error = *damage;
+        fault = ReadFault::TooLarge;  // read but not usable: corrupt
     }
-    log::warning("preferences file " + path_ + " " + error + "; reading it as empty");
+    if (fault == ReadFault::Unreadable) {
+        writable_ = false;
+        log::warning("preferences file " + path_ + " " + error +
+                     "; reading it as empty, and it is never written over");
+        return;
+    }
+    keepAside_ = true;
+    log::warning("preferences file " + path_ + " " + error + "; reading it as empty, and it is kept as " +
+                 target_ + ".corrupt when preferences are next saved");
 }
 
-bool Prefs::save() const {
+bool Prefs::save() {
     if (path_.empty()) return true;
+    if (!writable_) return false;  // what could not be read is never replaced
+    if (keepAside_) {
+        const std::string aside = target_ + ".corrupt";
+        if (::rename(target_.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+            log::warning("cannot keep the corrupt preferences file " + target_ + " as " + aside + ": " +
+                         errnoText() + "; it is not written over");
+            return false;
+        }
+        keepAside_ = false;
+    }
     // Write a fresh file beside the old one and rename it over, so a crash at any moment leaves
-    // either the old or the new complete file.
-    const std::string tmp = path_ + ".tmp";
+    // either the old or the new complete file. Whatever was left at the temporary name goes
+    // first, so that opening it never waits on a FIFO or writes through a link.
+    const std::string tmp = target_ + ".tmp";
     const std::string text = serialize(values_);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         log::warning("cannot write preferences file " + tmp + ": " + errnoText());
         return false;
@@ -293,13 +366,13 @@ bool Prefs::save() const {
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     std::string why = ok ? std::string() : errnoText();
     if (::close(fd) != 0 && ok) { ok = false; why = errnoText(); }
-    if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) { ok = false; why = errnoText(); }
+    if (ok && ::rename(tmp.c_str(), target_.c_str()) != 0) { ok = false; why = errnoText(); }
     if (!ok) {
         log::warning("cannot write preferences file " + path_ + ": " + why);
         ::unlink(tmp.c_str());
         return false;
     }
-    syncFolder(folderOf(path_));
+    syncFolder(folderOf(target_));
     return true;
 }
 

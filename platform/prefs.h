@@ -1,10 +1,15 @@
 #pragma once
 // Persistent int and float preferences. Every write replaces the file atomically: the values go
 // to a temporary file in the same folder, which is flushed, synced and renamed over the old one,
-// so a crash never loses or corrupts the previous values. A corrupt or unreadable file logs one
-// warning and reads as empty.
+// so a crash never loses or corrupts the previous values. Only regular files are read and
+// written; a symbolic link is followed and its target written in its place. A file that cannot
+// be read (or is no regular file) logs one warning, reads as empty and is never written over; a
+// corrupt one logs one warning, reads as empty and, at the first write, is kept beside the new
+// one as FILE.corrupt.
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace pf {
@@ -24,13 +29,23 @@ public:
 
 private:
     void load();
-    bool save() const;
+    bool save();
     std::string path_;
+    std::string target_;     // path_ with symbolic links followed: the file read and written
+    bool writable_ = true;   // false when the file exists but could not be read
+    bool keepAside_ = false; // the file is corrupt: move it to FILE.corrupt before the next write
     std::map<std::string, std::variant<int, float>> values_;
 };
 
+// Checks preferences file text as Prefs reads it: what is wrong with it, or nothing when it is
+// sound, with its entries counted in `entries`.
+std::optional<std::string> checkPrefsText(std::string_view text, size_t* entries = nullptr);
+
 Prefs& prefs();
 void setPrefs(Prefs p);
+// Puts `p` in place of the current store (none: the user's file, opened on first use) and
+// returns the store it replaces, if one was open.
+std::optional<Prefs> replacePrefs(std::optional<Prefs> p);
 
 // The user's data folder for this game ($XDG_DATA_HOME/football or ~/.local/share/football),
 // created when missing.

@@ -2,12 +2,15 @@
 // component bind its fields, then runs the whole-scene checks. Any fault leaves no world behind.
 #include "platform/scene.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "platform/engine_components.h"
 #include "platform/log.h"
+#include "platform/nav.h"
 #include "platform/on_enable.h"
 #include "platform/scene_json.h"
 #include "platform/ui.h"
@@ -18,6 +21,7 @@ namespace {
 using scene_detail::Faults;
 using scene_detail::Json;
 using scene_detail::JsonBinder;
+using scene_detail::kMaxObjectNesting;
 using scene_detail::ObjectIndex;
 using scene_detail::show;
 
@@ -31,6 +35,14 @@ std::vector<SceneCheck>& sceneChecks() {
     return v;
 }
 
+// Shorter than any recorded sound; a shorter clip would make looping spin.
+constexpr float kMinClipSeconds = 0.001f;
+
+// A walkable surface narrower than this leaves nothing to walk on once the agents' radius is
+// kept clear of its edges; the upper bound keeps its area a finite number of grid cells.
+constexpr float kMinSurfaceSide = 1.0f;
+constexpr float kMaxSurfaceSide = 100000.0f;
+
 // Keys starting with '#' are notes for the person editing the file.
 bool isNote(const std::string& key) { return !key.empty() && key[0] == '#'; }
 
@@ -39,6 +51,10 @@ void reportUnknownKeys(const Json& j, const std::set<std::string>& known, const 
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!isNote(it.key()) && !known.count(it.key()))
             faults.add(path + "." + it.key(), show(it.value()), "unknown field");
+}
+
+std::string nestingLimit() {
+    return "objects nest at most " + std::to_string(kMaxObjectNesting) + " levels deep";
 }
 
 // One component waiting for its fields.
@@ -62,6 +78,7 @@ private:
     void readObject(const Json& o, GameObject* parent, const std::string& at);
     void readComponents(GameObject& obj, const Json& list, const std::string& objPath);
     void linkParents();
+    void checkNesting();
     void bindAll();
     void checkBindings();
     void loadSamples();
@@ -76,25 +93,7 @@ private:
     std::vector<Pending> pending_;
 };
 
-bool Loader::parse(const std::string& text, Json& root) {
-    try {
-        root = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-        int line = 1, column = 1;
-        for (size_t i = 0; i < byte && i < text.size(); ++i) {
-            if (text[i] == '\n') { ++line; column = 1; } else { ++column; }
-        }
-        std::string near = text.substr(byte < 10 ? 0 : byte - 10, 20);
-        for (char& c : near) if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-        std::string what = e.what();
-        auto cut = what.find("syntax error");
-        faults_.add("line " + std::to_string(line) + " column " + std::to_string(column), "\"" + near + "\"",
-                    "JSON " + (cut == std::string::npos ? what : what.substr(cut)));
-        return false;
-    }
-}
+bool Loader::parse(const std::string& text, Json& root) { return scene_detail::parseSceneJson(text, root, faults_); }
 
 void Loader::readClips(const Json& j) {
     if (!j.is_object()) return faults_.add("clips", show(j), "expected {clip name: {...}}");
@@ -112,7 +111,8 @@ void Loader::readClips(const Json& j) {
         b.field("text", clip->text);
         b.reportUnknown({});
         if (!c.contains("duration")) faults_.add(at + ".duration", "(absent)", "every clip needs a duration");
-        else if (clip->duration <= 0.0f) faults_.add(at + ".duration", show(c["duration"]), "must be above 0");
+        else if (!(clip->duration >= kMinClipSeconds))
+            faults_.add(at + ".duration", show(c["duration"]), "must be at least 0.001 seconds");
         world_->assets.clips[it.key()] = std::move(clip);
     }
 }
@@ -226,10 +226,26 @@ void Loader::linkParents() {
         auto it = index_.find(ref->get<std::string>());
         if (it == index_.end()) { faults_.add(at, show(*ref), "no object has this name"); continue; }
         bool cycle = false;
-        for (Transform* t = &it->second->transform; t; t = t->parent) cycle = cycle || t == &obj->transform;
+        size_t depth = 0;
+        for (Transform* t = &it->second->transform; t && !cycle && depth <= kMaxObjectNesting; t = t->parent, ++depth)
+            cycle = t == &obj->transform;
         if (cycle) { faults_.add(at, show(*ref), "an object cannot be its own ancestor"); continue; }
+        if (depth > kMaxObjectNesting) { faults_.add(at, show(*ref), nestingLimit()); continue; }
         obj->transform.parent = &it->second->transform;
         it->second->transform.children.push_back(&obj->transform);
+    }
+}
+
+// Placing transforms inside one another walks their chains: refuse chains no scene needs.
+void Loader::checkNesting() {
+    for (auto& o : world_->objects) {
+        size_t depth = 0;
+        for (Transform* t = o->transform.parent; t && depth <= kMaxObjectNesting; t = t->parent) ++depth;
+        if (depth > kMaxObjectNesting) {
+            faults_.add("objects[" + o->name + "]", "(inside " + std::to_string(depth) + " or more objects)",
+                        nestingLimit());
+            return;
+        }
     }
 }
 
@@ -253,6 +269,11 @@ void Loader::checkBindings() {
                 faults_.add(p.path + ".method", "\"" + btn->method + "\"",
                             "no component of " + btn->target->name + " has this operation");
             }
+        } else if (auto* surface = dynamic_cast<NavSurface*>(p.component)) {
+            const float x = std::abs(surface->size.x), z = std::abs(surface->size.z);
+            if (!(x >= kMinSurfaceSide && z >= kMinSurfaceSide && x <= kMaxSurfaceSide && z <= kMaxSurfaceSide))
+                faults_.add(p.path + ".size", show((*p.entry).value("size", Json())),
+                            "a walkable surface spans 1 to 100000 on x and on z");
         } else if (auto* call = dynamic_cast<OnEnableCall*>(p.component)) {
             if (!findMethodOwner(call->gameObject, call->method))
                 faults_.add(p.path + ".method", "\"" + call->method + "\"",
@@ -302,8 +323,11 @@ std::unique_ptr<World> Loader::load(const std::string& text, std::string* error)
     if (root.contains("clips")) readClips(root["clips"]);
     if (root.contains("animators")) readAnimators(root["animators"]);
     if (!root.contains("objects")) faults_.add("objects", "(absent)", "a scene needs a list of objects");
+    else if (root["objects"].is_array() && root["objects"].empty())
+        faults_.add("objects", "[]", "a scene needs at least one object");
     else readObjects(root["objects"], nullptr, "objects");
     linkParents();
+    if (!faults_.any()) checkNesting();
     if (faults_.any()) return fail();
     bindAll();
     if (faults_.any()) return fail();
@@ -326,6 +350,7 @@ void registerSceneCheck(SceneCheck check) { sceneChecks().push_back(std::move(ch
 
 std::unique_ptr<World> loadSceneText(const std::string& text, const std::string& displayName,
                                      std::string* error, const LoadOptions& options) {
+    registerEngineComponents();
     return Loader(displayName, options).load(text, error);
 }
 

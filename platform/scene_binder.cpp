@@ -14,6 +14,11 @@ std::string atLeast(size_t n) {
     s += " entries";
     return s;
 }
+// A number that a float holds (a double beyond the float range would become infinite).
+bool fitsFloat(const Json& j) {
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<float>::max());
+}
 }  // namespace
 
 std::string show(const Json& v) {
@@ -40,6 +45,7 @@ void JsonBinder::field(const char* name, float& v) {
     const Json* j = take(name);
     if (!j) return;
     if (!j->is_number()) return faults_.add(where(name), show(*j), "expected a number");
+    if (!fitsFloat(*j)) return faults_.add(where(name), show(*j), "number out of range");
     v = j->get<float>();
 }
 
@@ -75,6 +81,8 @@ void JsonBinder::field(const char* name, Vec3& v) {
     bool ok = j->is_array() && j->size() == 3;
     for (size_t i = 0; ok && i < 3; ++i) ok = (*j)[i].is_number();
     if (!ok) return faults_.add(where(name), show(*j), "expected three numbers [x, y, z]");
+    for (size_t i = 0; i < 3; ++i)
+        if (!fitsFloat((*j)[i])) return faults_.add(where(name), show(*j), "number out of range");
     v = Vec3((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>());
 }
 
@@ -83,8 +91,15 @@ void JsonBinder::field(const char* name, Arg& v) {
     const Json* j = take(name);
     if (!j) return;
     if (j->is_null()) v = std::monostate{};
-    else if (j->is_number_integer()) v = j->get<int>();
-    else if (j->is_number_float()) v = j->get<float>();
+    else if (j->is_number_integer()) {
+        const double d = j->get<double>();
+        if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+            return faults_.add(where(name), show(*j), "number out of range");
+        v = j->get<int>();
+    } else if (j->is_number_float()) {
+        if (!fitsFloat(*j)) return faults_.add(where(name), show(*j), "number out of range");
+        v = j->get<float>();
+    }
     else if (j->is_string()) v = j->get<std::string>();
     else if (j->is_object() && j->size() == 1 && j->contains("object")) {
         GameObject* o = resolve(where(name), (*j)["object"]);

@@ -23,6 +23,15 @@ struct Faults {
     bool any() const { return !list.empty(); }
 };
 
+// Deeper than any scene needs, far shallower than what could exhaust the stack.
+constexpr size_t kMaxSceneNesting = 100;
+// Objects placed inside one another ("children" lists and "parent" names together).
+constexpr size_t kMaxObjectNesting = 40;
+
+// Parses the scene text into `root`; false with one fault (where, what) when the text is not
+// JSON, holds a number that does not fit, gives a key twice or nests too deep.
+bool parseSceneJson(const std::string& text, Json& root, Faults& faults);
+
 // Short readable form of a JSON value for messages.
 std::string show(const Json& v);
 

@@ -1,6 +1,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -15,6 +16,19 @@ void UIRect::bind(Binder& b) {
     b.field("color", color);
     b.field("alpha", alpha);
     b.field("layer", layer);
+    b.field("anchor", anchor);
+}
+
+bool parseUIAnchor(const std::string& name, UIAnchor* out) {
+    static const std::map<std::string, UIAnchor> kAnchors = {
+        {"centre", {0, 0}},     {"left", {-1, 0}},        {"right", {1, 0}},
+        {"top", {0, -1}},       {"bottom", {0, 1}},       {"top-left", {-1, -1}},
+        {"top-right", {1, -1}}, {"bottom-left", {-1, 1}}, {"bottom-right", {1, 1}},
+    };
+    auto it = kAnchors.find(name);
+    if (it == kAnchors.end()) return false;
+    *out = it->second;
+    return true;
 }
 
 void UIText::bind(Binder& b) {

@@ -7,9 +7,20 @@
 
 namespace pf {
 
+// Which edges of the screen a rectangle keeps its distance to, per axis: -1 the left (top)
+// edge, 0 the centre, 1 the right (bottom) edge.
+struct UIAnchor {
+    int x = 0, y = 0;
+    bool operator==(const UIAnchor&) const = default;
+};
+// Reads an anchor name: "centre", "left", "right", "top", "bottom", "top-left", "top-right",
+// "bottom-left", "bottom-right". Returns false for any other text.
+bool parseUIAnchor(const std::string& name, UIAnchor* out);
+
 // Screen rectangle of a control or panel, with an optional background colour.
 struct UIRect : Component {
     float x = 0, y = 0, w = 100, h = 40;
+    std::string anchor;  // an anchor name; empty: the centre
     Vec3 color{0.1f, 0.1f, 0.1f};
     float alpha = 0.0f;  // 0: no background
     int layer = 0;       // higher layers draw on top and take taps first

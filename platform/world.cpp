@@ -12,6 +12,7 @@ namespace pf {
 namespace {
 World* g_current = nullptr;
 std::vector<World*> g_live;  // every world that still lives, oldest first
+Hooks g_worldHooks;          // the hooks a new world starts with
 // Float sums of frame steps land a hair short of round numbers, and delays written as floats
 // (0.1f) a hair long; a wait of 2 s must end in the frame whose time reaches 2 s. Ten
 // microseconds is far below any frame step.
@@ -42,7 +43,9 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame)
 
 // ---------------------------------------------------------------- world
 
-World::World() {
+Hooks setWorldHooks(Hooks hooks) { return std::exchange(g_worldHooks, std::move(hooks)); }
+
+World::World() : hooks(g_worldHooks) {
     g_live.push_back(this);
     g_current = this;
     physics = std::make_unique<Physics>(*this);
@@ -237,22 +240,37 @@ void World::stopRoutines(Component* owner) {
 
 // ---------------------------------------------------------------- delayed calls
 
+namespace {
+// The pending calls are a heap with the earliest (due time, then order asked) on top, so a
+// frame looks only at the calls that are due: a long pause with many calls waiting costs nothing.
+struct LaterFirst {
+    template <class E> bool operator()(const E& a, const E& b) const {
+        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+    }
+};
+}  // namespace
+
 void World::invoke(Component* owner, std::string_view method, double delaySeconds) {
     invokes_.push_back({owner, std::string(method), time.time + delaySeconds, nextInvokeSeq_++,
                         time.frame});
+    std::push_heap(invokes_.begin(), invokes_.end(), LaterFirst{});
 }
 
 void World::runInvokes() {
-    std::vector<InvokeEntry> due;
-    for (auto& e : invokes_)
-        if (e.frameAsked < time.frame && time.time + kTimeEpsilon >= e.due) due.push_back(e);
+    // Due calls come off the heap in (due, seq) order. A call asked in this very frame waits
+    // for the next one even with no delay; such calls go back on the heap.
+    std::vector<InvokeEntry> due, askedNow;
+    while (!invokes_.empty() && time.time + kTimeEpsilon >= invokes_.front().due) {
+        std::pop_heap(invokes_.begin(), invokes_.end(), LaterFirst{});
+        InvokeEntry& e = invokes_.back();
+        (e.frameAsked < time.frame ? due : askedNow).push_back(std::move(e));
+        invokes_.pop_back();
+    }
+    for (auto& e : askedNow) {
+        invokes_.push_back(std::move(e));
+        std::push_heap(invokes_.begin(), invokes_.end(), LaterFirst{});
+    }
     if (due.empty()) return;
-    std::erase_if(invokes_, [&](const InvokeEntry& e) {
-        return e.frameAsked < time.frame && time.time + kTimeEpsilon >= e.due;
-    });
-    std::sort(due.begin(), due.end(), [](const InvokeEntry& a, const InvokeEntry& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
     inInvokePhase_ = true;
     forgotten_.clear();
     for (auto& e : due) {
@@ -269,7 +287,8 @@ void World::forget(Component* owner) {
         e.cancelled = true;
         if (!e.running && e.handle) { e.handle.destroy(); e.handle = {}; }
     }
-    std::erase_if(invokes_, [&](const InvokeEntry& e) { return e.owner == owner; });
+    if (std::erase_if(invokes_, [&](const InvokeEntry& e) { return e.owner == owner; }))
+        std::make_heap(invokes_.begin(), invokes_.end(), LaterFirst{});
     if (inInvokePhase_) forgotten_.push_back(owner);
 }
 

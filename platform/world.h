@@ -44,6 +44,9 @@ struct Hooks {
     std::function<void(GameObject& body, GameObject& volume)> triggerEntered;
     std::function<void(GameObject& obj, bool active)> activeChanged;
 };
+// The hooks every world starts with (whoever runs the match installs them); returns the ones
+// they replace.
+Hooks setWorldHooks(Hooks hooks);
 
 struct World {
     World();
@@ -106,7 +109,7 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<Component*> forgotten_;  // components gone while delayed calls were running
     bool inInvokePhase_ = false;
-    std::vector<InvokeEntry> invokes_;
+    std::vector<InvokeEntry> invokes_;  // a heap: the next call due on top
     RoutineId nextRoutine_ = 1;
     uint64_t nextInvokeSeq_ = 0;
     bool started_ = false;

@@ -1,5 +1,8 @@
 #pragma once
 // Pieces every kick, throw and corner of a footballer shares.
+#include <functional>
+#include <string>
+
 #include "platform/physics.h"
 
 struct player;
@@ -11,8 +14,16 @@ seda* voiceOf(const player& p);
 // Requests commentary cue `n`.
 void cue(const player& p, int n);
 void kickSound(const Manager& m);
-// The ball put at `from` (a fake ball) with the kicker's rotation, and its physics body; a body
-// is added when missing if `addBody`. Null when the kick cannot go on.
-pf::Rigidbody* readyBall(player& p, const pf::GameObject* from, bool addBody);
-// One impulse of `dir` x `force`, then the ball is seen again. `kind` names the kick for tools.
-void fire(const player& kicker, pf::Rigidbody& body, pf::Vec3 dir, float force, const char* kind);
+// What tells one kick from another.
+struct KickShape {
+    const pf::GameObject* from;  // the fake ball the real ball leaves from
+    bool addBody;                // a ball without a physics body gets one
+    const std::string* anim;     // the kick's animation state; none plays no animation
+    float force;                 // the impulse's size
+    const char* kind;            // the kick's name for tools
+};
+// The kick itself: the ball made ready, the animation, then one impulse along `aim`, which is
+// given the ball's position after it was made ready. False when the kick cannot go on.
+bool kickBall(player& kicker, const KickShape& k, const std::function<pf::Vec3(pf::Vec3)>& aim);
+// After a kick: the manager's chase of the free ball resumes, and the kicker returns to idle.
+void afterKick(player& kicker, float resumeChase, float backToIdle);

@@ -5,6 +5,7 @@
 
 #include "audio/seda.h"
 #include "match/manager.h"
+#include "match/placement.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "players/kick_common.h"
@@ -21,8 +22,30 @@ pf::Vec3 shotDirection(pf::Vec3 from, pf::Vec3 goal, float error) {
     return pf::normalizedOrZero(base + pf::Vec3(ex, ey, ez));
 }
 
-void parkArrow(const Manager& m) {
-    if (m.arrowPlayer && m.exitBallPoss) m.arrowPlayer->transform.setPosition(m.exitBallPoss->position());
+// The computer's pass goes to the team-mate its pass action chose, wherever that one stands when
+// the ball is kicked: the carrier, who may have turned back to goal since, faces it first.
+void faceChosenMate(player& p) {
+    pf::NavAgent* mate = p.passMate;
+    p.passMate = nullptr;
+    if (!mate || !mate->gameObject) return;
+    const pf::Vec3 me = p.transform().position();
+    const pf::Vec3 at = mate->gameObject->transform.position();
+    if (glm::length(pf::Vec3(at.x - me.x, 0.0f, at.z - me.z)) > 0.001f) p.transform().lookAt(pf::Vec3(at.x, me.y, at.z));
+}
+
+void parkArrow(const Manager& m) { placeAt(m.arrowPlayer, m.exitBallPoss); }
+
+// A shot at `goal` with the shooter's error; the goalkeepers may dive for 2 s. False when there
+// is no goal to aim at or no ball to kick.
+bool shootAt(player& p, const pf::Transform* goal, const char* kind) {
+    if (!goal) return false;
+    const pf::Vec3 aim = goal->position();
+    if (!kickBall(p, {p.BallFake, true, &p.shootAnim, p.shootForce, kind},
+                  [&](pf::Vec3 ball) { return shotDirection(ball, aim, p.errorAmount); }))
+        return false;
+    p._man->startRoutine(p._man->NewShootOnAire());
+    afterKick(p, 1.0f, 1.2f);
+    return true;
 }
 
 }  // namespace
@@ -36,12 +59,9 @@ pf::Vec3 player::loftedDirection() const {
 
 void player::Pass() {
     isPlayer = false;
-    pf::Rigidbody* body = readyBall(*this, BallFake, false);
-    if (!body) return;
-    playAnim(passAnim);
-    fire(*this, *body, transform().forward(), passForce, "Pass");
-    invoke("ordtoResetChase", 0.3f);
-    invoke("returnToIdleAnim", 0.7f);
+    if (!kickBall(*this, {BallFake, false, &passAnim, passForce, "Pass"}, [&](pf::Vec3) { return transform().forward(); }))
+        return;
+    afterKick(*this, 0.3f, 0.7f);
     parkArrow(*_man);
     cue(*this, 3);
     kickSound(*_man);
@@ -51,27 +71,17 @@ void player::shoot() {
     measureGoalDistance();
     gz_namehAndShoot();
     isPlayer = false;
-    if (!_man || !_man->GateToShootPlayer) return;
-    pf::Rigidbody* body = readyBall(*this, BallFake, true);
-    if (!body) return;
-    playAnim(shootAnim);
-    const pf::Vec3 from = _man->Ball_obj->transform.position();
-    fire(*this, *body, shotDirection(from, _man->GateToShootPlayer->position(), errorAmount), shootForce, "shoot");
-    _man->startRoutine(_man->NewShootOnAire());
-    invoke("ordtoResetChase", 1.0f);
-    invoke("returnToIdleAnim", 1.2f);
+    if (!_man || !shootAt(*this, _man->GateToShootPlayer, "shoot")) return;
     parkArrow(*_man);
     kickSound(*_man);
 }
 
 void player::sant() {
     isPlayer = false;
-    pf::Rigidbody* body = readyBall(*this, BallFake, true);
-    if (!body) return;
-    if (!isOuting) playAnim(passAnim);
-    fire(*this, *body, loftedDirection(), passForce, "sant");
-    invoke("ordtoResetChase", 0.3f);
-    invoke("returnToIdleAnim", 0.7f);
+    if (!kickBall(*this, {BallFake, true, isOuting ? nullptr : &passAnim, passForce, "sant"},
+                  [&](pf::Vec3) { return loftedDirection(); }))
+        return;
+    afterKick(*this, 0.3f, 0.7f);
     parkArrow(*_man);
     cue(*this, 8);
     kickSound(*_man);
@@ -81,41 +91,29 @@ void player::sant() {
 
 void player::ai_Pass() {
     isAiplayer = false;
-    pf::Rigidbody* body = readyBall(*this, BallFake, false);
-    if (!body) return;
-    playAnim(passAnim);
-    fire(*this, *body, transform().forward(), passForce, "ai_Pass");
+    faceChosenMate(*this);
+    if (!kickBall(*this, {BallFake, false, &passAnim, passForce, "ai_Pass"}, [&](pf::Vec3) { return transform().forward(); }))
+        return;
     kickSound(*_man);
-    invoke("ordtoResetChase", 0.3f);
-    invoke("returnToIdleAnim", 0.7f);
+    afterKick(*this, 0.3f, 0.7f);
 }
 
 void player::ai_shoot() {
     measureGoalDistance();
     gz_namehAndShoot();
     isAiplayer = false;
-    if (!_man || !_man->GateToShootAI) return;
-    pf::Rigidbody* body = readyBall(*this, BallFake, true);
-    if (!body) return;
-    playAnim(shootAnim);
-    const pf::Vec3 from = _man->Ball_obj->transform.position();
-    fire(*this, *body, shotDirection(from, _man->GateToShootAI->position(), errorAmount), shootForce, "ai_shoot");
-    _man->startRoutine(_man->NewShootOnAire());
-    invoke("ordtoResetChase", 1.0f);
-    invoke("returnToIdleAnim", 1.2f);
+    if (!_man || !shootAt(*this, _man->GateToShootAI, "ai_shoot")) return;
     kickSound(*_man);
 }
 
 void player::ai_sant() {
     isAiplayer = false;
-    pf::Rigidbody* body = readyBall(*this, BallFake, true);
-    if (!body) return;
-    if (!isOuting) playAnim(passAnim);
-    fire(*this, *body, loftedDirection(), passForce, "ai_sant");
+    if (!kickBall(*this, {BallFake, true, isOuting ? nullptr : &passAnim, passForce, "ai_sant"},
+                  [&](pf::Vec3) { return loftedDirection(); }))
+        return;
     cue(*this, 8);
     kickSound(*_man);
-    invoke("ordtoResetChase", 0.3f);
-    invoke("returnToIdleAnim", 0.7f);
+    afterKick(*this, 0.3f, 0.7f);
 }
 
 // Of the passes one pass action schedules, only the first that finds the footballer carrying kicks.

@@ -5,9 +5,11 @@
 
 #include "audio/seda.h"
 #include "match/manager.h"
+#include "match/placement.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "players/kick_common.h"
 #include "players/player.h"
 
 namespace {
@@ -16,10 +18,6 @@ namespace {
 constexpr float kTakeDistance = 0.3f;
 
 pf::Vec3 positionOf(const pf::GameObject* obj) { return obj->transform.position(); }
-
-void moveTo(pf::GameObject* obj, const pf::Transform* place) {
-    if (obj && place) obj->transform.setPosition(place->position());
-}
 
 // Whether some footballer carries for the computer now.
 bool computerCarries(const Manager& m) {
@@ -60,23 +58,23 @@ void player::update() {
     Manager& m = *_man;
     pf::Input& in = pf::input();
 
-    // 1. Buttons of the user's carrier, each against the flags the previous one left.
+    // Buttons of the user's carrier, each against the flags the previous one left.
     if (isPlayer && !m.isReplay) {
         if (in.keyDown(keys::Pass)) Pass();
         if (isPlayer && in.keyUp(keys::Shoot)) shoot();
         if (isPlayer && in.keyUp(keys::Cross)) sant();
     }
 
-    // 2. A replay freezes everybody.
+    // A replay freezes everybody.
     if (m.isReplay) {
         if (agent) agent->enabled = false;
         return;
     }
 
-    // 3. The joystick steers the user's carrier or chaser while play runs.
+    // The joystick steers the user's carrier or chaser while play runs.
     if ((isPlayer || isFPlayer) && !m.waiting) steer();
 
-    // 4. The user's chaser wins the ball as soon as it is close enough.
+    // The user's chaser wins the ball as soon as it is close enough.
     if (m.Ball_obj) {
         distanceFP = pf::distance(transform().position(), positionOf(m.Ball_obj));
         if (distanceFP < kTakeDistance && isFPlayer && !isTakingBallDelay) {
@@ -85,31 +83,31 @@ void player::update() {
         }
     }
 
-    // 5-6. Goal reactions.
+    // Goal reactions: pick the animations, then celebrate or mourn instead of playing.
     if (m.canChoiseNewHSanim) choiseHappySadAnim();
     if (m.isHappy) {
         celebrate();
         return;
     }
 
-    // 7. The fake ball at the feet shows who carries. A corner taker keeps the one the corner
+    // The fake ball at the feet shows who carries. A corner taker keeps the one the corner
     // routine showed until the kick.
     const bool carrying = isPlayer || isAiplayer;
     if (!isKornering) pf::setMeshVisible(BallFake, carrying);
 
-    // 8.
+    // Face the ball, go where the role sends this footballer, show the name board.
     players_look();
     Follow();
     nameBoard();
 
-    // 9. Orders from the manager.
+    // Orders from the manager to drop the ball or the chaser role.
     if (m.ordToBrackPlayer && isPlayer) {
         isPlayer = false;
         m.ordToBrackPlayer = false;
     }
     if (m.ordToBreakFplayer) isFPlayer = false;
 
-    // 10. Role.
+    // The role that follows from the flags.
     if (isPlayer) {
         isFPlayer = false;
         isCpu = false;
@@ -119,10 +117,10 @@ void player::update() {
         isCpu = true;
     }
 
-    // 11.
+    // Animation by speed.
     animateBySpeed();
 
-    // 12. Carrier bookkeeping: a goalkeeper's catch ends the carry (of either side: a computer
+    // Carrier bookkeeping: a goalkeeper's catch ends the carry (of either side: a computer
     // carrier left carrying would shoot the held ball out of the keeper's hands); the group is
     // noted.
     if (carrying) {
@@ -135,29 +133,29 @@ void player::update() {
         else if (isLG) m.ballGroup = 0;
     }
 
-    // 13. Throw-ins and corners (acts only for the group's set-piece taker).
+    // Throw-ins and corners (acts only for the group's set-piece taker).
     setPieceTriggers();
 
-    // 14.
+    // Back to the formation place when the manager orders everybody there.
     if (m.OrdSpashellPlayerGoToFormatPoss) {
         defultPoss();
         pf::log::info("OrdSpashellPlayerGoToFormatPoss");
     }
 
-    // 15.
+    // The computer's carrier drops the ball when the user's chaser has won it.
     if (m.ordToFreeAIplayer && isAiplayer) {
         m.ordToFreeAIplayer = false;
         isAiplayer = false;
         pf::log::info("freeAIPlayer");
     }
 
-    // 16.
+    // The computer's carrier carries out the attack action.
     if (isAiplayer) carrierAction();
 
-    // 17. The computer's chaser gives up once the left group carries.
+    // The computer's chaser gives up once the left group carries.
     if (m.ballGroup == 0 && isAiFollower && !m.waiting) isAiFollower = false;
 
-    // 18.
+    // The agent stands still through a replay.
     if (agent) agent->enabled = !m.isReplay;
 }
 
@@ -261,9 +259,9 @@ void player::takeBallFromAI() {
     // The order is for the computer's carrier; with none (the ball was free) it would linger
     // and strip the next computer footballer of a ball it wins.
     if (computerCarries(*_man)) _man->ordToFreeAIplayer = true;
-    _man->ball_haved_side_now = 1;
+    _man->ball_haved_side_now = possession::UserSide;
     isTakingBallDelay = false;
-    if (seda* s = _sed ? _sed : _man->_sed) s->Gozaresh(7);
+    cue(*this, 7);
 }
 
 // ---------------------------------------------------------------- the computer's carrier
@@ -283,8 +281,9 @@ void player::carrierAction() {
         if (!m.agentsAI.empty()) {
             pf::NavAgent* mate = m.agentsAI[size_t(pf::random::range(0, int(m.agentsAI.size())))];
             if (mate) agent->setDestination(mate->transform().position());
+            if (mate && mate != agent) passMate = mate;
         }
-        if (seda* s = _sed ? _sed : m._sed) s->Gozaresh(6);
+        cue(*this, 6);
         invoke("delyPassAi", 1.7f);
         break;
     }
@@ -302,7 +301,7 @@ void player::lateUpdate() {
 
     // The real ball rides hidden at the carrier's fake ball.
     auto carryBall = [&] {
-        if (m.Ball_trans && BallFake) m.Ball_trans->setPosition(positionOf(BallFake));
+        placeAt(m.Ball_trans, BallFake);
         pf::setMeshVisible(m.Ball_obj, false);
         if (!m.isHappy) m.objLastMan = gameObject;
     };
@@ -312,12 +311,12 @@ void player::lateUpdate() {
     const bool keeperHolds = m.gollerTakeBall;
     if (isPlayer && !isKornering && !keeperHolds) {
         carryBall();
-        if (m.arrowPlayer) m.arrowPlayer->transform.setPosition(transform().position());
-        moveTo(m.arrowFPlayer, parking);
+        placeAt(m.arrowPlayer, &transform());
+        placeAt(m.arrowFPlayer, parking);
     }
     if (isAiplayer && !isKornering && !keeperHolds) {
         carryBall();
-        moveTo(m.arrowPlayer, parking);
+        placeAt(m.arrowPlayer, parking);
     }
-    if (isFPlayer && m.arrowFPlayer) m.arrowFPlayer->transform.setPosition(transform().position());
+    if (isFPlayer) placeAt(m.arrowFPlayer, &transform());
 }

@@ -3,15 +3,14 @@
 #include "audio/seda.h"
 #include "ball/ball.h"
 #include "match/manager.h"
+#include "match/placement.h"
 #include "platform/physics.h"
 #include "players/kick_common.h"
 #include "players/player.h"
 
 namespace {
 
-void parkBall(const Manager& m) {
-    if (m.Ball_trans && m.exitBallPoss) m.Ball_trans->setPosition(m.exitBallPoss->position());
-}
+void parkBall(const Manager& m) { placeAt(m.Ball_trans, m.exitBallPoss); }
 
 // Whether `p` restarts play for its group: the group's kornerMan, or, in a group the scene gave
 // none, its first footballer, so that a pending restart never holds the match for ever.
@@ -40,7 +39,7 @@ void faceLevel(player& p, const pf::Transform* point) {
 // Puts the footballer on `spot` by hand and leaves it standing there.
 void placeOn(player& p, const pf::Transform* spot) {
     if (p.agent) p.agent->resetPath();
-    if (spot) p.transform().setPosition(spot->position());
+    placeAt(&p.transform(), spot);
 }
 
 }  // namespace
@@ -95,7 +94,7 @@ pf::Routine player::Out() {
     co_await pf::WaitSeconds{0.1};
 
     pf::setMeshVisible(BallFakeOut, true);
-    if (_man->Ball_trans && BallFakeOut) _man->Ball_trans->setPosition(BallFakeOut->transform.position());
+    placeAt(_man->Ball_trans, BallFakeOut);
     playAnim(OutAnim);
     sant_void();
     co_await pf::WaitSeconds{0.5};
@@ -111,14 +110,13 @@ pf::Routine player::Out() {
 void player::sant_void() {
     isPlayer = false;
     if (!_man || !_man->Ball_obj) return;
-    pf::Rigidbody* body = readyBall(*this, BallFakeOut, true);
     pf::setMeshVisible(BallFakeOut, false);
-    if (!isOuting) playAnim(passAnim);
-    fire(*this, *body, loftedDirection(), passForce, "sant_void");
+    if (!kickBall(*this, {BallFakeOut, true, isOuting ? nullptr : &passAnim, passForce, "sant_void"},
+                  [&](pf::Vec3) { return loftedDirection(); }))
+        return;
     cue(*this, 8);
     kickSound(*_man);
-    invoke("ordtoResetChase", 0.3f);
-    invoke("returnToIdleAnim", 0.7f);
+    afterKick(*this, 0.3f, 0.7f);
 }
 
 // ---------------------------------------------------------------- corner
@@ -161,14 +159,13 @@ void player::korner_void() {
     if (_man->_ball) faceLevel(*this, _man->_ball->KornerRotePoint);
     if (agent) agent->enabled = true;
 
-    pf::Rigidbody* body = readyBall(*this, BallFake, true);
-    if (!isOuting) playAnim(passAnim);
-    fire(*this, *body, loftedDirection(), passForce, "korner_void");
+    if (!kickBall(*this, {BallFake, true, isOuting ? nullptr : &passAnim, passForce, "korner_void"},
+                  [&](pf::Vec3) { return loftedDirection(); }))
+        return;
 
     _man->waiting = false;
     if (agent) agent->enabled = true;
-    invoke("ordtoResetChase", 0.1f);
-    invoke("returnToIdleAnim", 1.0f);
+    afterKick(*this, 0.1f, 1.0f);
     if (_man->_ball) _man->_ball->offAllKNcamerasDely();
     cue(*this, 18);
     kickSound(*_man);

@@ -8,4 +8,4 @@ options=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
 [ $# -gt 0 ] && shift
 cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
-ninja -C "$dir" -j "$(nproc)" "$@"
+ninja -C "$dir" -j "${JOBS:-$(nproc)}" "$@"

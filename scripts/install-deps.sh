@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri mesa-utils
   sox espeak-ng fonts-dejavu-core
   emscripten chromium dpkg-dev xz-utils ca-certificates
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

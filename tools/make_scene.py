@@ -71,21 +71,32 @@ FOLLOW_ATTACK, FOLLOW_DEFEND, FOLLOW_LEAD, FOLLOW_SPEED = 8.0, 1.0, 2.0, 1.5
 #   team-mate in the next line, or to run out of play when it is misdirected; throw-ins, crosses
 #   and corners use it too (the default 5 rolled 4 units: the passer took its own pass back).
 # - shootForce 20: a shot at 15 units/s.
-# - errorAmount 0.3: shots spread by up to about 17 degrees, so some miss wide or over the bar
-#   (goal kicks) and the keeper, who stands still while the ball comes straight at him, is not
-#   beaten by every shot from the middle.
+# - errorAmount 0.4: shots spread by up to about 22 degrees. About a third of all shots miss wide
+#   or over the bar (goal kicks); at 0.3 nearly every shot was on target and most were caught.
 # - airPassAngle 30: crosses and throw-ins drop a few units away.
-KICKS = dict(passForce=7.0, shootForce=20.0, errorAmount=0.3, airPassAngle=30.0)
+KICKS = dict(passForce=7.0, shootForce=20.0, errorAmount=0.4, airPassAngle=30.0)
 # Running at 4 (not 5) gives the chasers (sent at 2) a chance against a carrier, and a computer
 # attack from its own half runs long enough to go through its whole cycle (run, dribble, pass).
 WALK_SPEED, RUN_SPEED = 2.0, 4.0
-# Goalkeepers:
-# - minFarGet 0.7: the catch radius. With 1.0 the keeper, who covers x -0.79..0.84, also reached
-#   every ball past the posts, so shots could neither go wide nor in off a post.
-# - throwPower 5 towards a point 8 from the goal line, spread 4.5 each way: the keeper rolls the
-#   ball out to a defender in front of him or on either side (throws of 9 towards the middle
-#   landed at the halfway line with the other side's forwards).
-KEEPER = dict(followSpeed=20.0, minFarGet=0.7, throwTo=8.0, errorRadius=4.5, throwPower=5.0)
+# The footballers' navigation agents. A chaser wins the ball by bringing its feet within 0.1 of the
+# ball's centre, 0.35 in front of the carrier; the crowd keeps neighbours apart over 8 radii and
+# slows an agent over the last 2 radii of its run. At radius 0.15 a chaser closing on a standing
+# carrier was held about 0.13 short of the ball (and 0.6 short coming from behind) and never
+# tackled; at 0.1 it reaches the ball from every side. It stops within 0.05 of its mark.
+AGENT = dict(speed=2, acceleration=12, angularSpeed=720, stoppingDistance=0.05, radius=0.1, height=0.6)
+# Goalkeepers (measured over 100 matches per level and side with the autopilot):
+# - minFarGet 0.3: the catch radius, measured from the keeper's feet. At 0.7 the keepers caught
+#   three shots in four (nine in ten on hard) and most matches on the higher levels ended 0-0;
+#   at 0.3 they catch about a third of all shots and a quarter of all shots score. A small radius
+#   also lets the difficulty's dead zone (0.12 / 0.05 / 0 of the computer's keeper) tell: the easy
+#   keeper lets in clearly more than the hard one.
+# - followSpeed 10: the keeper closes half the gap to the ball's line in about four frames, so a
+#   shot across him can beat him before he gets there (at 20 he was always in line already).
+# - throwPower 7 towards a point 7 from the goal line, spread 4.5 each way: the throw lands about
+#   5 units out and rolls on among both sides' footballers, where either side may win
+#   it; at 5 the keeper's own defenders took nearly every throw and the side that defended kept
+#   the ball for the next attack.
+KEEPER = dict(followSpeed=10.0, minFarGet=0.3, throwTo=8.0, errorRadius=4.5, throwPower=7.0)
 # How wide the computer's two dribble points stand on the halfway line.
 DRIBBLE_X = 6.0
 KEEPERS = [  # object, end sign (+1 = R end), name, number, colour, flag
@@ -233,6 +244,17 @@ def rect(x, y, w, h, color=(0.05, 0.05, 0.05), alpha=0.0, layer=0):
     return comp("UIRect", x=x, y=y, w=w, h=h, color=list(color), alpha=alpha, layer=layer)
 
 
+def anchored(o, anchor):
+    """Keeps every rectangle of `o` and its children at the screen edges `anchor` names (a
+    rectangle spanning the whole design width or height stretches on any screen shape)."""
+    for c in o.get("components", []):
+        if c["type"] == "UIRect" and "anchor" not in c:
+            c["anchor"] = anchor
+    for child in o.get("children", []):
+        anchored(child, anchor)
+    return o
+
+
 def text(name, s, x, y, w, h, size=28, layer=0, align=0, color=(1, 1, 1), active=True):
     return obj(name, [rect(x, y, w, h, layer=layer), comp("UIText", text=s, size=size, align=align, color=list(color))],
                active=active)
@@ -266,6 +288,9 @@ def panel(name, children, active, r=None, extra=(), note=None):
 
 
 MAN = "GameManager"
+# The slideshow's pictures (assets/pictures/NAME.png, rendered from this scene by tools/make-pictures.sh).
+SLIDES = ["stadium", "lineup", "celebration"]
+WEBSITE = "https://example.org/football"
 CLOCK = "MatchClock"
 
 # ------------------------------------------------------------------ pitch, goals, boards, triggers
@@ -408,7 +433,7 @@ def build_team(team):
         players.append(obj(oname, [
             comp("MeshRenderer", mesh="figure", color=team["shirt"], color2=team["shorts"], size=[0.3, 0.6, 0.3]),
             comp("Animator", controller="footballer"),
-            comp("NavAgent", speed=2, acceleration=12, angularSpeed=720, stoppingDistance=0.05, radius=0.15, height=0.6),
+            comp("NavAgent", **AGENT),
             p,
         ], pos=home, rot=(0, team["yaw"], 0), tag="Player", children=[
             obj(f"{oname}_BallFake", [comp("MeshRenderer", mesh="ball", color=[1, 1, 1], size=BALL_SIZE, enabled=False)],
@@ -559,7 +584,7 @@ def build_manager():
              tik_team="TeamMark", tik_team_0="TeamPlace0", tik_team_1="TeamPlace1",
              tik_diff="DiffMark", tik_diff_0="DiffPlace0", tik_diff_1="DiffPlace1", tik_diff_2="DiffPlace2",
              tik_time="TimeMark", tik_time_6="TimePlace6", tik_time_10="TimePlace10", tik_time_16="TimePlace16",
-             img="Slideshow", makeImage=["menu_1", "menu_2", "menu_3"])
+             img="Slideshow", makeImage=SLIDES)
     objects.append(obj(MAN, [m], note="the match manager: registry and shared match state"))
 
 
@@ -574,13 +599,13 @@ def build_ui():
     R, L = RIGHT_TEAM["name"], LEFT_TEAM["name"]
     ui = []
     # 0: whistle flash
-    ui.append(panel("WhistleFlash", [text("WhistleFlashText", "WHISTLE!", 490, 300, 300, 80, size=44, layer=19)],
-                    False, rect(490, 300, 300, 80, alpha=0.6, layer=18), self_hiding(1.2)))
+    ui.append(anchored(panel("WhistleFlash", [text("WhistleFlashText", "WHISTLE!", *BANNER, size=40, layer=19)],
+                             False, rect(*BANNER, alpha=0.6, layer=18), self_hiding(1.2)), "top"))
     # 1: celebration, with the camera that circles the scorer
     ui.append(panel("CelebrationPanel", [
         obj("HappyCamera", [comp("Camera", depth=8, fieldOfView=50),
                             comp("happyCam", distance=3.0, dis_hight=0.5, speed=30, _man=MAN)], pos=(0, 1.5, 3)),
-        text("GoalBanner", "GOAL!", 0, 240, 1280, 150, size=110, layer=18, color=(1.0, 0.9, 0.2)),
+        anchored(text("GoalBanner", "GOAL!", 340, BANNER[1] - 8, 600, 80, size=72, layer=18, color=(1.0, 0.9, 0.2)), "top"),
     ], False))
     # 2: replay view
     ui.append(panel("ReplayView", [
@@ -589,25 +614,18 @@ def build_ui():
             pos=(0, 2.4, 4)),
     ], False))
     # 3: replay banner with the skip control
-    ui.append(panel("ReplayBanner", [
-        text("ReplayBannerText", "Goal replay", 40, 615, 500, 90, size=36, layer=26, align=-1),
-        button("SkipReplayButton", "Skip replay", 990, 615, 260, 90, MAN, "btn_skip_gool_replay", layer=26),
-    ], False, rect(0, 600, 1280, 120, alpha=0.5, layer=25)))
+    ui.append(anchored(panel("ReplayBanner", [
+        anchored(text("ReplayBannerText", "Goal replay", 40, 615, 500, 90, size=36, layer=26, align=-1), "bottom-left"),
+        anchored(button("SkipReplayButton", "Skip replay", 990, 615, 260, 90, MAN, "btn_skip_gool_replay", layer=26),
+                 "bottom-right"),
+    ], False, rect(0, 600, 1280, 120, alpha=0.5, layer=25)), "bottom"))
     # 4: half time; one tap ends the break and restarts the clock
-    ui.append(panel("HalfTimePanel", [
-        text("HalfTimeTitle", "Half time", 340, 180, 600, 70, size=52, layer=21),
-        text("HalfTimeTeams", f"{L}          {R}", 340, 260, 600, 50, size=30, layer=21),
-        text("HalfTimeScore", "0      0", 340, 310, 600, 80, size=56, layer=21),
-        button("SecondHalfButton", "Start second half", 440, 430, 400, 100, MAN, "isHalfTime", 0, layer=21,
-               more=[(CLOCK, "TimeContinue", None)]),
-    ], False, rect(340, 160, 600, 400, alpha=0.88, layer=20)))
+    ui.append(break_panel("HalfTime", "Half time",
+                          button("SecondHalfButton", "Start second half", 440, 565, 400, 100, MAN, "isHalfTime", 0,
+                                 layer=21, more=[(CLOCK, "TimeContinue", None)])))
     # 5: full time
-    ui.append(panel("FullTimePanel", [
-        text("FullTimeTitle", "Full time", 340, 180, 600, 70, size=52, layer=21),
-        text("FullTimeTeams", f"{L}          {R}", 340, 260, 600, 50, size=30, layer=21),
-        text("FullTimeScore", "0      0", 340, 310, 600, 80, size=56, layer=21),
-        button("PlayAgainButton", "Play again", 440, 430, 400, 100, MAN, "isEndTime", 0, layer=21),
-    ], False, rect(340, 160, 600, 400, alpha=0.88, layer=20)))
+    ui.append(break_panel("FullTime", "Full time",
+                          button("PlayAgainButton", "Play again", 440, 565, 400, 100, MAN, "isEndTime", 0, layer=21)))
     # 6, 7, 14: introduction stages, each a camera at a vantage point with a caption
     stages = [("IntroStage1", (0, 7.0, -24.0), (0, 0, 0), f"Tonight: {L} v {R}"),
               ("IntroStage2", (13.0, 3.0, 6.0), (0, 0, 8.0), f"{R}, in blue, defend the north end"),
@@ -616,22 +634,23 @@ def build_ui():
     for name, p, at, caption in stages:
         intro[name] = panel(name, [
             obj(name + "Camera", [comp("Camera", depth=6, fieldOfView=55)], pos=p, rot=look(p, at)),
-            text(name + "Caption", caption, 0, 535, 1280, 80, size=40, layer=7),
+            anchored(text(name + "Caption", caption, 0, 535, 1280, 80, size=40, layer=7), "bottom"),
         ], False)
     ui += [intro["IntroStage1"], intro["IntroStage2"]]
     # 8: skip-intro control
-    ui.append(button("SkipIntroButton", "Skip intro", 1030, 105, 220, 90, MAN, "btn_skip_intro", layer=8))
+    ui.append(anchored(button("SkipIntroButton", "Skip intro", 1030, 12, 220, 90, MAN, "btn_skip_intro", layer=8), "top-right"))
     ui[-1]["active"] = False
     # 9: pause panel, with the settings panel inside it (below the score board)
     settings = panel("SettingsPanel", [
-        text("SettingsTitle", "Settings", 390, 175, 500, 60, size=44, layer=32),
-        text("CrowdVolumeLabel", "Crowd volume", 440, 245, 400, 44, size=30, layer=32),
-        obj("CrowdVolumeSlider", [rect(440, 300, 400, 60, color=(0.3, 0.3, 0.3), alpha=1.0, layer=32),
+        text("SettingsTitle", "Settings", 390, 110, 500, 56, size=44, layer=32),
+        text("CrowdVolumeLabel", "Crowd volume", 440, 166, 400, 40, size=30, layer=32),
+        obj("CrowdVolumeSlider", [rect(440, 208, 400, 90, color=(0.3, 0.3, 0.3), alpha=1.0, layer=32),
                                   comp("UISlider", value=1.0, minValue=0.0, maxValue=1.0)]),
-        button("SaveVolumeButton", "Save volume", 440, 405, 400, 90, MAN, "remember_stadium_volume", 1, layer=32),
-        button("SettingsBackButton", "Back", 440, 525, 400, 90, MAN, "btn_SetPanel_Off", {"object": "SettingsPanel"},
+        button("SaveVolumeButton", "Save volume", 440, 308, 400, 90, MAN, "remember_stadium_volume", 1, layer=32),
+        button("CaptionsButton", "Captions: on", 440, 408, 400, 90, "CaptionBand", "btn_toggle_captions", layer=32),
+        button("SettingsBackButton", "Back", 440, 508, 400, 90, MAN, "btn_SetPanel_Off", {"object": "SettingsPanel"},
                layer=32),
-    ], False, rect(390, 155, 500, 500, alpha=0.95, layer=31))
+    ], False, rect(390, 95, 500, 520, alpha=0.95, layer=31))
     ui.append(panel("PausePanel", [
         text("PauseTitle", "Paused", 390, 165, 500, 70, size=48, layer=31),
         button("ResumeButton", "Resume", 440, 245, 400, 90, MAN, "btn_pause", 0, layer=31),
@@ -644,37 +663,72 @@ def build_ui():
     # 10: match controls: pause and the three zoom levels with their mark
     zoom = []
     for lvl, label in ((1, "Near"), (2, "Mid"), (3, "Far")):
-        zoom.append(button(f"Zoom{lvl}Button", label, 1150, 50 + 100 * lvl, 110, 90, MAN, "btn_set_camZoom", lvl,
-                           layer=16))
-        zoom.append(place(f"ZoomPlace{lvl}", (1134, 50 + 100 * lvl, 0)))
-    ui.append(panel("MatchControls", [
-        button("PauseButton", "Pause", 1150, 20, 110, 90, MAN, "btn_pause", 1, layer=16)] + zoom +
-        [mark("ZoomMark", (1134, 250, 0), 12, 90, 17)], False,
-        note="zoom mark starts at level 2, the ball camera's starting offset"))
+        x = ZOOM_X + ZOOM_STEP * (lvl - 1)
+        zoom.append(button(f"Zoom{lvl}Button", label, x, 12, ZOOM_W, 90, MAN, "btn_set_camZoom", lvl, layer=16))
+        zoom.append(place(f"ZoomPlace{lvl}", (x, 104, 0)))
+    ui.append(anchored(panel("MatchControls", [
+        button("PauseButton", "Pause", 1160, 12, 108, 90, MAN, "btn_pause", 1, layer=16)] + zoom +
+        [mark("ZoomMark", (ZOOM_X + ZOOM_STEP, 104, 0), ZOOM_W, 8, 17)], False,
+        note="zoom mark starts at level 2, the ball camera's starting offset"), "top-right"))
     # 11: replay label
-    ui.append(text("ReplayLabel", "REPLAY", 40, 30, 320, 70, size=56, layer=26, color=(1.0, 0.25, 0.2), active=False))
+    ui.append(anchored(text("ReplayLabel", "REPLAY", *BANNER, size=48, layer=26, color=(1.0, 0.25, 0.2), active=False),
+                       "top"))
     # 12: menu
-    ui.append(build_menu())
+    ui.append(anchored(build_menu(), "centre"))
     # 13: score board
-    ui.append(panel("ScoreBoard", [
-        text("TeamLeftLabel", L, 370, 14, 210, 40, size=28, layer=16, align=-1),
-        text("ScoreText", "0      0", 580, 10, 120, 48, size=40, layer=16),
-        text("TeamRightLabel", R, 700, 14, 210, 40, size=28, layer=16, align=1),
-        text("ClockText", "0 / 360", 560, 58, 160, 36, size=28, layer=16),
-        text("NameLeft", "", 370, 100, 220, 36, size=28, layer=16, align=-1),
-        text("NumberLeft", "", 590, 100, 50, 36, size=28, layer=16),
-        text("NumberRight", "", 640, 100, 50, 36, size=28, layer=16),
-        text("NameRight", "", 690, 100, 220, 36, size=28, layer=16, align=1),
-    ], False, rect(360, 8, 560, 136, alpha=0.6, layer=15), note="score reads: left group goals, six spaces, right group goals"))
+    ui.append(anchored(panel("ScoreBoard", [
+        text("TeamLeftLabel", L, 20, 14, 180, 40, size=24, layer=16, align=-1),
+        text("ScoreText", "0      0", 200, 10, 100, 48, size=34, layer=16),
+        text("TeamRightLabel", R, 300, 14, 180, 40, size=24, layer=16, align=1),
+        text("ClockText", "0 / 360", 20, 56, 110, 36, size=22, layer=16, align=-1),
+        text("NameLeft", "", 130, 56, 130, 36, size=20, layer=16, align=-1),
+        text("NumberLeft", "", 260, 56, 40, 36, size=20, layer=16),
+        text("NumberRight", "", 300, 56, 40, 36, size=20, layer=16),
+        text("NameRight", "", 340, 56, 140, 36, size=20, layer=16, align=1),
+    ], False, rect(12, 10, 476, 88, alpha=0.6, layer=15), note="a compact strip in the top left corner; the score reads: "
+                                                                "left group goals, six spaces, right group goals"),
+        "top-left"))
     ui.append(intro["IntroStage3"])
     # 15, 16: dark bands framing the menu and the introduction, hidden at kick-off
-    ui.append(obj("MenuBandTop", [rect(0, 0, 1280, 90, alpha=0.85, layer=5)]))
-    ui.append(obj("MenuBandBottom", [rect(0, 630, 1280, 90, alpha=0.85, layer=5)]))
+    ui.append(anchored(obj("MenuBandTop", [rect(0, 0, 1280, 90, alpha=0.85, layer=5)]), "top"))
+    ui.append(anchored(obj("MenuBandBottom", [rect(0, 630, 1280, 90, alpha=0.85, layer=5)]), "bottom"))
     # 20: kick-off flash
-    ui.append(panel("KickoffFlash", [text("KickoffFlashText", "PLAY ON!", 490, 300, 300, 80, size=44, layer=19)],
-                    False, rect(490, 300, 300, 80, alpha=0.6, layer=18), self_hiding(1.5)))
+    ui.append(anchored(panel("KickoffFlash", [text("KickoffFlashText", "PLAY ON!", *BANNER, size=40, layer=19)],
+                             False, rect(*BANNER, alpha=0.6, layer=18), self_hiding(1.5)), "top"))
+    # The caption band, between the stick and the match buttons and clear of the ball in the
+    # middle of the view; it carries the captions setting.
+    ui.append(anchored(obj("CaptionBand", [rect(300, 548, 680, 64, layer=24),
+                                           comp("CaptionsSetting", on=True, toggle="CaptionsButton")]), "bottom"))
     objects.append(obj("UI", children=ui, note="canvas 1280 x 720, origin top left; a rectangle sits at its x, y plus "
                                                "its object's position"))
+
+
+# Banners (whistle, kick-off, replay) take a band under the top edge, away from the ball in
+# the middle of the view; the zoom buttons a small row beside the pause button.
+BANNER = (440, 108, 400, 64)
+ZOOM_X, ZOOM_STEP, ZOOM_W = 800, 115, 105
+
+
+def break_panel(prefix, title, action):
+    """The half-time or full-time panel: score, the match in numbers (the runner fills in the
+    values) and a frame for the pitch picture that the window draws."""
+    R, L = RIGHT_TEAM["name"], LEFT_TEAM["name"]
+    kids = [text(prefix + "Title", title, 240, 40, 800, 60, size=48, layer=21),
+            text(prefix + "Teams", f"{L}          {R}", 240, 100, 800, 44, size=28, layer=21),
+            text(prefix + "Score", "0      0", 240, 144, 800, 64, size=52, layer=21)]
+    for i, (key, label) in enumerate(NUMBERS_ROWS):
+        y = 216 + 40 * i
+        kids.append(text(f"{prefix}{key}Left", "-", 260, y, 80, 40, size=26, layer=21))
+        kids.append(text(f"{prefix}{key}Label", label, 340, y, 220, 40, size=22, layer=21, color=(0.8, 0.85, 0.8)))
+        kids.append(text(f"{prefix}{key}Right", "-", 560, y, 80, 40, size=26, layer=21))
+    kids.append(obj(prefix + "Picture", [rect(660, 222, 360, 228, color=(0.1, 0.35, 0.15), alpha=1.0, layer=21)]))
+    kids.append(action)
+    return panel(prefix + "Panel", kids, False, rect(240, 30, 800, 660, alpha=0.92, layer=20))
+
+
+# The rows of the match in numbers, as the runner names and fills them.
+NUMBERS_ROWS = [("Possession", "Possession"), ("Shots", "Shots"), ("OnTarget", "On target"),
+                ("Passes", "Passes completed"), ("Corners", "Corners"), ("Saves", "Keeper saves")]
 
 
 def build_menu():
@@ -704,14 +758,18 @@ def build_menu():
         kids.append(place(f"TimePlace{minutes}", (x, 302, 0)))
     kids.append(mark("TimeMark", (700, 302, 0), 170, 10, lay + 1))
     kids.append(obj("Slideshow", [rect(700, 325, 550, 160, color=(0.2, 0.2, 0.2), alpha=1.0, layer=lay),
-                                  comp("UIImage", picture="menu_1")]))
+                                  comp("UIImage", picture=SLIDES[0])]))
     kids.append(button("SlideshowPlayButton", "Slideshow", 700, 490, 270, 90, MAN, "btn_play_make", layer=lay))
     kids.append(button("SlideshowStopButton", "Stop", 980, 490, 270, 90, MAN, "btn_Stop_make", layer=lay))
     kids.append(button("StartButton", "Start match", 80, 480, 540, 100, MAN, "btn_start_game", layer=lay))
-    kids.append(button("OtherGamesButton", "More games", 80, 605, 260, 90, MAN, "BTNother", layer=lay))
-    kids.append(button("ContactButton", "Contact", 360, 605, 260, 90, MAN, "btn_SendEmail", layer=lay))
-    kids.append(button("RateButton", "Rate us", 700, 605, 270, 90, "RateButton", "OpenReview", layer=lay,
-                       extra=[comp("MyketReview")]))
+    # The link row: developer page, e-mail, the store review (BTNvote, then the store's rating
+    # page) and the game's web page through the free link operation.
+    row = [("OtherGamesButton", "More games", MAN, "BTNother", None, (), ()),
+           ("ContactButton", "Contact", MAN, "btn_SendEmail", None, (), ()),
+           ("RateButton", "Rate us", MAN, "BTNvote", None, [("RateButton", "OpenReview", None)], [comp("MyketReview")]),
+           ("WebsiteButton", "Website", MAN, "btn_openURL", WEBSITE, (), ())]
+    for i, (name, label, target, method, arg, more, extra) in enumerate(row):
+        kids.append(button(name, label, 80 + 297 * i, 605, 282, 90, target, method, arg, layer=lay, more=more, extra=extra))
     return panel("MainMenu", kids, True, rect(0, 0, 1280, 720, color=(0.04, 0.18, 0.08), alpha=0.93, layer=10))
 
 

@@ -3,81 +3,70 @@
 #include "audio/seda.h"
 #include "clock/timer_controller.h"
 #include "match/manager.h"
+#include "match/placement.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
 
 namespace {
 const char* const kVolumeKey = "stavol";
-constexpr int kClickSlot = 3;
-constexpr int kPausePanelSlot = 9;
-constexpr int kMatchControlsSlot = 10;
 constexpr int kMatchLengths[] = {360, 600, 960};  // seconds: 6, 10 and 16 minutes
-
-// Shows the current choice by moving its mark onto the option's place.
-void moveMark(pf::Transform* mark, const pf::Transform* place) {
-    if (mark && place) mark->setPosition(place->position());
-}
-
-void click(Manager& m) {
-    if (pf::AudioSource* s = m.sound(kClickSlot)) s->play();
-}
 }  // namespace
 
 void Manager::btn_select_team(int side) { mySide = side; }
 
 void Manager::btn_start_game() {
-    click(*this);
+    playSound(audSlot::Click);
     startRoutine(intro());
 }
 
 void Manager::btn_pause(int var) {
-    click(*this);
+    playSound(audSlot::Click);
     if (var == 1) {
-        showSlot(kPausePanelSlot);
-        hideSlot(kMatchControlsSlot);
+        showSlot(objSlot::PausePanel);
+        hideSlot(objSlot::MatchControls);
         pf::setTimeScale(0.0f);
     } else {
         pf::setTimeScale(1.0f);
-        hideSlot(kPausePanelSlot);
-        showSlot(kMatchControlsSlot);
+        hideSlot(objSlot::PausePanel);
+        showSlot(objSlot::MatchControls);
     }
 }
 
 void Manager::btn_SetPanel_On(pf::GameObject* panel) {
     pf::setActive(panel, true);
-    click(*this);
+    playSound(audSlot::Click);
 }
 
 void Manager::btn_SetPanel_Off(pf::GameObject* panel) {
     pf::setActive(panel, false);
-    click(*this);
+    playSound(audSlot::Click);
 }
 
 void Manager::btn_UI_select_team(int var) {
     if (var == 0 || var == 1) {
-        moveMark(tik_team, var == 0 ? tik_team_0 : tik_team_1);
+        placeAt(tik_team, var == 0 ? tik_team_0 : tik_team_1);
         mySide = var;
     }
-    click(*this);
+    playSound(audSlot::Click);
 }
 
 void Manager::btn_UI_select_diff(int var) {
     if (var >= 0 && var <= 2) {
         pf::Transform* places[] = {tik_diff_0, tik_diff_1, tik_diff_2};
-        moveMark(tik_diff, places[var]);
+        placeAt(tik_diff, places[var]);
         btn_set_Difficulty(var);
     }
-    click(*this);
+    playSound(audSlot::Click);
 }
 
 void Manager::btn_UI_select_time(int var) {
     if (var >= 0 && var <= 2) {
         pf::Transform* places[] = {tik_time_6, tik_time_10, tik_time_16};
-        moveMark(tik_time, places[var]);
+        placeAt(tik_time, places[var]);
         if (_tc) _tc->totalTime = kMatchLengths[var];
     }
-    click(*this);
+    playSound(audSlot::Click);
 }
 
 void Manager::BTNExitApp() { pf::app::quit(); }

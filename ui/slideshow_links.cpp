@@ -11,23 +11,12 @@
 #include "ui/build_settings.h"
 
 namespace {
-constexpr int kMenuMusicSlot = 2;
-constexpr int kSlideshowSoundA = 4;
-constexpr int kSlideshowSoundB = 5;
-constexpr int kSkipIntroSlot = 8;
 constexpr double kSlideSeconds = 3.0;
 constexpr float kFirstSkipDelay = 19.0f;
 const char* const kIntroSeenKey = "btnintro";
 
 const char* const kMailSubject = "ایمیل از طرف بازی فوتبال ماهورک";
 const char* const kMailBody = "سلام، لطفاً پیام خود را اینجا بنویسید:";
-
-void playSlot(Manager& m, int n) {
-    if (pf::AudioSource* s = m.sound(n)) s->play();
-}
-void stopSlot(Manager& m, int n) {
-    if (pf::AudioSource* s = m.sound(n)) s->stop();
-}
 
 bool unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -54,18 +43,18 @@ void Manager::btn_play_make() {
     if (isPlayIm) return;
     slideshowRoutine = startRoutine(ui_show_image());
     isPlayIm = true;
-    stopSlot(*this, kMenuMusicSlot);
-    playSlot(*this, kSlideshowSoundA);
-    playSlot(*this, kSlideshowSoundB);
+    stopSound(audSlot::MenuMusic);
+    playSound(audSlot::Slideshow);
+    playSound(audSlot::SlideshowAmbience);
 }
 
 void Manager::btn_Stop_make() {
-    stopSlot(*this, kSlideshowSoundA);
-    stopSlot(*this, kSlideshowSoundB);
+    stopSound(audSlot::Slideshow);
+    stopSound(audSlot::SlideshowAmbience);
     if (slideshowRoutine) stopRoutine(slideshowRoutine);
     slideshowRoutine = 0;
     isPlayIm = false;
-    playSlot(*this, kMenuMusicSlot);
+    playSound(audSlot::MenuMusic);
     imNom = 0;  // the last picture stays on screen
 }
 
@@ -82,14 +71,14 @@ pf::Routine Manager::ui_show_image() {
 // A first-time player gets the skip control only after 19 s; everyone else at once.
 void Manager::when_show_introBtn() {
     if (pf::prefs().hasKey(kIntroSeenKey)) {
-        showSlot(kSkipIntroSlot);
+        showSlot(objSlot::SkipIntroButton);
         return;
     }
     pf::prefs().setInt(kIntroSeenKey, 1);
     invoke("first_show_introBtn", kFirstSkipDelay);
 }
 
-void Manager::first_show_introBtn() { showSlot(kSkipIntroSlot); }
+void Manager::first_show_introBtn() { showSlot(objSlot::SkipIntroButton); }
 
 void Manager::BTNother() { pf::app::openURL(build_settings::developerPage); }
 

@@ -36,6 +36,12 @@ const Parse kParses[] = {
     {"+1", false, 0, 0},          {"abc", false, 0, 0},        {"0.1", true, 0.1, 3},
 };
 
+// With a format, as the command-line options read their seconds: decimal text only.
+const Parse kDecimalParses[] = {
+    {"1e3", true, 1e3, 3}, {"2.5", true, 2.5, 3},     {"0x10", true, 0, 1},
+    {"inf", false, 0, 0},  {"nan", false, 0, 0},      {"7.", true, 7, 2},
+};
+
 const float kFloats[] = {0.0f, 1.0f, 0.1f, 1.0f / 3.0f, -0.5f, 1e-7f, 123456.78f, 0.75f,
                          std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()};
 
@@ -53,6 +59,13 @@ int main() {
         auto rf = std::from_chars(p.text, end, f);
         check((rf.ec == std::errc()) == p.ok && (!p.ok || f == float(p.value)),
               std::string("from_chars(float) of \"") + p.text + "\"");
+    }
+    for (const Parse& p : kDecimalParses) {
+        double d = -99;
+        auto r = std::from_chars(p.text, p.text + std::strlen(p.text), d, std::chars_format::general);
+        bool ok = r.ec == std::errc();
+        check(ok == p.ok && (!ok || (d == p.value && size_t(r.ptr - p.text) == p.used)),
+              std::string("from_chars(double, general) of \"") + p.text + "\"");
     }
     for (float v : kFloats) {
         char buf[64];

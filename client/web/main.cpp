@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/register_components.h"
 #include "client/web/web_app.h"
 
 namespace {
@@ -66,6 +67,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* football_control_at(const char* meth
 }
 
 int main(int argc, char** argv) {
+    registerGameComponents();
     std::string error;
     auto options = parseOptions(argc, argv, &error);
     if (!options) {

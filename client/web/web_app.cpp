@@ -11,27 +11,20 @@
 
 #include "client/gl_api.h"
 #include "client/gpu.h"
+#include "client/match_panels.h"
 #include "client/ui_scene.h"
-#include "match/manager.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "players/player.h"
+#include "platform/ui.h"
 
 namespace client {
 namespace {
 
 constexpr const char* kPrefsKey = "football.prefs";
-constexpr int kPauseSlot = 9;
-constexpr int kControlsSlot = 10;
 constexpr double kSteerLogSeconds = 0.25;
 constexpr double kFrameReportSeconds = 2.0;
 constexpr double kMaxPixelRatio = 2.0;  // sharper than this costs fill rate a phone lacks
 constexpr int kPrefsCheckFrames = 30;
-
-bool slotShowing(const Manager* m, int slot) {
-    auto* o = m ? m->slot(slot) : nullptr;
-    return o && o->activeInHierarchy();
-}
 
 EM_JS(double, football_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 
@@ -46,6 +39,10 @@ EM_JS(char*, football_prefs_load, (const char* key), {
 });
 EM_JS(void, football_prefs_store, (const char* key, const char* text), {
     try { localStorage.setItem(UTF8ToString(key), UTF8ToString(text)); } catch (e) {}
+});
+// The menu's links open in a new tab.
+EM_JS(void, football_open_address, (const char* address), {
+    try { window.open(UTF8ToString(address), '_blank', 'noopener'); } catch (e) {}
 });
 EM_JS(void, football_audio_pause, (int hidden), {
     var a = Module.footballAudio;
@@ -64,17 +61,31 @@ std::string readFile(const std::string& path) {
 // Key codes of the browser's keyboard events that steer and press buttons.
 struct KeyBinding {
     const char* code;
-    int button;       // a key code for the game, or -1
-    glm::vec2 stick;  // a stick direction
+    int MatchButtonCodes::*button;  // the match button it presses, or null
+    glm::vec2 stick;                // a stick direction
 };
 const KeyBinding kKeys[] = {
-    {"ArrowRight", -1, {1, 0}}, {"KeyD", -1, {1, 0}}, {"ArrowLeft", -1, {-1, 0}}, {"KeyA", -1, {-1, 0}},
-    {"ArrowUp", -1, {0, 1}},    {"KeyW", -1, {0, 1}}, {"ArrowDown", -1, {0, -1}}, {"KeyS", -1, {0, -1}},
-    {"Space", keys::Pass, {0, 0}}, {"KeyJ", keys::Shoot, {0, 0}}, {"KeyZ", keys::Shoot, {0, 0}},
-    {"KeyK", keys::Cross, {0, 0}}, {"KeyX", keys::Cross, {0, 0}}, {"ShiftLeft", keys::Run, {0, 0}},
+    {"ArrowRight", nullptr, {1, 0}},
+    {"KeyD", nullptr, {1, 0}},
+    {"ArrowLeft", nullptr, {-1, 0}},
+    {"KeyA", nullptr, {-1, 0}},
+    {"ArrowUp", nullptr, {0, 1}},
+    {"KeyW", nullptr, {0, 1}},
+    {"ArrowDown", nullptr, {0, -1}},
+    {"KeyS", nullptr, {0, -1}},
+    {"Space", &MatchButtonCodes::pass, {0, 0}},
+    {"KeyJ", &MatchButtonCodes::shoot, {0, 0}},
+    {"KeyZ", &MatchButtonCodes::shoot, {0, 0}},
+    {"KeyK", &MatchButtonCodes::cross, {0, 0}},
+    {"KeyX", &MatchButtonCodes::cross, {0, 0}},
+    {"ShiftLeft", &MatchButtonCodes::run, {0, 0}},
 };
 
 }  // namespace
+
+WebApp::WebApp(Options options)
+    : options_(std::move(options)),
+      runner_(options_, DesktopServices{[](const std::string& address) { football_open_address(address.c_str()); }, {}}) {}
 
 bool WebApp::openCanvas() {
     EmscriptenWebGLContextAttributes attrs;
@@ -126,12 +137,7 @@ bool WebApp::start() {
     return true;
 }
 
-bool WebApp::controlsShowing() const {
-    const Manager* m = runner_.manager();
-    const pf::World* w = runner_.world();
-    return m && w && slotShowing(m, kControlsSlot) && !slotShowing(m, kPauseSlot) && w->time.timeScale > 0.0f &&
-           !m->isReplay && !m->isGool && !m->isHappy;
-}
+bool WebApp::controlsShowing() const { return runner_.view().controlsShowing; }
 
 void WebApp::noticeWorld() {
     const pf::World* w = runner_.world();
@@ -154,7 +160,7 @@ bool WebApp::pointerDown(long id, glm::vec2 cssPx) {
         return true;
     }
     if (!runner_.world()) return false;
-    auto items = client::collectUi(*runner_.world());
+    auto items = client::collectUi(*runner_.world(), canvas_);
     if (const client::UiItem* hit = client::controlAt(items, p)) {
         bool slider = hit->object->get<pf::UISlider>() != nullptr;
         held_[id] = {hit->object, slider, false};
@@ -174,7 +180,7 @@ void WebApp::pointerMove(long id, glm::vec2 cssPx) {
     glm::vec2 p = canvas_.toCanvas(toDrawable(cssPx));
     if (it->second.touchControls) touch_.pointerMove(id, p);
     if (it->second.slider && runner_.world()) {
-        for (auto& item : client::collectUi(*runner_.world()))
+        for (auto& item : client::collectUi(*runner_.world(), canvas_))
             if (item.object == it->second.object) client::dragSlider(item, p.x);
     }
 }
@@ -188,32 +194,40 @@ void WebApp::pointerUp(long id, glm::vec2 cssPx) {
     if (h.touchControls) touch_.pointerUp(id);
     if (!h.object || h.slider || !runner_.world()) return;
     glm::vec2 p = canvas_.toCanvas(toDrawable(cssPx));
-    auto items = client::collectUi(*runner_.world());
+    auto items = client::collectUi(*runner_.world(), canvas_);
     const client::UiItem* hit = client::controlAt(items, p);
-    if (hit && hit->object == h.object) client::clickButtons(*h.object);
+    if (hit && hit->object == h.object) runner_.click(*h.object);
 }
 
 bool WebApp::controlCentre(const std::string& method, glm::vec2* cssPx) {
     if (!runner_.world()) return false;
-    for (const client::UiItem& item : client::collectUi(*runner_.world())) {
+    auto toCss = [&](glm::vec2 canvasPoint) {
+        return canvas_.toWindow(canvasPoint) * glm::vec2(float(cssW_) / drawW_, float(cssH_) / drawH_);
+    };
+    if (controlsShowing()) {
+        if (method == "stick") {
+            *cssPx = toCss(touch_.stickCentre());
+            return true;
+        }
+        for (const PadButton& b : touch_.buttons()) {
+            if (b.label != method) continue;
+            *cssPx = toCss(b.centre);
+            return true;
+        }
+    }
+    for (const client::UiItem& item : client::collectUi(*runner_.world(), canvas_)) {
         if (!item.control) continue;
         for (auto& c : item.object->components) {
             auto* b = dynamic_cast<pf::UIButton*>(c.get());
             if (!b || !b->enabled || b->method != method) continue;
-            glm::vec2 d = canvas_.toWindow(item.pos + item.size * 0.5f);
-            *cssPx = d * glm::vec2(float(cssW_) / drawW_, float(cssH_) / drawH_);
+            *cssPx = toCss(item.pos + item.size * 0.5f);
             return true;
         }
     }
     return false;
 }
 
-void WebApp::togglePause() {
-    Manager* m = runner_.manager();
-    if (!m) return;
-    if (slotShowing(m, kPauseSlot)) m->btn_pause(0);
-    else if (slotShowing(m, kControlsSlot)) m->btn_pause(1);
-}
+void WebApp::togglePause() { runner_.togglePause(); }
 
 void WebApp::key(const char* code, bool down) {
     std::string c = code;
@@ -240,14 +254,14 @@ void WebApp::feedInput() {
     }
     wasShowing_ = showing;
     if (!showing) {
-        feed_.releaseAll(pf::input());
+        feed_.releaseAll(runner_.input());
         return;
     }
     glm::vec2 keysStick{0.0f};
     std::set<int> codes = touch_.heldCodes();
     for (const KeyBinding& k : kKeys) {
         if (!keysDown_.count(k.code)) continue;
-        if (k.button >= 0) codes.insert(k.button);
+        if (k.button) codes.insert(kMatchButtons.*k.button);
         keysStick += k.stick;
     }
     keysStick = glm::clamp(keysStick, glm::vec2(-1.0f), glm::vec2(1.0f));
@@ -255,25 +269,25 @@ void WebApp::feedInput() {
     glm::vec2 stick = touch_.stickActive() ? touch_.stick() : keysStick;
     pf::Vec3 right{0, 0, 1}, forward{-1, 0, 0};
     if (scene_) scene_->cameraBasis(&right, &forward);
-    feed_.apply(pf::input(), client::axesForCamera(stick, right, forward), codes);
+    feed_.apply(runner_.input(), client::axesForCamera(stick, right, forward), codes);
 }
 
 void WebApp::render() {
-    const pf::World* w = runner_.world();
-    if (!w) return;
+    const MatchView view = runner_.view();
+    if (!view.world) return;
     client::drawStats().reset();
-    const Manager* m = runner_.manager();
-    float cheer = m ? (m->isHappy ? 1.0f : m->isGool ? 0.6f : 0.12f) : 0.1f;
-    scene_->draw(*w, drawW_, drawH_, cheer);
+    scene_->draw(*view.world, drawW_, drawH_, view.excitement);
+    if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
     const pf::GameObject* pressed = nullptr;
     for (auto& [id, h] : held_)
         if (h.object) pressed = h.object;
-    client::drawGameUi(ui, client::collectUi(*w), pressed);
-    if (controlsShowing()) {
+    client::drawGameUi(ui, client::collectUi(*view.world, canvas_), pressed);
+    client::drawMatchOverlays(ui, view, canvas_);
+    if (view.controlsShowing) {
         std::set<int> down = touch_.heldCodes();
-        for (int code : pf::input().held) down.insert(code);
+        for (int code : runner_.input().held) down.insert(code);
         client::drawTouchControls(ui, touch_, down);
     }
     ui.end();
@@ -282,13 +296,12 @@ void WebApp::render() {
 void WebApp::logSteering() {
     if (!controlsShowing() || runSeconds_ + 1e-9 < nextSteerLog_) return;
     nextSteerLog_ = runSeconds_ + kSteerLogSeconds;
-    const player* controlled = nullptr;
-    for (auto& o : runner_.world()->objects)
-        if (auto* p = o->get<player>(); p && !p->isAi && (p->isPlayer || (p->isFPlayer && !controlled))) controlled = p;
-    if (!controlled) return;
-    pf::Vec3 pos = controlled->gameObject->transform.position();
-    std::printf("steer %s %.3f %.3f %.3f stick %.2f %.2f\n", controlled->gameObject->name.c_str(), pos.x, pos.y, pos.z,
-                pf::input().axisRaw("Horizontal"), pf::input().axisRaw("Vertical"));
+    const MatchView view = runner_.view();
+    if (!view.controlled) return;
+    const pf::Vec3 pos = view.controlled->position;
+    const pf::Input& in = runner_.input();
+    std::printf("steer %s %.3f %.3f %.3f stick %.2f %.2f\n", view.controlled->name.c_str(), pos.x, pos.y, pos.z,
+                in.axisRaw("Horizontal"), in.axisRaw("Vertical"));
 }
 
 // Frame times of open play: the interval between the browser's frames and the work of one.
@@ -334,6 +347,7 @@ void WebApp::frame() {
     drawW_ = w;
     drawH_ = h;
     canvas_ = client::fitCanvas(drawW_, drawH_);
+    touch_.layout(canvas_);
     // A phone turned upright covers the match with a request to turn it back: pause it.
     const bool upright = touchSeen_ && cssH_ > cssW_;
     if (upright && !upright_ && controlsShowing()) togglePause();

@@ -2,8 +2,9 @@
 // The game in a browser page: a WebGL2 canvas that runs the match through MatchRunner, draws
 // the scene and its UI, plays its sounds through Web Audio, and turns touches (any number at
 // once), the mouse and the keyboard into the joystick, the buttons and UI taps, as the desktop
-// window does. The browser drives the frames (frame() once per animation frame); a hidden page,
-// or a phone held upright, pauses the match. Preferences live in the browser's local storage.
+// window does. The match is read only through the runner's view and driven through its commands.
+// The browser drives the frames (frame() once per animation frame); a hidden page, or a phone
+// held upright, pauses the match. Preferences live in the browser's local storage.
 #include <emscripten/html5.h>
 
 #include <map>
@@ -17,7 +18,7 @@
 #include "client/scene_renderer.h"
 #include "client/touch_controls.h"
 #include "client/ui_renderer.h"
-#include "headless/match_runner.h"
+#include "runner/match_runner.h"
 
 namespace client {
 
@@ -26,7 +27,7 @@ inline constexpr const char* kWebPrefsFile = "/prefs/prefs.txt";
 
 class WebApp {
 public:
-    explicit WebApp(Options options) : options_(std::move(options)), runner_(options_) {}
+    explicit WebApp(Options options);
     // Opens the WebGL2 context and loads the scene; false with the reason on the console.
     bool start();
     void frame();
@@ -37,6 +38,7 @@ public:
     void key(const char* code, bool down);  // a keyboard event's code ("ArrowLeft", "Escape")
     void pageHidden(bool hidden);
     // Centre of the showing control bound to `method`, in CSS pixels of the canvas; false if none.
+    // While the match controls are up, a touch button's label ("RUN") or "stick" names one too.
     bool controlCentre(const std::string& method, glm::vec2* cssPx);
 
 private:

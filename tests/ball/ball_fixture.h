@@ -38,6 +38,6 @@ struct BallFixture {
         man->waiting = false;
         man->isOut = false;
         man->isKorner = false;
-        man->ball_haved_side_now = 1;
+        man->ball_haved_side_now = possession::UserSide;
     }
 };

@@ -22,7 +22,7 @@ TEST_P(GoalMouth, CountsForTheSideThatAttacksIt) {
     EXPECT_EQ(f.man->newGoolRewardSilde, c.rewardSide);
     EXPECT_TRUE(f.man->isGool);
     EXPECT_TRUE(f.man->waiting);
-    EXPECT_EQ(f.man->ball_haved_side_now, 9);
+    EXPECT_EQ(f.man->ball_haved_side_now, possession::DeadBall);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mouths, GoalMouth,
@@ -33,14 +33,14 @@ TEST(BallGoal, SecondEntryWhileTheGoalIsHandledCountsNothing) {
     BallFixture f;
     f.enter("gollColider", "colider_Gate_L");
     f.man->waiting = false;
-    f.man->ball_haved_side_now = 1;
+    f.man->ball_haved_side_now = possession::UserSide;
     f.enter("gollColider", "colider_Gate_L");
     f.enter("gollColider", "colider_Gate_R");
     EXPECT_EQ(f.man->Count_GoolR, 1);
     EXPECT_EQ(f.man->Count_GoolL, 0);
     EXPECT_EQ(f.man->newGoolRewardSilde, 1);
     EXPECT_FALSE(f.man->waiting);  // no second stop of play
-    EXPECT_EQ(f.man->ball_haved_side_now, 9);
+    EXPECT_EQ(f.man->ball_haved_side_now, possession::DeadBall);
 
     f.man->isGool = false;  // play restarted after the goal sequence
     f.enter("gollColider", "colider_Gate_R");

@@ -14,7 +14,7 @@ TEST(BallOut, EachTouchLineStretchPicksItsThrowInPoint) {
         EXPECT_EQ(f.part->outPoint, f.part->allOutPoints[size_t(n)]) << n;
         EXPECT_TRUE(f.man->isOut);
         EXPECT_TRUE(f.man->waiting);
-        EXPECT_EQ(f.man->ball_haved_side_now, 9);
+        EXPECT_EQ(f.man->ball_haved_side_now, possession::DeadBall);
     }
 }
 
@@ -41,7 +41,7 @@ TEST(BallOut, TouchLineLatchIgnoresTheNextStretchUntilTheThrowIn) {
     EXPECT_EQ(f.part->pointName, "OB_3");
     EXPECT_FALSE(f.man->isOut);    // no second stop of play, so no second whistle
     EXPECT_FALSE(f.man->waiting);
-    EXPECT_EQ(f.man->ball_haved_side_now, 1);
+    EXPECT_EQ(f.man->ball_haved_side_now, possession::UserSide);
 
     f.part->once_ob = false;  // the throw-in routine re-arms it
     f.enter("OutBox", "OB_4");
@@ -68,7 +68,7 @@ TEST_P(CornerChoice, PicksSpotFacingPointCameraAndEnd) {
     EXPECT_TRUE(f.man->isKorner);
     EXPECT_TRUE(f.man->isKornerFix);
     EXPECT_TRUE(f.man->waiting);
-    EXPECT_EQ(f.man->ball_haved_side_now, 9);
+    EXPECT_EQ(f.man->ball_haved_side_now, possession::DeadBall);
     EXPECT_FALSE(f.man->isOut);
 }
 
@@ -109,7 +109,7 @@ TEST(BallOut, OtherTagsAreNotExits) {
     EXPECT_EQ(f.part->outPoint, nullptr);
     EXPECT_FALSE(f.part->once_ob);
     EXPECT_FALSE(f.man->waiting);
-    EXPECT_EQ(f.man->ball_haved_side_now, 0);
+    EXPECT_EQ(f.man->ball_haved_side_now, possession::ComputerSide);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST(Zoom, LevelsMoveTheMarkAndSetTheOffsetAndEveryLevelClicks) {
     ballCam* cam = camObj->add<ballCam>();
     man._mainCamera = cam;
     pf::AudioClip clickClip;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < audSlot::Count; ++i) {
         auto* src = w.create("aud" + std::to_string(i))->add<pf::AudioSource>();
         src->clip = &clickClip;
         man.aud.push_back(src);
@@ -212,14 +212,14 @@ TEST(Zoom, LevelsMoveTheMarkAndSetTheOffsetAndEveryLevelClicks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        uint64_t clicks = man.aud[3]->generation;
+        uint64_t clicks = man.aud[audSlot::Click]->generation;
         man.btn_set_camZoom(c.level);
         expectNear(man.tik->position(), c.mark);
         expectNear(cam->offset, c.offset);
-        EXPECT_EQ(man.aud[3]->generation, clicks + 1);
-        EXPECT_TRUE(man.aud[3]->isPlaying());
+        EXPECT_EQ(man.aud[audSlot::Click]->generation, clicks + 1);
+        EXPECT_TRUE(man.aud[audSlot::Click]->isPlaying());
     }
-    EXPECT_EQ(man.aud[0]->generation, 0u);
+    EXPECT_EQ(man.aud[audSlot::Whistle]->generation, 0u);
 }
 
 }  // namespace

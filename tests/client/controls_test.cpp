@@ -64,8 +64,9 @@ TEST(Stick, PushesMoveTheFootballerTheWayTheyPointOnScreen) {
 TEST(TouchControls, StickAndButtonWorkAtOnceWithTwoFingers) {
     TouchControls t;
     const client::PadButton& shoot = t.buttons().front();
-    ASSERT_TRUE(t.pointerDown(1, {200, 540}));  // on the resting stick
-    t.pointerMove(1, {260, 540});
+    const glm::vec2 rest = t.stickCentre();
+    ASSERT_TRUE(t.pointerDown(1, rest + glm::vec2(30, -20)));  // on the resting stick
+    t.pointerMove(1, rest + glm::vec2(60, 0));
     ASSERT_TRUE(t.pointerDown(2, shoot.centre));
     EXPECT_GT(t.stick().x, 0.5f);
     EXPECT_TRUE(t.buttonHeld(shoot.code));

@@ -3,34 +3,86 @@
 #include <gtest/gtest.h>
 
 #include "client/canvas.h"
+#include <set>
+
+#include "client/png_file.h"
+#include "client/touch_controls.h"
 #include "client/ui_scene.h"
+#include "match/manager.h"
+#include "platform/ui.h"
 #include "platform/scene.h"
 
 namespace {
 
-TEST(Canvas, FitsEveryWindowShapeCentred) {
-    const struct { int w, h; float scale; glm::vec2 offset; } cases[] = {
-        {1280, 720, 1.0f, {0, 0}},      {1920, 1080, 1.5f, {0, 0}},   {1920, 1200, 1.5f, {0, 60}},
-        {2560, 1080, 1.5f, {320, 0}},   {800, 800, 0.625f, {0, 175}}, {2340, 1080, 1.5f, {210, 0}},
+TEST(Canvas, ReachesEveryEdgeOfEveryWindowShape) {
+    // The design's shorter fit fills the window; the canvas spans the whole window in points.
+    const struct { int w, h; float scale; glm::vec2 size; } cases[] = {
+        {1280, 720, 1.0f, {1280, 720}},   {1920, 1080, 1.5f, {1280, 720}}, {1920, 1200, 1.5f, {1280, 800}},
+        {2340, 1080, 1.5f, {1560, 720}},  {800, 480, 0.625f, {1280, 768}}, {1024, 768, 0.8f, {1280, 960}},
+        {2520, 1080, 1.5f, {1680, 720}},
     };
     for (auto& k : cases) {
         client::Canvas c = client::fitCanvas(k.w, k.h);
         EXPECT_FLOAT_EQ(c.scale, k.scale) << k.w << "x" << k.h;
-        EXPECT_FLOAT_EQ(c.offset.x, k.offset.x) << k.w << "x" << k.h;
-        EXPECT_FLOAT_EQ(c.offset.y, k.offset.y) << k.w << "x" << k.h;
+        EXPECT_FLOAT_EQ(c.size.x, k.size.x) << k.w << "x" << k.h;
+        EXPECT_FLOAT_EQ(c.size.y, k.size.y) << k.w << "x" << k.h;
+        EXPECT_EQ(c.toWindow(c.size), glm::vec2(float(k.w), float(k.h)));
     }
 }
 
-TEST(Canvas, TapsMapBackOntoTheCanvasAndMissOnTheBars) {
-    client::Canvas c = client::fitCanvas(1920, 1200);  // bars above and below
-    glm::vec2 tap{960, 60 + 530 * 1.5f};
-    EXPECT_EQ(c.toCanvas(tap), glm::vec2(640, 530));
-    EXPECT_TRUE(c.contains(tap));
-    EXPECT_FALSE(c.contains({960, 30}));
-    EXPECT_FALSE(c.contains({960, 1170}));
-    client::Canvas wide = client::fitCanvas(2560, 1080);
-    EXPECT_FALSE(wide.contains({100, 500}));
-    EXPECT_EQ(wide.toCanvas(wide.toWindow({1234, 56})), glm::vec2(1234, 56));
+TEST(Canvas, RectanglesKeepTheirEdgesAndFullSpansStretch) {
+    client::Canvas c = client::fitCanvas(2340, 1080);  // 280 points wider than the design
+    const struct { const char* anchor; glm::vec2 pos, size, wantPos, wantSize; } cases[] = {
+        {"top-left", {12, 10}, {400, 80}, {12, 10}, {400, 80}},
+        {"top-right", {1160, 12}, {110, 90}, {1440, 12}, {110, 90}},
+        {"centre", {440, 300}, {400, 100}, {580, 300}, {400, 100}},
+        {"bottom", {0, 630}, {1280, 90}, {0, 630}, {1560, 90}},       // a band across stretches
+        {"centre", {0, 0}, {1280, 720}, {0, 0}, {1560, 720}},         // a backdrop fills the window
+        {"bottom-left", {20, 600}, {200, 100}, {20, 600}, {200, 100}},
+    };
+    for (auto& k : cases) {
+        client::Anchor a;
+        ASSERT_TRUE(pf::parseUIAnchor(k.anchor, &a)) << k.anchor;
+        client::PlacedRect r = client::placeRect(k.pos, k.size, a, c);
+        EXPECT_EQ(r.pos, k.wantPos) << k.anchor;
+        EXPECT_EQ(r.size, k.wantSize) << k.anchor;
+    }
+    client::Anchor a;
+    EXPECT_FALSE(pf::parseUIAnchor("middle", &a));
+    // Taps map back onto the same points.
+    EXPECT_EQ(c.toCanvas(c.toWindow({1234, 56})), glm::vec2(1234, 56));
+}
+
+TEST(Canvas, TouchTargetsAreAtLeast48DpOnEveryPhoneShape) {
+    // Every control of the match scene and the match buttons, at every shape from 4:3 to 21:9.
+    std::string error;
+    auto world = pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", &error, {});
+    ASSERT_TRUE(world) << error;
+    const glm::ivec2 shapes[] = {{2340, 1080}, {2400, 1080}, {2520, 1080}, {1600, 720}, {1280, 720}, {1024, 768}, {800, 480}};
+    for (glm::ivec2 s : shapes) {
+        client::Canvas c = client::fitCanvas(s.x, s.y);
+        const float minPx = client::dpToWindowPixels(client::kMinTouchDp, c.window);
+        int controls = 0;
+        for (auto& o : world->objects) {
+            auto* r = o->get<pf::UIRect>();
+            if (!r || !(o->get<pf::UIButton>() || o->get<pf::UISlider>())) continue;
+            client::PlacedRect p = client::placeUiRect(*o, *r, c);
+            EXPECT_GE(std::min(p.size.x, p.size.y) * c.scale, minPx) << o->name << " at " << s.x << "x" << s.y;
+            // Inside the window.
+            EXPECT_GE(p.pos.x, 0.0f) << o->name;
+            EXPECT_LE(p.pos.x + p.size.x, c.size.x + 0.01f) << o->name << " at " << s.x << "x" << s.y;
+            EXPECT_LE(p.pos.y + p.size.y, c.size.y + 0.01f) << o->name << " at " << s.x << "x" << s.y;
+            ++controls;
+        }
+        EXPECT_GT(controls, 20);
+        client::TouchControls t;
+        t.layout(c);
+        for (auto& b : t.buttons()) EXPECT_GE(2.0f * b.radius * c.scale, minPx) << b.label;
+        // The stick near the lower left edge, the buttons near the lower right one.
+        EXPECT_LE(t.stickCentre().x * c.scale, 0.3f * float(s.y)) << s.x << "x" << s.y;
+        EXPECT_GE(t.stickCentre().y, c.size.y - 240.0f);
+        for (auto& b : t.buttons()) EXPECT_GE(b.centre.x, c.size.x - 300.0f) << b.label << " at " << s.x << "x" << s.y;
+    }
 }
 
 // A component whose operations count their calls.
@@ -120,6 +172,40 @@ TEST_F(UiWorld, SliderFollowsTheFingerWithinItsRange) {
     EXPECT_FLOAT_EQ(s->value, 0.0f);
     client::dragSlider(*it, 900.0f);
     EXPECT_FLOAT_EQ(s->value, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Slideshow, EveryPictureIsARenderOfTheGameInTheFramesShape) {
+    std::string error;
+    auto world = pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", &error, {});
+    ASSERT_TRUE(world) << error;
+    const pf::GameObject* frame = world->find("Slideshow");
+    ASSERT_TRUE(frame && frame->get<pf::UIRect>() && frame->get<pf::UIImage>());
+    const pf::UIRect& r = *frame->get<pf::UIRect>();
+    std::vector<std::string> names{frame->get<pf::UIImage>()->picture};
+    for (auto& o : world->objects)
+        if (auto* m = o->get<Manager>()) names.insert(names.end(), m->makeImage.begin(), m->makeImage.end());
+    ASSERT_GE(names.size(), 4u);
+    for (const std::string& name : names) {
+        client::Image img;
+        ASSERT_TRUE(client::readPng(std::string(FOOTBALL_SOURCE_DIR) + "/assets/pictures/" + name + ".png", img)) << name;
+        EXPECT_NEAR(float(img.width) / float(img.height), r.w / r.h, 0.02f) << name;
+        EXPECT_GE(img.width, int(r.w)) << name << " is smaller than its frame";
+        // A render of the pitch: much of it grass green, and not one flat colour.
+        long green = 0, all = 0;
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+            const int cr = img.rgba[i], cg = img.rgba[i + 1], cb = img.rgba[i + 2];
+            green += cg > cr + 25 && cg > cb + 25;
+            ++all;
+            colours.insert(uint32_t(cr) << 16 | uint32_t(cg) << 8 | uint32_t(cb));
+        }
+        EXPECT_GT(double(green) / double(all), 0.25) << name;
+        EXPECT_GT(colours.size(), 500u) << name;
+    }
 }
 
 }  // namespace

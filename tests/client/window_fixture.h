@@ -55,7 +55,7 @@ private:
             if (stat(lock.c_str(), &st) == 0) continue;
             pid_ = fork();
             if (pid_ == 0) {
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "2560x1440x24", "-nolisten", "tcp",
                        static_cast<char*>(nullptr));
                 _exit(127);
             }

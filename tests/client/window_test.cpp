@@ -21,7 +21,7 @@ struct Region {
     int x0, y0, x1, y1;
 };
 Region onScreen(const client::Image& img, float x0, float y0, float x1, float y1) {
-    client::Canvas c = client::fitCanvas(img.width, img.height);
+    client::Canvas c = client::fitCanvas(img.width, img.height);  // at 16:9 the design is the canvas
     glm::vec2 a = c.toWindow({x0, y0}), b = c.toWindow({x1, y1});
     return {int(a.x), int(a.y), int(b.x), int(b.y)};
 }
@@ -72,7 +72,7 @@ TEST(Window, OpenPlayIsMostlyPitchWithBothTeamsInView) {
     NEED_DISPLAY();
     std::string prefs = window_test::seasonedPrefs("window_play.prefs");
     // Just after kick-off, with the far camera: both sides' forwards are in the picture.
-    std::string script = window_test::writeFile("window_play.pointer", "0.5 down 1205 395\n0.6 up 1205 395\n");
+    std::string script = window_test::writeFile("window_play.pointer", "0.5 down 1082 57\n0.6 up 1082 57\n");
     ASSERT_EQ(window_test::runGame("--prefs '" + prefs + "' --autopilot --skip-intro --seed 3 --screenshot 1.6 '" +
                                        window_test::outPath("window_play.png") + "' --seconds 1.7",
                                    script, "window_play.log"),
@@ -141,9 +141,9 @@ TEST(Window, PointerStartsSkipsAndSteersWithTheJoystick) {
     // Tap Start, tap Skip intro, then hold the stick right for 3 s and up for 3 s.
     std::string script = window_test::writeFile("window_steer.pointer",
                                                 "0.5 down 350 530\n0.6 up 350 530\n"
-                                                "1.5 down 1140 150\n1.6 up 1140 150\n"
-                                                "4.0 down 200 540\n4.1 move 300 540\n"
-                                                "7.0 move 200 440\n10.0 up 200 440\n");
+                                                "1.5 down 1140 57\n1.6 up 1140 57\n"
+                                                "4.0 down 170 560\n4.1 move 270 560\n"
+                                                "7.0 move 170 460\n10.0 up 170 460\n");
     std::string trace = window_test::outPath("window_steer.jsonl");
     ASSERT_EQ(window_test::runGame("--prefs '" + prefs + "' --trace '" + trace + "' --seconds 10.5", script,
                                    "window_steer.log"),

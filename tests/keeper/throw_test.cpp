@@ -97,7 +97,7 @@ TEST(KeeperCatch, HandsBackFourPointTwoSecondsLater) {
     f.man->waiting = true;
     catchNow(f);
     const double caught = f.world.time.time;
-    f.man->ball_haved_side_now = 1;
+    f.man->ball_haved_side_now = possession::UserSide;
 
     f.run(1.0, kDt);
     EXPECT_EQ(f.man->str_name_r, "keeperR");
@@ -113,7 +113,7 @@ TEST(KeeperCatch, HandsBackFourPointTwoSecondsLater) {
     EXPECT_TRUE(f.man->activateFollowing);
     EXPECT_FALSE(f.man->waiting);
     EXPECT_FALSE(f.ballPart->once_kb);
-    EXPECT_EQ(f.man->ball_haved_side_now, 9);
+    EXPECT_EQ(f.man->ball_haved_side_now, possession::DeadBall);
 }
 
 TEST(KeeperCatch, NoSecondCatchBetweenThrowAndHandBack) {
@@ -150,11 +150,11 @@ TEST(KeeperGoalKick, StagesAndHandsBackEightPointTwoSecondsAfterTheFlag) {
     EXPECT_NEAR(camOn - flagged, 3.0, kDt + 1e-6);
     EXPECT_EQ(f.dummy->transform.position(), f.parking->transform.position());
     EXPECT_TRUE(pf::meshVisible(f.keeperR->FakeBall_gn));
-    f.man->ball_haved_side_now = 1;
+    f.man->ball_haved_side_now = possession::UserSide;
 
     const double camOff = runUntil(f, [&] { return !f.keeperR->camGate->activeSelf(); });
     EXPECT_NEAR(camOff - flagged, 6.0, kDt + 1e-6);
-    EXPECT_EQ(f.man->ball_haved_side_now, 9);
+    EXPECT_EQ(f.man->ball_haved_side_now, possession::DeadBall);
 
     const double thrown = runUntil(f, [&] { return !f.man->stayCamWhenOut; });
     EXPECT_NEAR(thrown - flagged, 7.0, kDt + 1e-6);

@@ -41,6 +41,30 @@ INSTANTIATE_TEST_SUITE_P(Levels, DeadZone,
                          ::testing::Values(DeadZoneCase{0, 0.12f}, DeadZoneCase{1, 0.05f},
                                            DeadZoneCase{2, 0.0f}, DeadZoneCase{7, 0.3f}));
 
+// Whichever group the user plays, the keeper of the user's own goal keeps the level-1 dead zone
+// at every level; the computer's keeper takes the level's.
+TEST(KeeperTracking, OnlyTheComputersKeeperFollowsTheDifficulty) {
+    struct Case { int mySide; int difficulty; float users; float computers; };
+    for (Case c : {Case{0, 0, 0.05f, 0.12f}, Case{0, 2, 0.05f, 0.0f}, Case{1, 0, 0.05f, 0.12f},
+                   Case{1, 1, 0.05f, 0.05f}, Case{1, 2, 0.05f, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << "side " << c.mySide << " level " << c.difficulty);
+        KeeperFixture f;
+        f.man->mySide = c.mySide;
+        f.man->Difficulty = c.difficulty;
+        f.keeperR->allowedError = f.keeperL->allowedError = 0.3f;
+        f.start();
+        goler* users = c.mySide == 1 ? f.keeperR : f.keeperL;
+        goler* computers = c.mySide == 1 ? f.keeperL : f.keeperR;
+        EXPECT_FLOAT_EQ(users->allowedError, c.users);
+        EXPECT_FLOAT_EQ(computers->allowedError, c.computers);
+        // A level chosen later reaches only the computer's keeper, at its next second.
+        f.man->Difficulty = 0;
+        f.run(1.02);
+        EXPECT_FLOAT_EQ(users->allowedError, 0.05f);
+        EXPECT_FLOAT_EQ(computers->allowedError, 0.12f);
+    }
+}
+
 TEST(KeeperTracking, StopsAtTheBoundsAndKeepsRunningItsFullStep) {
     KeeperFixture f;
     f.start();
@@ -99,7 +123,7 @@ TEST(KeeperTracking, CatchesAgainstTheDistanceOfTheLastRefresh) {
     EXPECT_TRUE(pf::meshVisible(f.keeperR->FakeBall_hand));
     EXPECT_EQ(f.keeperR->FakeBallPossObj, f.keeperR->FakeBall_hand);
     EXPECT_TRUE(f.man->stayCamWhenOut);
-    EXPECT_EQ(f.man->ball_haved_side_now, 9);
+    EXPECT_EQ(f.man->ball_haved_side_now, possession::DeadBall);
     EXPECT_FALSE(f.keeperL->haveBall);
 }
 

@@ -59,12 +59,12 @@ struct MatchFixture {
         m->Drible_dn_point = &w.create("dribble down")->transform;
         followR = quietComponent<FollowOnZ>(m->fozr = w.create("follow R"));
         followL = quietComponent<FollowOnZ>(m->fozl = w.create("follow L"));
-        for (int n = 0; n <= 20; ++n) {
+        for (int n = 0; n < objSlot::Count; ++n) {
             slots.push_back(w.create("slot " + std::to_string(n)));
             slots.back()->setActive(false);
         }
         m->obj = slots;
-        for (int n = 0; n <= 5; ++n) sounds.push_back(w.create("aud " + std::to_string(n))->add<pf::AudioSource>());
+        for (int n = 0; n < audSlot::Count; ++n) sounds.push_back(w.create("aud " + std::to_string(n))->add<pf::AudioSource>());
         m->aud = sounds;
 
         for (int i = 0; i < perGroup; ++i) {

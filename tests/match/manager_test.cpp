@@ -55,13 +55,14 @@ TEST(FreeBallChase, PossessionNeedsToBeStrictlyInsideTheStoppingDistance) {
         f.sides(1);
         player* p = c.computer ? f.left[0] : f.right[0];
         MatchFixture::place(p, {c.distance, 0.0f, 0.0f});
-        f.m->ball_haved_side_now = 9;
+        f.m->ball_haved_side_now = possession::DeadBall;
         f.m->activateFollowing = true;
         f.frame();
         SCOPED_TRACE(testing::Message() << "computer " << c.computer << " distance " << c.distance);
         EXPECT_EQ(p->isPlayer, c.takes && !c.computer);
         EXPECT_EQ(p->isAiplayer, c.takes && c.computer);
-        EXPECT_EQ(f.m->ball_haved_side_now, c.takes ? (c.computer ? 0 : 1) : 9);
+        EXPECT_EQ(f.m->ball_haved_side_now,
+                  c.takes ? (c.computer ? possession::ComputerSide : possession::UserSide) : possession::DeadBall);
         EXPECT_EQ(f.m->activateFollowing, !c.takes);
         EXPECT_EQ(f.m->currentActiveAgent, c.takes ? nullptr : p->agent);
     }
@@ -110,14 +111,14 @@ TEST(ComputerTackle, ChaserMustComeStrictlyWithinATenth) {
         chaser->isAiFollower = true;
         f.right[0]->isPlayer = true;
         f.m->currentActiveAgentAI = chaser->agent;
-        f.m->ball_haved_side_now = 1;
+        f.m->ball_haved_side_now = possession::UserSide;
         MatchFixture::place(chaser, {0.0f, 0.0f, d});
         f.frame();
         const bool tackles = d < 0.1f;
         SCOPED_TRACE(d);
         EXPECT_FLOAT_EQ(f.m->DistanceAIF, d);
         EXPECT_EQ(f.m->ordToBrackPlayer, tackles);
-        EXPECT_EQ(f.m->ball_haved_side_now, tackles ? 0 : 1);
+        EXPECT_EQ(f.m->ball_haved_side_now, tackles ? possession::ComputerSide : possession::UserSide);
         EXPECT_EQ(chaser->isAiplayer, tackles);
         EXPECT_EQ(chaser->isAiFollower, !tackles);
     }
@@ -145,7 +146,7 @@ TEST(Watchdog, RestartsTheChaseWhenNobodyHasTheBall) {
     MatchFixture f;
     f.start();
     f.sides(1);
-    f.m->ball_haved_side_now = 0;
+    f.m->ball_haved_side_now = possession::ComputerSide;
     watchdogPass(f);
     EXPECT_TRUE(f.m->activateFollowing);
     EXPECT_EQ(f.count("fix_ Both AI FAI exist"), 1);
@@ -168,7 +169,7 @@ TEST(Watchdog, AnyFlaggedComputerFootballerStopsRepairsAAndB) {
         f.sides(1);
         if (c.chaser >= 0) f.left[c.chaser]->isAiFollower = true;
         if (c.carrier >= 0) f.left[c.carrier]->isAiplayer = true;
-        f.m->ball_haved_side_now = 0;
+        f.m->ball_haved_side_now = possession::ComputerSide;
         watchdogPass(f);
         SCOPED_TRACE(testing::Message() << "chaser " << c.chaser << " carrier " << c.carrier);
         EXPECT_FALSE(f.m->activateFollowing);
@@ -182,7 +183,7 @@ TEST(Watchdog, RepairBClearsTheFirstUserFootballerWhoeverChases) {
         MatchFixture f;
         f.start();
         f.sides(1);
-        f.m->ball_haved_side_now = 1;
+        f.m->ball_haved_side_now = possession::UserSide;
         f.right[chaser]->isFPlayer = true;
         watchdogPass(f);
         SCOPED_TRACE(chaser);
@@ -200,7 +201,7 @@ TEST(Watchdog, RepairCSendsEverybodyBackOnceASecondExceptBeforeACorner) {
         MatchFixture f;
         f.start();
         f.sides(1);
-        f.m->ball_haved_side_now = 9;
+        f.m->ball_haved_side_now = possession::DeadBall;
         f.left[0]->isAiplayer = true;  // keeps repairs A and B out of the way
         f.m->waiting = c.waiting;
         f.m->gollerTakeBall = c.keeperHolds;
@@ -226,7 +227,7 @@ TEST(Watchdog, UserChaserBesideUserCarrierLosesTheRole) {
     MatchFixture f;
     f.start();
     f.sides(1);
-    f.m->ball_haved_side_now = 1;
+    f.m->ball_haved_side_now = possession::UserSide;
     f.right[0]->isPlayer = true;
     f.right[2]->isFPlayer = true;
     watchdogPass(f);

@@ -25,9 +25,9 @@ void goalScored(MatchFixture& f) {
     for (player* p : f.left) f.m->agents.push_back(p->agent);
     f.m->isGool = true;
     f.m->waiting = true;
-    f.m->ball_haved_side_now = 9;
+    f.m->ball_haved_side_now = possession::DeadBall;
     f.m->isSkipGool = true;  // left over from an earlier skipped goal
-    f.slots[13]->setActive(true);
+    f.slots[objSlot::ScoreBoard]->setActive(true);
     f.ballObj->transform.setPosition({1.0f, 0.0f, -2.0f});
     f.m->startRoutine(f.m->afterGool());
 }
@@ -44,7 +44,7 @@ TEST(GoalSequence, EachStepAtItsTime) {
     EXPECT_TRUE(m.canChoiseNewHSanim);
     EXPECT_TRUE(m.stayCamWhenOut);
     EXPECT_FALSE(m.isSkipGool);
-    EXPECT_FALSE(f.shown(13));
+    EXPECT_FALSE(f.shown(objSlot::ScoreBoard));
 
     Clock c{f};
     c.runTo(0.1 - kFrame);
@@ -56,27 +56,27 @@ TEST(GoalSequence, EachStepAtItsTime) {
     EXPECT_FALSE(m.isHappy);
     c.runTo(1.6);
     EXPECT_TRUE(m.isHappy);
-    EXPECT_TRUE(f.shown(1));
+    EXPECT_TRUE(f.shown(objSlot::Celebration));
     EXPECT_EQ(m.Ball_fobj->transform.position(), goalSpot);
     EXPECT_EQ(f.ballAt(), parking);
 
     c.runTo(6.6 - kFrame);
     EXPECT_FALSE(m.isReplay);
-    EXPECT_FALSE(f.shown(11));
+    EXPECT_FALSE(f.shown(objSlot::ReplayLabel));
     c.runTo(6.6);
-    EXPECT_TRUE(f.shown(11));
+    EXPECT_TRUE(f.shown(objSlot::ReplayLabel));
     EXPECT_FALSE(m.isHappy);
-    EXPECT_FALSE(f.shown(1));
+    EXPECT_FALSE(f.shown(objSlot::Celebration));
     EXPECT_TRUE(m.waiting);
     EXPECT_TRUE(m.isReplay);
-    EXPECT_TRUE(f.shown(2));
-    EXPECT_TRUE(f.shown(3));
+    EXPECT_TRUE(f.shown(objSlot::ReplayView));
+    EXPECT_TRUE(f.shown(objSlot::ReplayBanner));
     EXPECT_TRUE(pf::meshVisible(m.Ball_Rep));
 
     c.runTo(10.6 - kFrame);
-    EXPECT_TRUE(f.shown(11));
+    EXPECT_TRUE(f.shown(objSlot::ReplayLabel));
     c.runTo(10.6);
-    EXPECT_FALSE(f.shown(11));
+    EXPECT_FALSE(f.shown(objSlot::ReplayLabel));
 
     c.runTo(13.6 - kFrame);
     EXPECT_TRUE(m.isReplay);
@@ -86,16 +86,16 @@ TEST(GoalSequence, EachStepAtItsTime) {
 
     c.runTo(13.7 - kFrame);
     EXPECT_FALSE(m.OrdSpashellPlayerGoToFormatPoss);
-    EXPECT_FALSE(f.shown(20));
+    EXPECT_FALSE(f.shown(objSlot::KickoffFlash));
     c.runTo(13.7);
     EXPECT_FALSE(pf::meshVisible(m.Ball_Rep));
-    EXPECT_FALSE(f.shown(2));
-    EXPECT_FALSE(f.shown(3));
+    EXPECT_FALSE(f.shown(objSlot::ReplayView));
+    EXPECT_FALSE(f.shown(objSlot::ReplayBanner));
     EXPECT_TRUE(f.followR->isDefult);
     EXPECT_TRUE(f.followL->isDefult);
     EXPECT_TRUE(m.OrdSpashellPlayerGoToFormatPoss);
     for (pf::NavAgent* a : m.agents) EXPECT_EQ(a->speed, 2.0f);
-    EXPECT_TRUE(f.shown(20));
+    EXPECT_TRUE(f.shown(objSlot::KickoffFlash));
 
     const uint64_t whistles = f.whistles();
     c.runTo(19.7 - kFrame);
@@ -109,7 +109,7 @@ TEST(GoalSequence, EachStepAtItsTime) {
     EXPECT_EQ(m.Ball_fobj->transform.position(), parking);
     EXPECT_EQ(f.ballAt(), f.centre->transform.position());
     EXPECT_EQ(f.whistles(), whistles + 1);
-    EXPECT_TRUE(f.shown(13));
+    EXPECT_TRUE(f.shown(objSlot::ScoreBoard));
 }
 
 TEST(GoalSequence, SkipAtEightSeconds) {
@@ -127,17 +127,17 @@ TEST(GoalSequence, SkipAtEightSeconds) {
     EXPECT_FALSE(m.isReplay);
     EXPECT_FALSE(m.isGool);
     EXPECT_FALSE(pf::meshVisible(m.Ball_Rep));
-    EXPECT_FALSE(f.shown(2));
-    EXPECT_FALSE(f.shown(3));
-    EXPECT_FALSE(f.shown(11));
-    EXPECT_TRUE(f.shown(13));
-    EXPECT_TRUE(f.shown(20));
+    EXPECT_FALSE(f.shown(objSlot::ReplayView));
+    EXPECT_FALSE(f.shown(objSlot::ReplayBanner));
+    EXPECT_FALSE(f.shown(objSlot::ReplayLabel));
+    EXPECT_TRUE(f.shown(objSlot::ScoreBoard));
+    EXPECT_TRUE(f.shown(objSlot::KickoffFlash));
     EXPECT_EQ(f.whistles(), whistles + 1);
 
     // Play goes on: a stop holds it, the ball moves, the resume panel goes away.
     m.waiting = true;
-    f.slots[20]->setActive(false);
-    f.slots[13]->setActive(false);
+    f.slots[objSlot::KickoffFlash]->setActive(false);
+    f.slots[objSlot::ScoreBoard]->setActive(false);
     const pf::Vec3 inPlay{2.0f, 0.0f, 2.0f};
     f.ballObj->transform.setPosition(inPlay);
     c.runTo(12.0 - kFrame);
@@ -148,14 +148,14 @@ TEST(GoalSequence, SkipAtEightSeconds) {
     m.waiting = true;
     c.runTo(13.7 - kFrame);
     EXPECT_TRUE(m.waiting);  // step 5 leaves it alone after a skip
-    EXPECT_FALSE(f.shown(20));
+    EXPECT_FALSE(f.shown(objSlot::KickoffFlash));
     c.runTo(13.7);
-    EXPECT_TRUE(f.shown(20));
+    EXPECT_TRUE(f.shown(objSlot::KickoffFlash));
     EXPECT_FALSE(m.OrdSpashellPlayerGoToFormatPoss);
 
     c.runTo(20.0);
     EXPECT_EQ(f.whistles(), whistles + 1);
-    EXPECT_FALSE(f.shown(13));
+    EXPECT_FALSE(f.shown(objSlot::ScoreBoard));
     EXPECT_EQ(f.ballAt(), inPlay);
     EXPECT_TRUE(m.waiting);
 }
@@ -168,7 +168,7 @@ TEST(GoalSequence, SkipBeforeTheCelebrationLeavesTheBallInPlay) {
     f.m->btn_skip_gool_replay();
     f.run(1.0);
     EXPECT_FALSE(f.m->isHappy);
-    EXPECT_FALSE(f.shown(1));
+    EXPECT_FALSE(f.shown(objSlot::Celebration));
     EXPECT_EQ(f.ballAt(), f.centre->transform.position());
     f.run(5.0);
     EXPECT_FALSE(f.m->isReplay);
@@ -183,12 +183,12 @@ TEST(GoalSequence, PauseHoldsTheSequence) {
     f.w.time.timeScale = 0.0f;
     f.run(10.0);
     EXPECT_TRUE(f.m->isHappy);
-    EXPECT_FALSE(f.shown(11));
+    EXPECT_FALSE(f.shown(objSlot::ReplayLabel));
     f.w.time.timeScale = 1.0f;
     f.run(3.6 - kFrame);
-    EXPECT_FALSE(f.shown(11));
+    EXPECT_FALSE(f.shown(objSlot::ReplayLabel));
     f.frame();
-    EXPECT_TRUE(f.shown(11));
+    EXPECT_TRUE(f.shown(objSlot::ReplayLabel));
     EXPECT_TRUE(f.m->isReplay);
 }
 
@@ -201,8 +201,8 @@ TEST(Intro, SkippedAtTenSecondsKicksOffOnce) {
     m.waiting = true;
     for (int n : {12, 15, 16}) f.slots[n]->setActive(true);
     m.startRoutine(m.intro());
-    EXPECT_FALSE(f.shown(12));
-    EXPECT_TRUE(f.shown(6));
+    EXPECT_FALSE(f.shown(objSlot::MainMenu));
+    EXPECT_TRUE(f.shown(objSlot::IntroStage1));
 
     Clock c{f};
     c.runTo(10.0);
@@ -221,7 +221,7 @@ TEST(Intro, SkippedAtTenSecondsKicksOffOnce) {
     const pf::Vec3 moved{0.0f, 0.0f, 12.0f};
     for (player* p : f.left) p->format_position->setPosition(moved);
     c.runTo(15.0);
-    EXPECT_FALSE(f.shown(7));  // the second stage never comes
+    EXPECT_FALSE(f.shown(objSlot::IntroStage2));  // the second stage never comes
     c.runTo(56.0 - kFrame);
     for (player* p : f.left) EXPECT_NE(p->agent->destination(), moved);
     c.runTo(56.0);
@@ -265,7 +265,7 @@ TEST(TimeOff, StopClearsEveryRoleAndParksTheBall) {
     EXPECT_TRUE(f.followR->isDefult);
     EXPECT_TRUE(f.followL->isDefult);
     EXPECT_EQ(f.whistles(), whistles + 1);
-    EXPECT_TRUE(f.shown(0));
+    EXPECT_TRUE(f.shown(objSlot::StopFlash));
 }
 
 TEST(TimeOff, HalfTimeAndFullTimePanels) {
@@ -290,18 +290,18 @@ TEST(TimeOff, HalfTimeAndFullTimePanels) {
 
     f.m->isHalfTime(1);
     EXPECT_TRUE(f.m->waiting);
-    EXPECT_TRUE(f.shown(4));
+    EXPECT_TRUE(f.shown(objSlot::HalfTimePanel));
     f.m->isHalfTime(0);
     EXPECT_FALSE(f.m->waiting);
-    EXPECT_FALSE(f.shown(4));
+    EXPECT_FALSE(f.shown(objSlot::HalfTimePanel));
     EXPECT_EQ(f.ballAt(), f.centre->transform.position());
 
     f.m->isEndTime(1);
     EXPECT_TRUE(f.m->waiting);
-    EXPECT_TRUE(f.shown(5));
+    EXPECT_TRUE(f.shown(objSlot::FullTimePanel));
     f.w.time.timeScale = 0.0f;
     f.m->isEndTime(0);
-    EXPECT_FALSE(f.shown(5));
+    EXPECT_FALSE(f.shown(objSlot::FullTimePanel));
     EXPECT_EQ(loaded, 0);
     EXPECT_EQ(scaleAtLoad, 1.0f);
     pf::app::setServices(saved);

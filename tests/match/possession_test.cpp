@@ -28,7 +28,7 @@ TEST(UserChaser, AppointedATenthAfterTheCheckWhenStrictlyWithinThree) {
         f.start();
         f.sides(1);
         f.m->desiredSpeed = 0.0f;
-        f.m->ball_haved_side_now = 0;
+        f.m->ball_haved_side_now = possession::ComputerSide;
         MatchFixture::place(f.right[1], {0.0f, 0.0f, d});
         f.right[0]->isPlayer = true;
         f.m->startRoutine(f.m->choiseFPlayer());
@@ -51,7 +51,7 @@ TEST(UserChaser, FormerChaserKeepsControlUntilTheNewOneIsAppointed) {
     f.start();
     f.sides(1);
     f.m->desiredSpeed = 0.0f;
-    f.m->ball_haved_side_now = 0;
+    f.m->ball_haved_side_now = possession::ComputerSide;
     MatchFixture::place(f.right[0], {2.5f, 0.0f, 0.0f});
     f.right[0]->isFPlayer = true;
     f.m->currentActiveAgentPL = f.right[0]->agent;
@@ -68,7 +68,8 @@ TEST(UserChaser, FormerChaserKeepsControlUntilTheNewOneIsAppointed) {
 
 TEST(UserChaser, NobodyIsSentUnlessTheComputerHoldsALiveBall) {
     struct Case { int side; bool updelay; bool waiting; };
-    for (Case c : {Case{1, true, false}, Case{9, true, false}, Case{0, false, false}, Case{0, true, true}}) {
+    for (Case c : {Case{possession::UserSide, true, false}, Case{possession::DeadBall, true, false},
+                   Case{possession::ComputerSide, false, false}, Case{possession::ComputerSide, true, true}}) {
         MatchFixture f;
         f.start();
         f.sides(1);
@@ -90,7 +91,7 @@ TEST(ComputerSide, AttackCycleFollowsTheLevelTimers) {
         MatchFixture f;
         f.start();
         f.m->btn_set_Difficulty(l.level);
-        f.m->ball_haved_side_now = 0;
+        f.m->ball_haved_side_now = possession::ComputerSide;
         f.m->startRoutine(f.m->AI_player_Manage());
         SCOPED_TRACE(l.level);
         EXPECT_EQ(f.m->aiAction, 2);
@@ -116,12 +117,12 @@ TEST(ComputerSide, AttackCycleFollowsTheLevelTimers) {
 TEST(ComputerSide, DeadBallOnlyPolls) {
     MatchFixture f;
     f.start();
-    f.m->ball_haved_side_now = 9;
+    f.m->ball_haved_side_now = possession::DeadBall;
     f.m->startRoutine(f.m->AI_player_Manage());
     f.run(10.0);
     EXPECT_EQ(f.m->aiAction, 0);
     EXPECT_FALSE(f.m->isFollowingBallWithAI);
-    f.m->ball_haved_side_now = 0;
+    f.m->ball_haved_side_now = possession::ComputerSide;
     f.run(0.5);
     EXPECT_EQ(f.m->aiAction, 2);
 }
@@ -135,7 +136,7 @@ TEST(ComputerSide, TackleCycleSendsTheNearestAfterTakeTimerPlusOneOrTwo) {
         f.m->desiredSpeed = 0.0f;
         f.m->btn_set_Difficulty(0);  // takeTimer 6, breackTakeTimer 2
         f.right[0]->isPlayer = true;
-        f.m->ball_haved_side_now = 1;
+        f.m->ball_haved_side_now = possession::UserSide;
         pf::random::seed(seed);
         f.m->startRoutine(f.m->AI_player_Manage());
         long frames = 0;

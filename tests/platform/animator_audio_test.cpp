@@ -1,6 +1,8 @@
 // Animator state rules and audio playback time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixture.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
@@ -143,6 +145,26 @@ TEST(AudioSource, LoopKeepsPlayingRestartAndStopWork) {
     EXPECT_TRUE(src->isPlaying());
     for (int i = 0; i < 5; ++i) w.step(0.04);
     EXPECT_FALSE(src->isPlaying());
+}
+
+// Clips made in code skip the loader's checks: a looping clip far shorter than a frame, or
+// shorter than the timing tolerance, still advances in bounded time and stays in range.
+TEST(AudioSource, LoopingClipsFarShorterThanAFrameStayInRange) {
+    for (float duration : {1e-3f, 1e-7f, 1e-12f, 1e-38f}) {
+        pf::AudioClip clip;
+        clip.duration = duration;
+        pf::World w;
+        auto* src = w.create("o")->add<pf::AudioSource>();
+        ASSERT_TRUE(w.start());
+        src->clip = &clip;
+        src->loop = true;
+        src->play();
+        for (int i = 0; i < 10; ++i) w.step(1.0 / 60.0);
+        w.step(3600.0);  // an hour-long frame
+        EXPECT_TRUE(src->isPlaying()) << duration;
+        EXPECT_GE(src->time, 0.0) << duration;
+        EXPECT_LT(src->time, std::max(double(duration), 1e-9)) << duration;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/nav.h"
+#include "platform/nav_mesh.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -188,6 +189,24 @@ TEST(Navigation, CrowdedAgentsKeepApart) {
     EXPECT_GT(closest, a->radius + b->radius - 0.05f);
     EXPECT_LT(flatDistance(pos(a), {0.0f, 0.0f, 8.0f}), 0.1f);
     EXPECT_LT(flatDistance(pos(b), {0.0f, 0.0f, -8.0f}), 0.1f);
+}
+
+// Surfaces the scene loader lets through can still span no cells at all once placed: far out,
+// where float positions swallow their size, or flattened to nothing. Building fails with a
+// message instead of handing Recast an empty grid.
+TEST(Navigation, SurfacesSpanningNoCellsFailWithAMessage) {
+    const std::vector<std::vector<pf::NavRect>> cases = {
+        {{pf::Vec3(1e30f, 0.0f, 0.0f), 22.0f, 33.0f}},
+        {{pf::Vec3(0.0f), 1e-6f, 1e-6f}},
+        {{pf::Vec3(0.0f), 3e38f, 3e38f}},
+        {{pf::Vec3(0.0f), 20.0f, 20.0f}, {pf::Vec3(3e38f, 0.0f, 3e38f), 20.0f, 20.0f}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string error;
+        dtNavMesh* mesh = pf::buildNavMesh(cases[i], pf::NavMeshSettings{}, &error);
+        EXPECT_EQ(mesh, nullptr) << i;
+        EXPECT_EQ(error.rfind("navigation mesh: ", 0), 0u) << i << ": " << error;
+    }
 }
 
 }  // namespace

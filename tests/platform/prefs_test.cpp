@@ -104,6 +104,8 @@ TEST_P(DamagedFile, ReadsAsEmptyWithOneWarningAndIsKeptUntilTheNextSet) {
     EXPECT_EQ(again.getInt("btnintro"), 1);
     EXPECT_FALSE(again.hasKey("stavol"));
     EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].second.find(path + ".corrupt"), std::string::npos) << log.lines[0].second;
+    EXPECT_EQ(readAll(path + ".corrupt"), damaged) << "the damaged file is kept beside the new one";
 }
 
 INSTANTIATE_TEST_SUITE_P(

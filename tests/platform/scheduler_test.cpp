@@ -48,6 +48,35 @@ TEST(DelayedCalls, OfADestroyedComponentNeverRun) {
     EXPECT_EQ(w.pendingInvokeCount(), 0u);
 }
 
+// Calls asked during a pause wait in (due time, order asked) order however many frames pass,
+// and a call asked inside a frame runs no earlier than the next one, even with no delay.
+TEST(DelayedCalls, APauseHoldsCallsInOrderAndACallAskedInAFrameWaitsForTheNext) {
+    pf::World w;
+    auto* r = w.create("o")->add<fx::Recorder>();
+    Journal journal;
+    r->journal = &journal;
+    ASSERT_TRUE(w.start());
+    w.step(0.1);
+    pf::setTimeScale(0.0f);
+    int frame = 0;
+    r->onUpdate = [&](fx::Recorder& self) {
+        ++frame;
+        if (frame == 1) { self.invoke("c", 0.2f); self.invoke("a", 0.1f); }
+        if (frame == 5000) { self.invoke("b", 0.2f); self.invoke("d", 0.1f); }
+        if (frame == 20000) self.invoke("a", 0.0f);  // due at once, but asked in this frame
+    };
+    for (int i = 0; i < 20000; ++i) w.step(0.1);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(w.pendingInvokeCount(), 5u);
+    pf::setTimeScale(1.0f);
+    r->onUpdate = nullptr;
+    w.step(0.1);  // t = 0.2: the zero delay, then the two of 0.1 s in the order asked
+    EXPECT_EQ(journal, (Journal{"R.a@20002", "R.a@20002", "R.d@20002"}));
+    w.step(0.1);
+    EXPECT_EQ(journal, (Journal{"R.a@20002", "R.a@20002", "R.d@20002", "R.c@20003", "R.b@20003"}));
+    EXPECT_EQ(w.pendingInvokeCount(), 0u);
+}
+
 pf::Routine everyFrame(Journal* journal) {
     for (;;) {
         co_await pf::NextFrame{};

@@ -314,6 +314,38 @@ TEST(ComputerCarrier, PassActionPicksATeamMateEveryFrameAndKicksOnce) {
     EXPECT_EQ(f.kicks() - before, 1);
 }
 
+// The pass action may end before its pass is kicked (at level 0 it lasts 1 s, the kick comes
+// 1.7 s after the first request) and the carrier then turns to run at goal; the ball must still
+// go to the team-mate it chose, wherever that one stands at the kick.
+TEST(ComputerCarrier, PassGoesToTheChosenMateHoweverLongThePassActionLasts) {
+    for (double actionLength : {1.0, 3.0, 4.0}) {
+        SCOPED_TRACE(testing::Message() << "pass action of " << actionLength << " s");
+        Pitch f;
+        player* carrier = f.addPlayer("AiCarrier", false, pf::Vec3(0.0f, 0.0f, -40.0f));
+        player* mate = f.addPlayer("Mate", false, pf::Vec3(6.0f, 0.0f, -39.0f));
+        carrier->format_position = nullptr;
+        mate->format_position = nullptr;
+        // The only team-mate besides the carrier itself, which the pick may also name.
+        f.man->agentsAI = {carrier->gameObject->get<pf::NavAgent>(), mate->gameObject->get<pf::NavAgent>()};
+        f.start();
+
+        carrier->isAiplayer = true;
+        f.man->aiAction = 3;
+        const double t0 = f.now();
+        while (carrier->isAiplayer && f.now() < t0 + 5.0) {
+            if (f.now() >= t0 + actionLength) f.man->aiAction = 2;  // run at the goal at (0, 1, -50)
+            if (f.now() >= t0 + 0.5) mate->transform().setPosition(pf::Vec3(7.0f, 0.0f, -36.0f));
+            f.step();
+        }
+        ASSERT_FALSE(carrier->isAiplayer);
+        const pf::Vec3 v = f.body->velocity();
+        const pf::Vec3 from = f.ballObj->transform.position();
+        const pf::Vec3 toMate = glm::normalize(pf::Vec3(7.0f - from.x, 0.0f, -36.0f - from.z));
+        EXPECT_GT(glm::dot(glm::normalize(pf::Vec3(v.x, 0.0f, v.z)), toMate), 0.999f);
+        EXPECT_NEAR(glm::length(v), carrier->passForce / f.body->mass, 1e-3f);
+    }
+}
+
 TEST(ComputerCarrier, DribbleAndGoAhead) {
     Pitch f;
     player* carrier = f.addPlayer("AiCarrier", false, pf::Vec3(0.0f, 0.0f, -20.0f));

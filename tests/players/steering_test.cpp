@@ -249,7 +249,7 @@ TEST(WinningTheBall, TheChaserTakesItOnlyCloserThanPointThree) {
         EXPECT_EQ(chaser->isPlayer, takes);
         EXPECT_EQ(chaser->isFPlayer, !takes);
         EXPECT_FALSE(chaser->isTakingBallDelay);
-        EXPECT_EQ(f.man->ball_haved_side_now, takes ? 1 : 0);
+        EXPECT_EQ(f.man->ball_haved_side_now, takes ? possession::UserSide : possession::ComputerSide);
         if (takes) {
             EXPECT_EQ(state(chaser), "take");
         }

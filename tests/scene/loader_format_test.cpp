@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "match/register_components.h"
+#include "app/register_components.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -60,9 +60,9 @@ TEST(SceneFormat, StructuralFaults) {
          "test.json: objects[A].UIButton.target: (absent): a button needs a target object"},
         {R"({"objects": [{"name": "A", "components": [{"type": "animEvent"}, {"type": "OnEnableCall", "method": "of"}]}]})",
          "test.json: objects[A].OnEnableCall.method: \"of\": no component of A has this operation"},
-        {R"({"clips": {"c": {"file": "c.wav"}}, "objects": []})",
+        {R"({"clips": {"c": {"file": "c.wav"}}, "objects": [{"name": "A"}]})",
          "test.json: clips[c].duration: (absent): every clip needs a duration"},
-        {R"({"animators": {"k": {"default": "Run", "states": [{"name": "Idle", "length": 1}]}}, "objects": []})",
+        {R"({"animators": {"k": {"default": "Run", "states": [{"name": "Idle", "length": 1}]}}, "objects": [{"name": "A"}]})",
          "test.json: animators[k].default: \"Run\": no state has this name"},
         {R"([1, 2])", "test.json: (top): [1,2]: expected {\"clips\": ..., \"animators\": ..., \"objects\": [...]}"},
     };
@@ -114,7 +114,7 @@ TEST(SceneFormat, SoundFilesAreReadOnlyWhenAsked) {
         "mono": {"duration": 9, "file": "sounds/mono.wav", "trace": "aud/3"},
         "stereo": {"duration": 9, "file": "sounds/stereo.wav"},
         "gone": {"duration": 2, "file": "sounds/none.wav"},
-        "gone2": {"duration": 3, "file": "sounds/none2.wav"}}, "objects": []})";
+        "gone2": {"duration": 3, "file": "sounds/none2.wav"}}, "objects": [{"name": "A"}]})";
     std::vector<std::string> warnings;
     pf::log::setSink([&](pf::log::Level l, std::string_view t) {
         if (l == pf::log::Level::Warning) warnings.emplace_back(t);

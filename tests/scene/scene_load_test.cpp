@@ -10,7 +10,7 @@
 
 #include "keeper/goler.h"
 #include "match/manager.h"
-#include "match/register_components.h"
+#include "app/register_components.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "players/player.h"

@@ -9,7 +9,7 @@
 
 #include "ball/ball.h"
 #include "keeper/goler.h"
-#include "match/register_components.h"
+#include "app/register_components.h"
 #include "players/player.h"
 #include "platform/physics.h"
 #include "platform/scene.h"

@@ -80,15 +80,15 @@ TEST_F(MenuFixture, PauseAndResume) {
         uint64_t before = clicks();
         man->btn_pause(1);
         EXPECT_EQ(w.time.timeScale, 0.0f);
-        EXPECT_TRUE(shown(9));
-        EXPECT_FALSE(shown(10));
+        EXPECT_TRUE(shown(objSlot::PausePanel));
+        EXPECT_FALSE(shown(objSlot::MatchControls));
         double frozen = w.time.time;
         w.step(0.5);
         EXPECT_EQ(w.time.time, frozen);
         man->btn_pause(resume);
         EXPECT_EQ(w.time.timeScale, 1.0f);
-        EXPECT_FALSE(shown(9));
-        EXPECT_TRUE(shown(10));
+        EXPECT_FALSE(shown(objSlot::PausePanel));
+        EXPECT_TRUE(shown(objSlot::MatchControls));
         EXPECT_EQ(clicks(), before + 2);
     }
 }

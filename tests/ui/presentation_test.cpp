@@ -35,13 +35,13 @@ struct Slideshow : ::testing::Test, MenuScene {
 
 TEST_F(Slideshow, StepsThroughThePicturesEveryThreeSecondsAndWraps) {
     man->btn_play_make();
-    EXPECT_FALSE(man->aud[2]->isPlaying());
-    EXPECT_TRUE(man->aud[4]->isPlaying());
-    EXPECT_TRUE(man->aud[5]->isPlaying());
+    EXPECT_FALSE(man->aud[audSlot::MenuMusic]->isPlaying());
+    EXPECT_TRUE(man->aud[audSlot::Slideshow]->isPlaying());
+    EXPECT_TRUE(man->aud[audSlot::SlideshowAmbience]->isPlaying());
     watch(1.5);
-    uint64_t sound4 = man->aud[4]->generation;
+    uint64_t sound4 = man->aud[audSlot::Slideshow]->generation;
     man->btn_play_make();  // already running: no second routine, no restarted sound
-    EXPECT_EQ(man->aud[4]->generation, sound4);
+    EXPECT_EQ(man->aud[audSlot::Slideshow]->generation, sound4);
     watch(11.0);
     EXPECT_EQ(changes, (Changes{{3.0, "p1"}, {6.0, "p2"}, {9.0, "p0"}, {12.0, "p1"}}));
     EXPECT_EQ(doo, 4);
@@ -52,9 +52,9 @@ TEST_F(Slideshow, StopThenStartKeepsOneChangeEveryThreeSeconds) {
     watch(7.0);  // p1 at 3 s, p2 at 6 s
     man->btn_Stop_make();
     EXPECT_EQ(img->picture, "p2");  // the last picture stays
-    EXPECT_TRUE(man->aud[2]->isPlaying());
-    EXPECT_FALSE(man->aud[4]->isPlaying());
-    EXPECT_FALSE(man->aud[5]->isPlaying());
+    EXPECT_TRUE(man->aud[audSlot::MenuMusic]->isPlaying());
+    EXPECT_FALSE(man->aud[audSlot::Slideshow]->isPlaying());
+    EXPECT_FALSE(man->aud[audSlot::SlideshowAmbience]->isPlaying());
     man->btn_play_make();
     watch(7.0);
     // The stopped step (due at 9 s) never runs; the new one counts from position 0 again.
@@ -81,17 +81,17 @@ TEST_F(Slideshow, EmptyPictureListLeavesTheImage) {
 struct Presentation : ::testing::Test, MenuScene {};
 
 TEST_F(Presentation, FirstIntroductionShowsTheSkipControlAfterNineteenSeconds) {
-    man->obj[8]->setActive(false);
+    man->obj[objSlot::SkipIntroButton]->setActive(false);
     man->when_show_introBtn();
     EXPECT_EQ(pf::prefs().getInt("btnintro"), 1);
     run(18.9);
-    EXPECT_FALSE(shown(8));
+    EXPECT_FALSE(shown(objSlot::SkipIntroButton));
     run(0.2);
-    EXPECT_TRUE(shown(8));
+    EXPECT_TRUE(shown(objSlot::SkipIntroButton));
 
-    man->obj[8]->setActive(false);  // the next match
+    man->obj[objSlot::SkipIntroButton]->setActive(false);  // the next match
     man->when_show_introBtn();
-    EXPECT_TRUE(shown(8));
+    EXPECT_TRUE(shown(objSlot::SkipIntroButton));
     EXPECT_EQ(w.pendingInvokeCount(), 0u);
 }
 

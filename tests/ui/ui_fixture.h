@@ -29,8 +29,8 @@ struct MenuScene {
         man->enabled = false;
         tc->awoken = true;
         tc->enabled = false;
-        for (int i = 0; i <= 20; ++i) man->obj.push_back(w.create("obj" + std::to_string(i)));
-        for (int i = 0; i <= 5; ++i) {
+        for (int i = 0; i < objSlot::Count; ++i) man->obj.push_back(w.create("obj" + std::to_string(i)));
+        for (int i = 0; i < audSlot::Count; ++i) {
             auto* src = w.create("aud" + std::to_string(i))->add<pf::AudioSource>();
             src->clip = &sound;
             man->aud.push_back(src);
@@ -53,7 +53,7 @@ struct MenuScene {
         o->transform.setPosition(p);
         return &o->transform;
     }
-    uint64_t clicks() const { return man->aud[3]->generation; }
+    uint64_t clicks() const { return man->aud[audSlot::Click]->generation; }
     bool shown(int slot) const { return man->obj[slot]->activeSelf(); }
     void run(double seconds, double dt = 0.1) {
         double end = w.time.time + seconds;

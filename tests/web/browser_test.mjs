@@ -23,9 +23,6 @@ if (!site) {
   process.exit(2);
 }
 const VIEW = {width: 915, height: 412};
-const CANVAS = {w: 1280, h: 720};
-const STICK_REST = {x: 200, y: 540};  // the joystick's place on the game's canvas
-const RUN_BUTTON = {x: 1040, y: 520};  // and the RUN button's
 const MIN_GREEN = 0.30;
 const MIN_MOVE = 1.0;                 // metres the steered footballer must cover in two seconds
 const FIRST_SKIP_AFTER = 15;          // seconds a first-time player waits for the skip control (19 in the game)
@@ -35,12 +32,6 @@ let passed = 0, failed = 0;
 function check(name, ok, detail) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
   ok ? passed++ : failed++;
-}
-
-// Canvas points to CSS pixels: the canvas is fitted whole into the page and centred.
-function toPage(p) {
-  const scale = Math.min(VIEW.width / CANVAS.w, VIEW.height / CANVAS.h);
-  return {x: (VIEW.width - CANVAS.w * scale) / 2 + p.x * scale, y: (VIEW.height - CANVAS.h * scale) / 2 + p.y * scale};
 }
 
 function startServer() {
@@ -164,7 +155,10 @@ try {
   // Steer right and up on the stick for two seconds, then two more with a second finger on RUN.
   const before = steerLines(lines).length;
   const clockBefore = clockTimes(lines);
-  const rest = toPage(STICK_REST);
+  // The page names where its joystick and RUN button are: they sit at the screen's edges.
+  const rest = await control(page, 'stick');
+  const runAt = await control(page, 'RUN');
+  if (!rest || !runAt) throw new Error('the joystick or the RUN button is not showing');
   const stick = await page.touchscreen.touchStart(rest.x, rest.y);
   async function drag(ms, t0) {
     const end = Date.now() + ms;
@@ -177,7 +171,6 @@ try {
   const t0 = Date.now();
   await drag(2000, t0);
   const walked = steerLines(lines).length;
-  const runAt = toPage(RUN_BUTTON);
   const run = await page.touchscreen.touchStart(runAt.x, runAt.y);
   await drag(2000, t0);
   await run.end();

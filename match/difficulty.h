@@ -1,0 +1,26 @@
+#pragma once
+// The three difficulty levels in one table: the computer side's timers and running-speed cut
+// (applied by the manager) and the goalkeepers' dead zone along the goal line.
+#include <array>
+
+struct DifficultyLevel {
+    int take;            // base wait before the computer's chaser goes for the user's carrier
+    int breackTake;      // how long that chase lasts
+    int pass;            // pass stage of the computer's attack cycle
+    int shoot;           // shot timer
+    int gohead;          // go-ahead stage of the attack cycle (plus one second)
+    int drible;          // dribble stage of the attack cycle
+    float speedLower;    // taken off the computer footballers' running speed
+    float keeperError;   // a goalkeeper this close to the ball's line stands still
+};
+
+inline constexpr std::array<DifficultyLevel, 3> kDifficultyLevels{{
+    {6, 2, 1, 1, 1, 1, 0.4f, 0.12f},
+    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f},
+    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f},
+}};
+
+// The level `n`, or none for a number outside the table.
+inline const DifficultyLevel* difficultyLevel(int n) {
+    return n >= 0 && n < int(kDifficultyLevels.size()) ? &kDifficultyLevels[n] : nullptr;
+}

@@ -1,0 +1,287 @@
+#include "runner/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "match/manager.h"
+#include "platform/input.h"
+#include "platform/nav.h"
+#include "players/player.h"
+
+namespace {
+
+// Distances in scene units on a pitch of 19 x 30; times in frames of 1/60 s.
+constexpr float kSafeTouchLine = 7.8f;      // past this |x| the carrier turns back inside
+constexpr float kPressedAt = 1.6f;          // a defender this close in front presses the carrier
+constexpr float kDodgeAt = 2.4f;            // defenders this close in the way are run round
+constexpr float kCentral = 1.0f;            // shots come from within this of the goal's middle
+constexpr float kShootFrom = 4.0f, kShootTo = 6.5f;  // each carry picks its shooting range from these
+constexpr float kPointBlank = 2.4f;         // this close the carrier shoots from anywhere
+constexpr float kWingX = 6.5f;              // where a winger runs
+constexpr float kCrossFromGoalLine = 7.0f;  // a winger this close to the goal line crosses
+constexpr float kPassMin = 2.5f, kPassMax = 11.0f;
+constexpr float kLaneClear = 0.6f;          // no defender this close to the pass's line
+constexpr float kFacingCos = 0.978f;        // within 12 degrees the kick is lined up
+constexpr int kLineUpFrames = 36;           // at most 0.6 s of turning before kicking anyway
+constexpr int kNoticeFrames = 25;           // a new chaser stands for 0.4 s before it runs
+constexpr int kLookFrames = 15;             // and then looks at the play four times a second
+
+pf::Vec3 flat(pf::Vec3 v) { return {v.x, 0.0f, v.z}; }
+pf::Vec3 unit(pf::Vec3 v) { return pf::normalizedOrZero(flat(v)); }
+float flatDistance(pf::Vec3 a, pf::Vec3 b) { return glm::length(flat(a - b)); }
+
+pf::Vec3 positionOf(const pf::NavAgent* a) { return a->gameObject->transform.position(); }
+
+// Distance from `p` to the segment a-b, on the ground.
+float distanceToSegment(pf::Vec3 p, pf::Vec3 a, pf::Vec3 b) {
+    pf::Vec3 ab = flat(b - a), ap = flat(p - a);
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 0.0f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(ap - ab * t);
+}
+
+// Where a runner at `me` with `speed` first meets a ball at `ball` moving with `v` (on the
+// ground); a ball it cannot catch is met where it will be in a second and a half.
+pf::Vec3 interceptPoint(pf::Vec3 ball, pf::Vec3 v, pf::Vec3 me, float speed) {
+    const pf::Vec3 d = flat(ball - me);
+    v = flat(v);
+    const float a = glm::dot(v, v) - speed * speed, b = 2.0f * glm::dot(d, v), c = glm::dot(d, d);
+    float t = 1.5f;
+    if (std::fabs(a) < 1e-4f) {
+        if (b < 0.0f) t = -c / b;
+    } else {
+        const float disc = b * b - 4.0f * a * c;
+        if (disc >= 0.0f) {
+            const float r = std::sqrt(disc);
+            const float t1 = (-b - r) / (2.0f * a), t2 = (-b + r) / (2.0f * a);
+            const float lo = std::min(t1, t2), hi = std::max(t1, t2);
+            if (lo > 0.0f) t = lo;
+            else if (hi > 0.0f) t = hi;
+        }
+    }
+    return ball + v * std::min(t, 1.5f);
+}
+
+bool usable(const pf::NavAgent* a) { return a && a->gameObject && a->isActiveAndEnabled(); }
+
+}  // namespace
+
+float Autopilot::chance() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
+
+player* Autopilot::controlled(Manager& m) const {
+    for (auto* a : m.agentsPL)
+        if (player* p = playerOf(a); p && p->isPlayer) return p;
+    for (auto* a : m.agentsPL)
+        if (player* p = playerOf(a); p && p->isFPlayer) return p;
+    return nullptr;
+}
+
+void Autopilot::steer(pf::Vec3 dir, bool run) {
+    // The footballer moves along (Vertical, 0, Horizontal): Vertical is world x, Horizontal z.
+    pf::Vec3 d = unit(dir);
+    auto& in = pf::input();
+    in.setAxis("Vertical", d.x);
+    in.setAxis("Horizontal", d.z);
+    if (run) in.press(keys::Run);
+    else in.release(keys::Run);
+}
+
+void Autopilot::releaseAll() {
+    auto& in = pf::input();
+    in.setAxis("Vertical", 0);
+    in.setAxis("Horizontal", 0);
+    for (int k : {keys::Run, keys::Pass, keys::Shoot, keys::Cross}) in.release(k);
+}
+
+void Autopilot::apply(Manager& m) {
+    auto& in = pf::input();
+    if (pendingRelease_ >= 0) {  // the pass acts on the press, the shot and the cross on the release
+        in.release(pendingRelease_);
+        pendingRelease_ = -1;
+    }
+    if (passCooldown_ > 0) --passCooldown_;
+    player* p = controlled(m);
+    if (!p || m.waiting || m.isReplay) {
+        carrier_ = nullptr;
+        chaser_ = nullptr;
+        kick_ = Kick::None;
+        releaseAll();
+        return;
+    }
+    if (p->isPlayer) {
+        chaser_ = nullptr;
+        carry(m, *p);
+    } else {
+        carrier_ = nullptr;
+        kick_ = Kick::None;
+        chase(m, *p);
+    }
+}
+
+// ---------------------------------------------------------------- without the ball
+
+void Autopilot::chase(Manager& m, player& p) {
+    if (!m.Ball_trans) return releaseAll();
+    // Like a person, it takes a moment to notice that it steers a new footballer, and it looks
+    // at the play a few times a second rather than every frame.
+    if (chaser_ != &p) {
+        chaser_ = &p;
+        chaseFrames_ = 0;
+    }
+    ++chaseFrames_;
+    if (chaseFrames_ <= kNoticeFrames) return releaseAll();
+    if ((chaseFrames_ - kNoticeFrames) % kLookFrames != 1) return steer(chaseDir_, true);
+    const pf::Vec3 me = p.transform().position();
+    const pf::Vec3 ball = m.Ball_trans->position();
+    // A carrier is met where it is heading, not where it was; a loose ball is run at.
+    pf::Vec3 v{0.0f};
+    for (auto* a : m.agentsAI)
+        if (player* q = playerOf(a); q && q->isAiplayer) v = a->velocity();
+    const pf::Vec3 to = flat(interceptPoint(ball, v, me, std::max(p.runSpeed, 1.0f)) - me);
+    chaseDir_ = glm::length(to) < 0.05f ? flat(ball - me) : to;
+    steer(chaseDir_, true);
+}
+
+// ---------------------------------------------------------------- with the ball
+
+void Autopilot::newCarry(player& p) {
+    carrier_ = &p;
+    carryFrames_ = 0;
+    kick_ = Kick::None;
+    const float x = p.transform().position().x;
+    // Some attacks go down the wing the carrier is on and end in a cross.
+    const bool wide = std::fabs(x) > 3.0f;
+    plan_ = chance() < (wide ? 0.45f : 0.15f) ? Plan::Wing : Plan::Central;
+    wingSide_ = wide ? (x > 0 ? 1.0f : -1.0f) : (chance() < 0.5f ? 1.0f : -1.0f);
+    shootRange_ = std::uniform_real_distribution<float>(kShootFrom, kShootTo)(rng_);
+}
+
+// Turns the carrier towards the kick's aim and kicks once it faces it.
+bool Autopilot::lineUpKick(player& p) {
+    if (kick_ == Kick::None) return false;
+    auto& in = pf::input();
+    const pf::Vec3 to = unit(kickAim_ - p.transform().position());
+    const pf::Vec3 facing = unit(p.transform().forward());
+    steer(to, false);  // walking turns tighter than running
+    ++kickFrames_;
+    if (glm::dot(to, facing) < kFacingCos && kickFrames_ < kLineUpFrames) return true;
+    const int key = kick_ == Kick::Pass ? keys::Pass : keys::Cross;
+    in.press(key);
+    pendingRelease_ = key;
+    kick_ = Kick::None;
+    passCooldown_ = 60;
+    return true;
+}
+
+// The team-mate to pass to: farther forward, not too far, with no defender on the way.
+bool Autopilot::pickPass(Manager& m, player& p, pf::Vec3 goal, pf::Vec3* aim) {
+    const pf::Vec3 me = p.transform().position();
+    const float myGoalDistance = flatDistance(me, goal);
+    float best = -1e9f;
+    for (auto* a : m.agentsPL) {
+        if (!usable(a) || playerOf(a) == &p) continue;
+        const pf::Vec3 mate = positionOf(a);
+        const float d = flatDistance(mate, me);
+        if (d < kPassMin || d > kPassMax || std::fabs(mate.x) > 8.5f) continue;
+        float lane = 1e9f, marked = 1e9f;
+        for (auto* o : m.agentsAI) {
+            if (!usable(o)) continue;
+            lane = std::min(lane, distanceToSegment(positionOf(o), me, mate));
+            marked = std::min(marked, flatDistance(positionOf(o), mate));
+        }
+        if (lane < kLaneClear) continue;
+        const float progress = myGoalDistance - flatDistance(mate, goal);
+        if (progress < -3.0f) continue;
+        const float score = progress + std::min(marked, 4.0f) + 0.5f * std::min(lane, 3.0f);
+        if (score > best) {
+            best = score;
+            *aim = mate;
+        }
+    }
+    return best > -1e9f;
+}
+
+// Towards the goal (or down the wing), round the defenders in the way, inside the touch lines.
+pf::Vec3 Autopilot::runDirection(Manager& m, player& p, pf::Vec3 goal) {
+    const pf::Vec3 me = p.transform().position();
+    const float ahead = goal.z > me.z ? 1.0f : -1.0f;
+    pf::Vec3 target = goal;
+    if (plan_ == Plan::Wing) target = {wingSide_ * kWingX, 0.0f, goal.z - ahead * 2.0f};
+    pf::Vec3 dir = unit(target - me);
+    pf::Vec3 side{dir.z, 0.0f, -dir.x};
+    pf::Vec3 dodge{0.0f};
+    for (auto* o : m.agentsAI) {
+        if (!usable(o)) continue;
+        const pf::Vec3 d = flat(positionOf(o) - me);
+        const float dist = glm::length(d);
+        if (dist > kDodgeAt || glm::dot(d, dir) < 0.0f) continue;
+        const float lateral = glm::dot(d, side);
+        if (std::fabs(lateral) > 1.0f) continue;
+        // Step away from the defender's side; head-on, towards the middle of the pitch.
+        float away = lateral > 0.0f ? -1.0f : 1.0f;
+        if (std::fabs(lateral) < 0.1f) away = glm::dot(side, pf::Vec3(-me.x, 0, 0)) > 0.0f ? 1.0f : -1.0f;
+        dodge += side * away * (kDodgeAt - dist) / kDodgeAt * 1.6f;
+    }
+    dir = unit(dir + dodge);
+    // Never carry the ball out: turn back inside near a touch line.
+    if (std::fabs(me.x) > kSafeTouchLine && dir.x * me.x > 0.0f) {
+        dir.x = -me.x / std::fabs(me.x) * (std::fabs(me.x) - kSafeTouchLine);
+        dir = unit(dir);
+    }
+    return dir;
+}
+
+void Autopilot::carry(Manager& m, player& p) {
+    auto& in = pf::input();
+    in.release(keys::Pass);
+    if (!m.GateToShootPlayer) return releaseAll();
+    if (carrier_ != &p) newCarry(p);
+    ++carryFrames_;
+    if (lineUpKick(p)) return;
+
+    const pf::Vec3 me = p.transform().position();
+    const pf::Vec3 goal = m.GateToShootPlayer->position();
+    const float dist = flatDistance(me, goal);
+    const float lineDistance = std::fabs(goal.z - me.z);
+
+    // Near the goal and not far off its middle: run straight at it and shoot once the ball is in
+    // line with the goal's middle (or from anywhere right in front of it).
+    const float ballOff = std::fabs((m.Ball_trans ? m.Ball_trans->position().x : me.x) - goal.x);
+    if ((dist < shootRange_ && ballOff < kCentral) || dist < kPointBlank) {
+        steer(goal - me, false);
+        in.press(keys::Shoot);
+        pendingRelease_ = keys::Shoot;
+        return;
+    }
+    if (plan_ == Plan::Central && dist < shootRange_ + 3.0f && std::fabs(me.x - goal.x) < 2.0f) {
+        steer(goal - me, true);
+        return;
+    }
+    // A winger near the goal line crosses into the box.
+    if (plan_ == Plan::Wing && lineDistance < kCrossFromGoalLine && std::fabs(me.x) > 3.5f) {
+        kick_ = Kick::Cross;
+        kickFrames_ = 0;
+        kickAim_ = {goal.x, 0.0f, goal.z + (me.z - goal.z) * 0.45f};
+        lineUpKick(p);
+        return;
+    }
+    // Pressed by a defender: pass to a free team-mate if there is one.
+    float pressed = 1e9f;
+    const pf::Vec3 dir = unit(goal - me);
+    for (auto* o : m.agentsAI) {
+        if (!usable(o)) continue;
+        const pf::Vec3 d = flat(positionOf(o) - me);
+        if (glm::dot(d, dir) > -0.3f * glm::length(d)) pressed = std::min(pressed, glm::length(d));
+    }
+    if (pressed < kPressedAt && passCooldown_ == 0 && carryFrames_ > 12 && chance() < 0.12f) {
+        pf::Vec3 aim;
+        if (pickPass(m, p, goal, &aim)) {
+            kick_ = Kick::Pass;
+            kickFrames_ = 0;
+            kickAim_ = aim;
+            lineUpKick(p);
+            return;
+        }
+    }
+    steer(runDirection(m, p, goal), true);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Runs the match scene frame by frame for both the headless runner and the window client:
+// loads the scene, applies the options, feeds scripted input or the autopilot, steps the world,
+// writes the match trace, rebuilds the scene when the game loads it again, and keeps the report.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "runner/engine_hooks.h"
+#include "runner/match_view.h"
+#include "runner/options.h"
+#include "platform/input.h"
+#include "platform/world.h"
+
+struct Manager;
+class Trace;
+class ScriptedInput;
+class Autopilot;
+class Report;
+class MatchNumbers;
+
+class MatchRunner {
+public:
+    explicit MatchRunner(Options options, DesktopServices desktop = {});
+    // Takes its hooks away again: the engine reports to whatever it reported to before.
+    ~MatchRunner();
+
+    // Installs the runner's hooks (trace, report, services, preferences), then loads the scene
+    // and starts it. On failure `error` names the file, field and value.
+    bool load(std::string* error);
+
+    // One frame of `dt` unscaled seconds. The window client feeds pf::input() from the touch
+    // controls before calling it; scripted input and the autopilot are applied inside.
+    void frame(double dt);
+
+    pf::World* world() const { return world_.get(); }
+    Manager* manager() const { return manager_; }
+    const Options& options() const { return options_; }
+    // The run is over: --seconds or --until full-time reached, or the game asked to quit.
+    bool finished() const { return finished_; }
+    bool quitRequested() const { return quit_; }
+    std::string reportText() const;
+    // Stops a run that cannot reach its end: the summary line names `why` as "ended_early".
+    void endEarly(const std::string& why);
+    // Closes the trace; false with `error` set when some of it could not be written.
+    bool closeTrace(std::string* error);
+    // Taps the UI control bound to `method` (with argument `arg`, when given) if it is showing;
+    // returns whether it did.
+    bool tap(const std::string& method, std::optional<int> arg = std::nullopt);
+
+    // The client's side of the match: what it may read, and the commands it sends back.
+    MatchView view() const { return buildMatchView(world_.get(), manager_, numbers_.get()); }
+    // The match in numbers so far (null before the scene loads).
+    const MatchNumbers* numbers() const { return numbers_.get(); }
+    // Pauses open play, or resumes it when paused; does nothing while the match controls are down.
+    void togglePause();
+    // A tap on a UI control (menu choices, zoom, skip, panels): runs every binding it carries.
+    void click(pf::GameObject& control);
+    // The joystick axes and held buttons the match reads.
+    pf::Input& input();
+
+private:
+    EngineHooks makeHooks(std::optional<pf::Prefs> prefs);
+    void rebuild();
+    void afterLoad();
+    void applyMenuOptions();
+    void standInForPlayer();
+    void checkFinished();
+    nlohmann::ordered_json summaryFields() const;
+
+    Options options_;
+    DesktopServices desktop_;
+    std::optional<InstalledHooks> hooks_;
+    std::unique_ptr<pf::World> world_;
+    Manager* manager_ = nullptr;
+    std::unique_ptr<Trace> trace_;
+    std::unique_ptr<ScriptedInput> script_;
+    std::unique_ptr<Autopilot> autopilot_;
+    std::unique_ptr<Report> report_;
+    std::unique_ptr<MatchNumbers> numbers_;
+    bool finished_ = false;
+    bool quit_ = false;
+    int pendingScene_ = -1;
+    uint64_t totalFrames_ = 0;
+    double totalSeconds_ = 0.0;
+    bool menuTapped_ = false;
+    double panelSince_ = -1.0;
+    bool summaryWritten_ = false;
+};

@@ -1,0 +1,74 @@
+#include "runner/match_view.h"
+
+#include "runner/match_numbers.h"
+#include "match/manager.h"
+#include "platform/audio.h"
+#include "ui/captions_setting.h"
+#include "match/scene_slots.h"
+#include "players/player.h"
+
+namespace {
+
+constexpr int kPauseSlot = objSlot::PausePanel;
+constexpr int kControlsSlot = objSlot::MatchControls;
+
+bool slotShowing(const Manager& m, int slot) {
+    auto* o = m.slot(slot);
+    return o && o->activeInHierarchy();
+}
+
+// Commentary lines and name call-outs carry the words spoken; crowd and music clips describe
+// themselves in their text, which is no caption.
+bool spoken(const pf::AudioClip& c) {
+    return !c.text.empty() && (c.traceName.rfind("commentary/", 0) == 0 || c.traceName.rfind("name/", 0) == 0);
+}
+
+}  // namespace
+
+const MatchButtonCodes kMatchButtons{keys::Pass, keys::Shoot, keys::Cross, keys::Run};
+
+MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers) {
+    MatchView v;
+    v.world = world;
+    v.numbers = numbers;
+    if (!manager || !world) return v;
+    const Manager& m = *manager;
+    v.paused = slotShowing(m, kPauseSlot);
+    v.canPause = slotShowing(m, kControlsSlot);
+    // Hidden through a goal's celebration and replay too: nobody is steered then.
+    // The break panels take the screen at half time and full time.
+    const bool breakPanel = slotShowing(m, objSlot::HalfTimePanel) || slotShowing(m, objSlot::FullTimePanel);
+    v.controlsShowing = v.canPause && !v.paused && world->time.timeScale > 0.0f && !m.isReplay && !m.isGool &&
+                        !m.isHappy && !breakPanel;
+    v.excitement = m.isHappy ? 1.0f : m.isGool ? 0.6f : 0.12f;
+    const player* controlled = nullptr;
+    for (auto& o : world->objects)
+        if (auto* p = o->get<player>(); p && !p->isAi && (p->isPlayer || (p->isFPlayer && !controlled))) controlled = p;
+    if (controlled) v.controlled = ControlledFootballer{controlled->gameObject->name, controlled->gameObject->transform.position()};
+    if (m.Ball_obj && m.Ball_obj->activeInHierarchy()) v.ball = m.Ball_obj->transform.position();
+    // The caption: the words of the commentary line or name call-out started last among those
+    // playing; the introduction's stages show their own captions in the same band.
+    // Nor do captions cover the pause and break panels' controls.
+    const bool introCaption = slotShowing(m, objSlot::IntroStage1) || slotShowing(m, objSlot::IntroStage2) ||
+                              slotShowing(m, objSlot::IntroStage3) || breakPanel || v.paused;
+    uint64_t latest = 0;
+    bool any = false;
+    for (auto& o : world->objects) {
+        if (auto* c = o->get<CaptionsSetting>()) {
+            v.captionsOn = c->on;
+            v.captionBand = o.get();
+        }
+        for (auto& comp : o->components) {
+            auto* s = dynamic_cast<const pf::AudioSource*>(comp.get());
+            if (!s || !s->playing || !s->clip || !spoken(*s->clip) || introCaption || (any && s->startFrame < latest))
+                continue;
+            v.caption = s->clip->text;
+            latest = s->startFrame;
+            any = true;
+        }
+    }
+    for (const char* panel : kNumbersPanels)
+        if (const pf::GameObject* frame = world->find(std::string(panel) + "Picture"); frame && frame->activeInHierarchy())
+            v.pictureFrames.push_back(frame);
+    return v;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The window client's read-only view of the match, built by the runner each time it is asked:
+// whether the match controls are up, whether the match is paused, how excited the crowd is, the
+// footballer under the player's control, and the scene to draw (the poses of footballers,
+// goalkeepers and balls, the panels, pictures and texts as world objects and UI controls).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/world.h"
+
+struct Manager;
+class MatchNumbers;
+
+struct ControlledFootballer {
+    std::string name;        // the scene object's name
+    pf::Vec3 position;       // where it stands
+};
+
+struct MatchView {
+    const pf::World* world = nullptr;   // what to draw; null before the scene loads
+    bool controlsShowing = false;       // joystick and buttons up, and somebody is steered
+    bool paused = false;                // the pause panel is showing
+    bool canPause = false;              // the match controls are up, so pausing is offered
+    float excitement = 0.1f;            // the stands' cheer, 0 to 1
+    std::optional<ControlledFootballer> controlled;  // the user's carrier, else the user's chaser
+    std::optional<pf::Vec3> ball;       // the match ball, while it shows
+    bool captionsOn = true;             // the captions setting
+    std::string caption;                // the words of the commentary line or name call-out playing now
+    const pf::GameObject* captionBand = nullptr;  // where captions show (it carries the setting)
+    const MatchNumbers* numbers = nullptr;  // the match in numbers so far
+    // Showing frames of the panels' pitch picture (drawn by the client from `numbers`).
+    std::vector<const pf::GameObject*> pictureFrames;
+};
+
+// The key codes the match reads for its four buttons, for a client that reports them.
+struct MatchButtonCodes {
+    int pass, shoot, cross, run;
+};
+extern const MatchButtonCodes kMatchButtons;
+
+MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers = nullptr);
