@@ -109,10 +109,10 @@ void seda::Stadium(int state) {
     snd_st->play();
 }
 
-// The introduction's crowd: the interval crowd 11 s in.
+// The introduction's crowd: the interval crowd 11 s in, unless the match has kicked off by then.
 pf::Routine seda::helper_1() {
     co_await pf::WaitSeconds{11};
-    Stadium(3);
+    if (!_man || !_man->isStopIntro) Stadium(3);
 }
 
 // Half time: opening line, the score, the closing line. Starting the second half clears

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "match/manager.h"
+#include "players/player.h"
 
 namespace {
 
@@ -30,8 +31,18 @@ template <class T> T* entry(const std::vector<T*>& list, int index) {
     return index >= 0 && index < int(list.size()) ? list[size_t(index)] : nullptr;
 }
 
+// A dead ball has no carrier and nobody chasing it: a carrier left flagged would pin the ball
+// back to his feet in the late step and undo the parking, the throw-in or the corner.
+void endAllRoles(Manager* man) {
+    for (const auto* group : {&man->agentsRG, &man->agentsLG})
+        for (pf::NavAgent* a : *group)
+            if (player* p = playerOf(a)) p->isPlayer = p->isFPlayer = p->isAiplayer = p->isAiFollower = false;
+    man->isFollowingBallWithAI = false;
+}
+
 // The common stop of play: hold the match, whistle, cut the screen, and the ball is dead.
 void stopPlay(Manager* man) {
+    endAllRoles(man);
     man->waiting = true;
     man->soot();
     man->cut_ui();
@@ -51,7 +62,9 @@ void countGoal(Manager* man, const std::string& goalName) {
     }
     man->isGool = true;
     stopPlay(man);
-    man->startRoutine(man->afterGool());
+    // A new goal ends the sequence of an earlier one (still running after a skip).
+    if (man->goalSequence) man->stopRoutine(man->goalSequence);
+    man->goalSequence = man->startRoutine(man->afterGool());
 }
 
 }  // namespace

@@ -7,6 +7,18 @@
 #include "match/manager.h"
 #include "platform/world.h"
 
+namespace {
+// A parked ball keeps rolling about the tray at the parking point: this far across and this far
+// up or down from the point it is still parked, not in play.
+constexpr float kParkedReach = 6.0f;
+constexpr float kParkedHeight = 1.0f;
+
+bool parked(pf::Vec3 ball, pf::Vec3 parking) {
+    const pf::Vec3 d = ball - parking;
+    return std::fabs(d.y) < kParkedHeight && std::sqrt(d.x * d.x + d.z * d.z) < kParkedReach;
+}
+}  // namespace
+
 // Closes a fixed fraction of the gap to ball + offset every frame; the rotation stays the scene's.
 void ballCam::lateUpdate() {
     if (!_man) return;
@@ -17,6 +29,8 @@ void ballCam::lateUpdate() {
     if (!ballObj) ballObj = w->findWithTag("HasBall");
     if (ballObj) target = &ballObj->transform;
     if (!target) return;
+    // A ball parked off the pitch (a break, a restart) is not followed: the view stays on the pitch.
+    if (_man->exitBallPoss && parked(target->position(), _man->exitBallPoss->position())) return;
 
     float t = std::clamp(smoothSpeed, 0.0f, 1.0f);
     pf::Vec3 p = transform().position();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match/manager.h"
+#include "players/player.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -20,8 +21,20 @@ constexpr double kLongestDeferral = 60.0;
 constexpr int kHalfTimeCall = 1;
 constexpr int kFullTimeCall = 2;
 
-// The ball is in open play: no stoppage and no goalkeeper holding the ball.
-bool ballIsLive(const Manager& man) { return !man.waiting && !man.gollerTakeBall; }
+// The ball is in open play: no stoppage, no goal sequence (its last steps run with `waiting`
+// clear) and no goalkeeper holding the ball.
+bool ballIsLive(const Manager& man) { return !man.waiting && !man.gollerTakeBall && !man.isGool; }
+
+// A goal sequence or a set piece under way: even an overdue call waits for its end, or the break
+// would begin behind a celebration, a throw-in, a corner or a goal kick that then plays on.
+bool restartUnderWay(const Manager& man) {
+    if (man.isGool || man.gollerTakeBall || man.isOut || man.isKorner || man.isOutsideR || man.isOutsideL)
+        return true;
+    for (const auto* group : {&man.agentsRG, &man.agentsLG})
+        for (pf::NavAgent* a : *group)
+            if (const player* p = playerOf(a); p && (p->isOuting || p->isKornering)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -32,11 +45,12 @@ void TimerController::set_time() {
 
 void TimerController::TimeContinue() { isPaused = false; }
 
+bool breakUnderWay(const TimerController* tc) {
+    return tc && tc->isPaused && tc->once_end && (tc->isHalf || tc->isEnd);
+}
+
 pf::Routine TimerController::timer() {
     co_await pf::WaitSeconds{kClockStep};
-    // The second half counts as soon as the half-time break is over, even when the control that
-    // ended the break did not restart the clock itself.
-    if (isPaused && isHalf && once_end && !isEnd && _man && !_man->waiting) isPaused = false;
     if (!isPaused) currentTime += 1;
     if (timerText) timerText->text = std::to_string(currentTime) + " / " + std::to_string(totalTime);
     // The marks are met as the count passes them (with the usual lengths, exactly once each);
@@ -63,7 +77,7 @@ pf::Routine TimerController::Help_timer(int var) {
         if (once_end || !_man) co_return;
         // Full time supersedes a half-time call still waiting for the ball.
         if (var == kHalfTimeCall && isEnd) co_return;
-        if (ballIsLive(*_man) || deferred >= kLongestDeferral) break;
+        if (ballIsLive(*_man) || (deferred >= kLongestDeferral && !restartUnderWay(*_man))) break;
         co_await pf::WaitSeconds{kWhistleRecheck};
         deferred += kWhistleRecheck;
     }

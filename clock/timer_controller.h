@@ -26,3 +26,6 @@ struct TimerController : pf::Component {
     pf::Routine timer();
     pf::Routine Help_timer(int var);
 };
+
+// Half time or full time has been called and the clock has not been set going again.
+bool breakUnderWay(const TimerController* tc);

@@ -14,7 +14,9 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/world.h"
+#include "clock/timer_controller.h"
 #include "players/kick_common.h"
+#include "players/player.h"
 
 namespace {
 
@@ -132,6 +134,10 @@ void goler::getBall() {
         _man->stayCamWhenOut = true;
         _man->gollerTakeBall = true;
         _man->ball_haved_side_now = possession::DeadBall;
+        // Every carry ends in the catch frame, before any routine of a carrier could still kick.
+        for (const auto* group : {&_man->agentsRG, &_man->agentsLG})
+            for (pf::NavAgent* a : *group)
+                if (player* p = playerOf(a)) p->isPlayer = p->isAiplayer = false;
     }
     FakeBallPossObj = FakeBall_hand;
     commentary(_sed, 9);
@@ -169,14 +175,17 @@ void goler::lostBall() {
     haveBall = false;
     if (!_man) return;
     _man->gollerTakeBall = false;
-    _man->activateFollowing = true;
-    _man->waiting = false;
+    // A goal sequence or a break holds play on its own: the hand-back does not end it.
+    if (!_man->isGool && !breakUnderWay(_man->_tc)) {
+        _man->activateFollowing = true;
+        _man->waiting = false;
+    }
     if (_man->_ball) _man->_ball->once_kb = false;
     _man->ball_haved_side_now = possession::DeadBall;
 }
 
 void goler::JumpForGetBall() {
-    if (!_man || !_man->isNewShootOnAire || !(distanceBall < kDiveRange)) return;
+    if (!_man || haveBall || !_man->isNewShootOnAire || !(distanceBall < kDiveRange)) return;
     if (pf::random::range(0, 5) == 1) choiseRorLforJump();
 }
 
@@ -201,6 +210,7 @@ pf::Routine goler::low_update() {
 
 pf::Routine goler::outSideShoot() {
     if (haveBall) co_return;
+    play(anim, idleAnim);  // not left in the pose of a dive through the whole wait
     commentary(_sed, 17);
     if (_man) {
         placeAt(_man->Ball_fobj, _man->Ball_trans);

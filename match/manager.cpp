@@ -46,12 +46,21 @@ pf::NavAgent* chaseNearest(pf::NavAgent*& chaser, pf::NavAgent* nearest, const p
 
 namespace {
 
+bool userCarries(const Manager& m) {
+    for (pf::NavAgent* a : m.agentsPL)
+        if (player* p = playerOf(a); p && p->isPlayer) return true;
+    return false;
+}
+
 // The computer's chaser takes the ball from the user's carrier by coming within 0.1 of it.
 void computerTackleCheck(Manager& m) {
+    // An order with no user carrier to obey it would strip the next user footballer who wins the ball.
+    if (m.ordToBrackPlayer && !userCarries(m)) m.ordToBrackPlayer = false;
     if (!m.currentActiveAgentAI || m.ball_haved_side_now != possession::UserSide || !m.target) return;
+    if (m.waiting || m.isGool) return;  // nobody takes a dead ball
     m.DistanceAIF = distanceTo(m.currentActiveAgentAI, m.target);
     if (m.DistanceAIF >= 0.1f) return;
-    m.ordToBrackPlayer = true;
+    if (userCarries(m)) m.ordToBrackPlayer = true;
     m.ball_haved_side_now = possession::ComputerSide;
     if (player* p = playerOf(m.currentActiveAgentAI)) {
         p->isAiplayer = true;
@@ -61,7 +70,7 @@ void computerTackleCheck(Manager& m) {
 
 // Sends the nearest footballer of either side to a free ball; it takes it within stoppingDistance.
 void freeBallChase(Manager& m) {
-    if (!m.updelay || m.waiting || !m.activateFollowing || !m.target) return;
+    if (!m.updelay || m.waiting || m.isGool || !m.activateFollowing || !m.target) return;
     pf::NavAgent* runner = chaseNearest(m.currentActiveAgent, m.GetClosestAgent(), *m.target, m.desiredSpeed);
     if (!runner) return;
     if (distanceTo(runner, m.target) >= m.stoppingDistance) return;

@@ -149,6 +149,7 @@ struct Manager : pf::Component {
     int imNom = 0;  // the picture the slideshow shows now
     bool isPlayIm = false;  // the slideshow runs
     pf::RoutineId slideshowRoutine = 0;  // the running stepping routine, so a stop can cancel it
+    pf::RoutineId goalSequence = 0;      // the running goal sequence, so a new goal can end it
 
     // --- Match manager: set-up, frame loop, watchdog, side setup, display ---
     void awake() override;   // the set-up

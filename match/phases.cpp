@@ -11,6 +11,13 @@
 
 namespace {
 
+// A half-time or full-time panel is the only thing on the screen: the whistle's flash would show
+// through it and the joystick and buttons would be live over it.
+void hideBehindPanel(Manager& m) {
+    m.hideSlot(objSlot::StopFlash);
+    m.hideSlot(objSlot::MatchControls);
+}
+
 // Everybody walks back at the same pace after a goal.
 void everybodyAtSpeed(Manager& m, float speed) {
     for (pf::NavAgent* a : m.agents)
@@ -115,6 +122,9 @@ pf::Routine Manager::afterGool() {
         showSlot(objSlot::ReplayView);
         if (_rep) _rep->PlayRecording();
         pf::setMeshVisible(Ball_Rep, true);
+        // The replay ball is the only ball: the real one is parked and the dummy lies in the net.
+        pf::setMeshVisible(Ball_obj, false);
+        pf::setMeshVisible(Ball_fobj, false);
         showSlot(objSlot::ReplayBanner);
     }
     crowd(_sed, 1);
@@ -131,6 +141,8 @@ pf::Routine Manager::afterGool() {
 
     if (!isSkipGool) {
         pf::setMeshVisible(Ball_Rep, false);
+        pf::setMeshVisible(Ball_obj, true);
+        pf::setMeshVisible(Ball_fobj, true);
         hideSlot(objSlot::ReplayBanner);
         hideSlot(objSlot::ReplayView);
         groupMoveToDefultPoo();
@@ -144,10 +156,13 @@ pf::Routine Manager::afterGool() {
     OrdSpashellPlayerGoToFormatPoss = false;
     stayCamWhenOut = false;
     use_ball_Fobj(0);
-    placeAt(Ball_trans, centerPoss);
     isGool = false;
-    waiting = false;
-    soot();
+    // Half time or full time called meanwhile: the ball stays parked and the break holds play.
+    if (!breakUnderWay(_tc)) {
+        placeAt(Ball_trans, centerPoss);
+        waiting = false;
+        soot();
+    }
     if (_sed) _sed->can_gool = false;
     showSlot(objSlot::ScoreBoard);
 }
@@ -158,6 +173,8 @@ void Manager::btn_skip_gool_replay() {
     isHappy = false;
     isReplay = false;
     pf::setMeshVisible(Ball_Rep, false);
+    pf::setMeshVisible(Ball_obj, true);
+    pf::setMeshVisible(Ball_fobj, true);
     hideSlot(objSlot::ReplayBanner);
     hideSlot(objSlot::ReplayView);
     groupMoveToDefultPoo();
@@ -170,7 +187,8 @@ void Manager::btn_skip_gool_replay() {
     isGool = false;
     soot();
     if (_rep) _rep->StopPlayback();
-    pf::setTimeScale(1.0f);
+    // A skip from the pause panel keeps the game paused.
+    if (gameObject->world->time.timeScale != 0.0f) pf::setTimeScale(1.0f);
     crowd(_sed, 1);
     if (_sed) _sed->can_gool = false;
     showSlot(objSlot::ScoreBoard);
@@ -178,7 +196,10 @@ void Manager::btn_skip_gool_replay() {
     invoke("helperDelaySk", 4.0f);
 }
 
-void Manager::helperDelaySk() { waiting = false; }
+// Not into a later goal sequence or a break that began meanwhile.
+void Manager::helperDelaySk() {
+    if (!isGool && !breakUnderWay(_tc)) waiting = false;
+}
 
 // ---------------------------------------------------------------- shot window
 
@@ -211,12 +232,14 @@ void Manager::stopForTimeOff() {
 void Manager::isHalfTime(int var) {
     if (var == 1) {
         stopForTimeOff();
+        hideBehindPanel(*this);
         showSlot(objSlot::HalfTimePanel);
         if (_sed) startRoutine(_sed->helper_2());
     } else if (var == 0) {
         placeAt(Ball_trans, centerPoss);
         waiting = false;
         hideSlot(objSlot::HalfTimePanel);
+        showSlot(objSlot::MatchControls);
         if (_sed) {
             _sed->can_half = false;
             _sed->Stadium(1);
@@ -229,6 +252,7 @@ void Manager::isHalfTime(int var) {
 void Manager::isEndTime(int var) {
     if (var == 1) {
         stopForTimeOff();
+        hideBehindPanel(*this);
         showSlot(objSlot::FullTimePanel);
         if (_sed) {
             _sed->can_half = true;

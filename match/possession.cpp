@@ -30,8 +30,10 @@ pf::Routine Manager::choiseFPlayer() {
 }
 
 void Manager::delyFplayer() {
-    if (player* p = playerOf(currentActiveAgentPL)) p->isFPlayer = true;
     ordToBreakFplayer = false;
+    // A user footballer may have won the ball since the appointment was asked for: he keeps it.
+    if (ball_haved_side_now != 0) return;
+    if (player* p = playerOf(currentActiveAgentPL)) p->isFPlayer = true;
     for (pf::NavAgent* a : agentsPL)
         if (player* p = playerOf(a)) p->isPlayer = false;
 }

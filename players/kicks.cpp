@@ -118,7 +118,7 @@ void player::ai_sant() {
 
 // Of the passes one pass action schedules, only the first that finds the footballer carrying kicks.
 void player::delyPassAi() {
-    if (isAiplayer) ai_Pass();
+    if (isAiplayer && _man && !_man->waiting) ai_Pass();
 }
 
 // ---------------------------------------------------------------- the computer's decisions
@@ -132,7 +132,7 @@ bool aiGoalKnown(const player& p) { return p._man && p._man->GateToShootAI; }
 
 // About once a second: a computer's carrier within 4 to 6 of the goal it attacks shoots.
 pf::Routine player::aiShoot() {
-    if (isAiplayer && aiGoalKnown(*this)) {
+    if (isAiplayer && aiGoalKnown(*this) && !_man->waiting) {
         const int reach = pf::random::range(4, 7);
         if (distanceToAiGoal(*this) < float(reach)) {
             isAiShoot = true;
@@ -153,12 +153,12 @@ pf::Routine player::aiShoot() {
 // one-second wind-up, if it still carries then.
 pf::Routine player::aiSant() {
     const int chance = pf::random::range(0, 4);
-    if (isAiplayer && chance == 3 && !isAiShoot && aiGoalKnown(*this)) {
+    if (isAiplayer && chance == 3 && !isAiShoot && aiGoalKnown(*this) && !_man->waiting) {
         const int reach = pf::random::range(15, 17);
         if (distanceToAiGoal(*this) > float(reach)) {
             isAiSant = true;
             co_await pf::WaitSeconds{1};
-            if (isAiplayer) ai_sant();
+            if (isAiplayer && !_man->waiting) ai_sant();
             co_await pf::WaitSeconds{0.5};
             isAiSant = false;
             co_await pf::WaitSeconds{1};

@@ -59,7 +59,7 @@ void player::update() {
     pf::Input& in = pf::input();
 
     // Buttons of the user's carrier, each against the flags the previous one left.
-    if (isPlayer && !m.isReplay) {
+    if (isPlayer && !m.isReplay && !m.waiting) {
         if (in.keyDown(keys::Pass)) Pass();
         if (isPlayer && in.keyUp(keys::Shoot)) shoot();
         if (isPlayer && in.keyUp(keys::Cross)) sant();
@@ -77,7 +77,8 @@ void player::update() {
     // The user's chaser wins the ball as soon as it is close enough.
     if (m.Ball_obj) {
         distanceFP = pf::distance(transform().position(), positionOf(m.Ball_obj));
-        if (distanceFP < kTakeDistance && isFPlayer && !isTakingBallDelay) {
+        const bool ballDead = m.waiting || m.isGool;
+        if (distanceFP < kTakeDistance && isFPlayer && !isTakingBallDelay && !ballDead) {
             isTakingBallDelay = true;
             takeBallFromAI();
         }

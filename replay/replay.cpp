@@ -5,12 +5,16 @@
 #include <cmath>
 #include <string>
 
+#include "match/manager.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
 namespace {
 // No replay runs through more frames than this, however long the history.
 constexpr int kMaxPlayedFrames = 150;
+// How long the goal sequence keeps the replay on screen: the playback shows the newest seconds
+// of the history, so that it ends on the ball going in.
+constexpr double kOnScreenSeconds = 7.0;
 // Float sums of frame times land a hair short of the interval; do not lose a frame to that.
 constexpr float kTimerSlack = 1e-5f;
 
@@ -60,6 +64,13 @@ pf::Routine Replay::RecordLoop() {
     const float frameInterval = 1.0f / framesPerSecond;
     float timer = 0.0f;
     for (;;) {
+        // From the goal to the end of its replay the history holds still: it keeps the seconds
+        // before the goal, and never takes the poses being played back.
+        if (_man && (_man->isGool || _man->isReplay)) {
+            timer = 0.0f;
+            co_await pf::NextFrame{};
+            continue;
+        }
         timer += pf::deltaTime();
         if (timer + kTimerSlack >= frameInterval) {
             for (pf::Transform* t : targetObjects) {
@@ -99,7 +110,7 @@ void Replay::PlayRecording() {
 
 pf::Routine Replay::PlayLoop() {
     const float frameInterval = 1.0f / framesPerSecond;
-    float timer = 0.0f;
+    float timer = frameInterval;  // the first frame is put in place at once
     int index = 0;
     frameCount = 0;
     for (pf::Transform* t : targetObjects) {
@@ -111,11 +122,17 @@ pf::Routine Replay::PlayLoop() {
         }
     }
 
+    const int onScreen = int(std::ceil(kOnScreenSeconds * double(framesPerSecond) - 1e-4));
+    const int first = frameCount > onScreen ? frameCount - onScreen : 0;
+    index = first;
+
     for (;;) {
-        if (index >= kMaxPlayedFrames || index >= frameCount) {
+        if (index - first >= kMaxPlayedFrames || index >= frameCount) {
             pf::log::info(kFinished);
             co_return;
         }
+        // The goal sequence has taken the replay off the screen: the footballers move again.
+        if (_man && !_man->isReplay) co_return;
         timer += pf::deltaTime();
         if (timer + kTimerSlack >= frameInterval) {
             for (pf::Transform* t : targetObjects) {

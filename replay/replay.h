@@ -27,13 +27,13 @@ struct Replay : pf::Component {
     // the animation controller of each recorded object that has one
     std::unordered_map<pf::Transform*, pf::Animator*> animatorMap;
     int maxFrames = 0;  // capacity of each history: recordDuration x framesPerSecond, rounded up
-    Manager* _man = nullptr;  // the match manager
+    Manager* _man = nullptr;  // the match manager; the history holds still through a goal and its replay
     int frameCount = 0;  // frames available when the current playback began
     pf::RoutineId playback = 0;  // the running playback routine, 0 when none
 
     void awake() override;
     pf::Routine RecordLoop();
     void PlayRecording();
-    pf::Routine PlayLoop();
+    pf::Routine PlayLoop();  // the newest 7 s of the history, while the replay is on screen
     void StopPlayback();  // stops the playback from outside; poses stay as last played
 };

@@ -25,7 +25,6 @@ constexpr int kMenuSlot = objSlot::MainMenu;
 constexpr int kSkipIntroSlot = objSlot::SkipIntroButton;
 constexpr int kHalfTimeSlot = objSlot::HalfTimePanel;
 constexpr int kFullTimeSlot = objSlot::FullTimePanel;
-constexpr double kPanelReadSeconds = 3.0;  // how long the bot "reads" a panel before tapping
 
 std::string defaultScene() {
     std::string dir = findAssetsDir(executableDir());
@@ -211,7 +210,7 @@ void MatchRunner::standInForPlayer() {
     if (panel < 0) { panelSince_ = -1.0; return; }
     if (panel == kFullTimeSlot && options_.untilFullTime) return;
     if (panelSince_ < 0) panelSince_ = totalSeconds_;
-    if (totalSeconds_ - panelSince_ < kPanelReadSeconds) return;
+    if (totalSeconds_ - panelSince_ < options_.panelDelay) return;
     panelSince_ = -1.0;
     if (panel == kHalfTimeSlot) tap("isHalfTime");
     else tap("isEndTime");

@@ -35,8 +35,8 @@ const char* usageText() {
     return "usage: football [--headless | --window [WxH]] [--seed N] [--side 0|1] [--difficulty 0|1|2]\n"
            "                [--length 0|1|2] [--autopilot] [--skip-intro] [--input FILE]\n"
            "                [--trace FILE] [--prefs FILE] [--scene FILE] [--fps N]\n"
-           "                [--until full-time] [--seconds N] [--screenshot SECONDS FILE]...\n"
-           "                [--limit SECONDS] [--hash-every FRAMES] [--bench-render] [--no-ui]\n"
+           "                [--until full-time] [--seconds N] [--panel-delay SECONDS]\n"
+           "                [--screenshot SECONDS FILE]... [--limit SECONDS] [--hash-every FRAMES] [--bench-render] [--no-ui]\n"
            "Numbers are written in decimal: whole numbers as digits, seconds also with a fraction.\n"
            "--limit stops a headless run that has not ended after SECONDS of run time (default 14400)\n"
            "with exit status 3; --hash-every adds a state hash line to the trace every FRAMES frames.\n";
@@ -103,6 +103,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
             const char* v = value("FRAMES");
             if (!v || !parseInt(v, 1, 1LL << 40, &n)) return fail("--hash-every needs a number of frames, got " + std::string(v ? v : "nothing"));
             o.hashEvery = uint64_t(n);
+        } else if (a == "--panel-delay") {
+            const char* v = value("SECONDS");
+            double d = 0;
+            if (!v || !parseDouble(v, 0.0, 1e7, &d)) return fail("--panel-delay needs a number of seconds, got " + std::string(v ? v : "nothing"));
+            o.panelDelay = d;
         } else if (a == "--until") {
             const char* v = value("WHAT");
             if (!v || std::string(v) != "full-time") return fail("--until takes full-time, got " + std::string(v ? v : "nothing"));

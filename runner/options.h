@@ -30,6 +30,7 @@ struct Options {
     double seconds = -1.0;       // -1: no limit from --seconds
     double limitSeconds = 4 * 3600.0;  // a headless run that has not ended by then stops early
     uint64_t hashEvery = 0;      // 0: no state hash lines in the trace
+    double panelDelay = 3.0;     // seconds the runner "reads" a half-time or full-time panel
     bool benchRender = false;
     bool noUi = false;           // --no-ui: the window draws the scene without its UI (for pictures)
     std::vector<Screenshot> screenshots;

@@ -640,17 +640,18 @@ def build_ui():
     # 8: skip-intro control
     ui.append(anchored(button("SkipIntroButton", "Skip intro", 1030, 12, 220, 90, MAN, "btn_skip_intro", layer=8), "top-right"))
     ui[-1]["active"] = False
-    # 9: pause panel, with the settings panel inside it (below the score board)
+    # 9: pause panel, with the settings panel inside it (below the score board); the settings
+    # panel is opaque and above every part of the pause panel, so one panel at a time is legible
     settings = panel("SettingsPanel", [
-        text("SettingsTitle", "Settings", 390, 110, 500, 56, size=44, layer=32),
-        text("CrowdVolumeLabel", "Crowd volume", 440, 166, 400, 40, size=30, layer=32),
-        obj("CrowdVolumeSlider", [rect(440, 208, 400, 90, color=(0.3, 0.3, 0.3), alpha=1.0, layer=32),
+        text("SettingsTitle", "Settings", 390, 110, 500, 56, size=44, layer=34),
+        text("CrowdVolumeLabel", "Crowd volume", 440, 166, 400, 40, size=30, layer=34),
+        obj("CrowdVolumeSlider", [rect(440, 208, 400, 90, color=(0.3, 0.3, 0.3), alpha=1.0, layer=34),
                                   comp("UISlider", value=1.0, minValue=0.0, maxValue=1.0)]),
-        button("SaveVolumeButton", "Save volume", 440, 308, 400, 90, MAN, "remember_stadium_volume", 1, layer=32),
-        button("CaptionsButton", "Captions: on", 440, 408, 400, 90, "CaptionBand", "btn_toggle_captions", layer=32),
+        button("SaveVolumeButton", "Save volume", 440, 308, 400, 90, MAN, "remember_stadium_volume", 1, layer=34),
+        button("CaptionsButton", "Captions: on", 440, 408, 400, 90, "CaptionBand", "btn_toggle_captions", layer=34),
         button("SettingsBackButton", "Back", 440, 508, 400, 90, MAN, "btn_SetPanel_Off", {"object": "SettingsPanel"},
-               layer=32),
-    ], False, rect(390, 95, 500, 520, alpha=0.95, layer=31))
+               layer=34),
+    ], False, rect(390, 95, 500, 565, alpha=1.0, layer=33))
     ui.append(panel("PausePanel", [
         text("PauseTitle", "Paused", 390, 165, 500, 70, size=48, layer=31),
         button("ResumeButton", "Resume", 440, 245, 400, 90, MAN, "btn_pause", 0, layer=31),

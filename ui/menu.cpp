@@ -17,6 +17,8 @@ void Manager::btn_select_team(int side) { mySide = side; }
 
 void Manager::btn_start_game() {
     playSound(audSlot::Click);
+    // The slideshow's music and its stepping routine end with the menu.
+    if (isPlayIm) btn_Stop_make();
     startRoutine(intro());
 }
 

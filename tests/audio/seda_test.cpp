@@ -211,6 +211,16 @@ TEST_F(SedaFixture, IntroductionCrowdTurnsToIntervalAfterElevenSeconds) {
     EXPECT_EQ(snd_st->clip, crowd[3].get());
 }
 
+TEST_F(SedaFixture, AnIntroductionSkippedEarlyKeepsTheMatchCrowd) {
+    s->Stadium(0);
+    man.startRoutine(s->helper_1());
+    run(5.0);
+    man.isStopIntro = true;  // kick-off
+    s->Stadium(1);
+    run(10.0);
+    EXPECT_EQ(snd_st->clip, crowd[1].get());
+}
+
 TEST_F(SedaFixture, AnnouncementsReadTheScore) {
     struct Case { bool fullTime; int right, left; std::vector<int> lines; };
     const Case cases[] = {

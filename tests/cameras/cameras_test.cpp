@@ -66,6 +66,22 @@ TEST_F(BallCamFixture, HoldsStillWhileBallIsParkedOrReplayed) {
     expectNear(camObj->transform.position(), {10.0f, 2.0f, 4.0f});
 }
 
+TEST_F(BallCamFixture, DoesNotFollowABallParkedOffThePitch) {
+    pf::GameObject* parking = w.create("ParkingPoint");
+    parking->transform.setPosition({0.0f, -5.0f, 0.0f});
+    man.exitBallPoss = &parking->transform;
+    cam->smoothSpeed = 1.0f;
+    camObj->transform.setPosition({-3.0f, 5.0f, 0.0f});
+    for (pf::Vec3 at : {pf::Vec3(0.0f, -5.0f, 0.0f), pf::Vec3(3.0f, -4.9f, -2.5f)}) {
+        ballObj->transform.setPosition(at);  // half time: parked, or rolled about the tray
+        w.step(0.02);
+        expectNear(camObj->transform.position(), {-3.0f, 5.0f, 0.0f});
+    }
+    ballObj->transform.setPosition({0.0f, 0.0f, 0.0f});  // on the centre spot again
+    w.step(0.02);
+    expectNear(camObj->transform.position(), {0.0f, 2.0f, -4.0f});
+}
+
 TEST_F(BallCamFixture, FallsBackToHasBallAndKeepsLastTarget) {
     cam->smoothSpeed = 1.0f;
     ballObj->setActive(false);

@@ -10,6 +10,7 @@
 #include "client/ui_scene.h"
 #include "match/manager.h"
 #include "platform/ui.h"
+#include "app/register_components.h"
 #include "platform/scene.h"
 
 namespace {
@@ -209,3 +210,40 @@ TEST(Slideshow, EveryPictureIsARenderOfTheGameInTheFramesShape) {
 }
 
 }  // namespace
+
+// The match scene's settings panel opens inside the pause panel: it must hide every part of the
+// pause panel, or the two panels' texts run through each other.
+TEST(SceneUi, TheSettingsPanelHidesThePausePanelBelowIt) {
+    registerGameComponents();
+    std::string error;
+    auto world = pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", &error);
+    ASSERT_TRUE(world) << error;
+    pf::GameObject* pause = world->find("PausePanel");
+    pf::GameObject* settings = world->find("SettingsPanel");
+    ASSERT_TRUE(pause && settings);
+    pause->setActive(true);
+    settings->setActive(true);
+    auto within = [](const pf::GameObject* o, const pf::GameObject* root) {
+        for (const pf::Transform* t = &o->transform; t; t = t->parent)
+            if (t == &root->transform) return true;
+        return false;
+    };
+    const std::vector<client::UiItem> items = client::collectUi(*world);
+    const client::UiItem* cover = nullptr;
+    for (const auto& it : items)
+        if (it.object == settings) cover = &it;
+    ASSERT_TRUE(cover);
+    EXPECT_GE(cover->rect->alpha, 1.0f);
+    int below = 0;
+    for (const auto& it : items) {
+        if (!within(it.object, pause) || within(it.object, settings)) continue;
+        ++below;
+        SCOPED_TRACE(it.object->name);
+        EXPECT_LT(it.rect->layer, cover->rect->layer);
+        EXPECT_GE(it.pos.x, cover->pos.x);
+        EXPECT_GE(it.pos.y, cover->pos.y);
+        EXPECT_LE(it.pos.x + it.size.x, cover->pos.x + cover->size.x);
+        EXPECT_LE(it.pos.y + it.size.y, cover->pos.y + cover->size.y);
+    }
+    EXPECT_GE(below, 5);  // the pause panel, its title and its four buttons
+}

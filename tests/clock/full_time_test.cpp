@@ -50,7 +50,7 @@ TEST(FullTime, AMatchOfNoLengthOnlyEnds) {
     EXPECT_EQ(f.fullTimeCalls(), 1);
 }
 
-TEST(FullTime, SecondHalfCountsOnceTheBreakIsOver) {
+TEST(FullTime, SecondHalfCountsOnlyOnceTheHalfTimeControlRestartsTheClock) {
     ClockFixture f(20);
     f.clock->set_time();
     f.kickOff();
@@ -59,11 +59,11 @@ TEST(FullTime, SecondHalfCountsOnceTheBreakIsOver) {
     f.man->waiting = true;  // the break
     f.runTo(40.0);
     EXPECT_EQ(f.clock->currentTime, 10);
-    f.man->waiting = false;  // ended without restarting the clock
+    f.man->waiting = false;  // play moves, but only the half-time control ends the break
     f.runTo(45.0);
-    EXPECT_EQ(f.clock->currentTime, 15);
-    f.clock->TimeContinue();  // a control that restarts it as well changes nothing
-    f.runTo(50.0);
+    EXPECT_EQ(f.clock->currentTime, 10);
+    f.clock->TimeContinue();  // the half-time control restarts the clock
+    f.runTo(55.0);
     EXPECT_EQ(f.clock->currentTime, 20);
     EXPECT_EQ(f.fullTimeCalls(), 1);
 }

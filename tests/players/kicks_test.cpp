@@ -82,7 +82,7 @@ TEST(Buttons, HoldingPassPassesOnceAndThePassPreemptsTheOthers) {
     EXPECT_TRUE(k.p->isPlayer);
 }
 
-TEST(Buttons, OnlyTheUsersCarrierAndNeverInAReplayButAlsoWhileHeld) {
+TEST(Buttons, OnlyTheUsersCarrierAndNeverInAReplayNorWhileHeld) {
     struct Case {
         const char* name;
         bool carrier, chaser, computerCarrier, replay, waiting;
@@ -90,7 +90,7 @@ TEST(Buttons, OnlyTheUsersCarrierAndNeverInAReplayButAlsoWhileHeld) {
     };
     const Case cases[] = {
         {"user's carrier", true, false, false, false, false, true},
-        {"user's carrier, match held", true, false, false, false, true, true},
+        {"user's carrier, match held", true, false, false, false, true, false},
         {"user's carrier, replay", true, false, false, true, false, false},
         {"user's chaser", false, true, false, false, false, false},
         {"computer's carrier", false, false, true, false, false, false},

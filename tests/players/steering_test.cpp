@@ -238,8 +238,7 @@ TEST(WinningTheBall, TheChaserTakesItOnlyCloserThanPointThree) {
         Pitch f;
         player* chaser = f.addPlayer("Chaser", true, pf::Vec3(0.0f, 0.11f, 0.0f));
         player* ai = f.addPlayer("AiCarrier", false, pf::Vec3(10.0f, 0.0f, 0.0f));
-        chaser->isFPlayer = true;
-        f.man->waiting = true;  // the joystick leaves the chaser where the test put it
+        chaser->isFPlayer = true;  // the joystick, untouched, leaves it where the test put it
         f.start();
         f.ballObj->transform.setPosition(pf::Vec3(gap, 0.11f, 0.0f));
         ai->isAiplayer = true;
@@ -282,7 +281,6 @@ TEST(WinningTheBall, AFreeBallWonByTheChaserLeavesNoOrderBehind) {
     player* chaser = f.addPlayer("Chaser", true, pf::Vec3(0.0f, 0.11f, 0.0f));
     player* later = f.addPlayer("AiLater", false, pf::Vec3(10.0f, 0.0f, 0.0f));
     chaser->isFPlayer = true;
-    f.man->waiting = true;
     f.start();
     f.ballObj->transform.setPosition(pf::Vec3(0.2f, 0.11f, 0.0f));
     f.step();

@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/world.h"
+#include "match/manager.h"
 #include "replay/replay.h"
 
 namespace {
@@ -114,19 +115,20 @@ TEST_F(ReplayFixture, ShortHistoryPlaysEachFrameOnceThenLogsTheEnd) {
     EXPECT_EQ(repBall->transform.position().x, 2.0f);
 }
 
-TEST_F(ReplayFixture, PlaybackStopsAfterIndex149OfALongerHistory) {
+TEST_F(ReplayFixture, ALongerHistoryPlaysItsNewestSevenSeconds) {
     rep->framesPerSecond = 20.0f;
-    rep->recordDuration = 20.0f;  // room for 400: nothing is dropped while it plays
+    rep->recordDuration = 20.0f;  // room for 400
     ASSERT_TRUE(w.start());
     for (int k = 1; k <= 179; ++k) recordFrame(float(k), 0.05);
     std::vector<pf::Vec3> recorded = rep->positionsList[&runner->transform];
     ASSERT_EQ(recorded.size(), 180u);
     rep->PlayRecording();
     EXPECT_EQ(rep->frameCount, 180);
+    EXPECT_EQ(runner->transform.position(), recorded[40]);  // 140 frames of 0.05 s before the end
     int frames = stepUntilFinished(0.05, 400);
     EXPECT_EQ(log.count(kFinished), 1);
-    EXPECT_EQ(frames, 150);  // frame 0 at the call, 1..149 in the next frames, then the end
-    EXPECT_EQ(runner->transform.position(), recorded[149]);
+    EXPECT_EQ(frames, 140);
+    EXPECT_EQ(runner->transform.position(), recorded[179]);
 }
 
 TEST_F(ReplayFixture, AZeroHashLeavesTheAnimationState) {
@@ -184,3 +186,44 @@ TEST(ReplayFailures, ListOfUnsetEntriesHasNothingToPlay) {
 }
 
 }  // namespace
+
+// In a match: the history stops at the goal and holds the seconds before it; the playback shows
+// its newest 7 s at the sampling rate, so it fits the replay's time on screen and ends on the
+// last pose before the goal; it stops when the goal sequence takes the replay off the screen.
+TEST_F(ReplayFixture, TheHistoryHoldsTheSecondsBeforeTheGoalAndFitsTheReplay) {
+    pf::GameObject* manObj = w.create("manager");
+    manObj->setActive(false);
+    Manager* man = manObj->add<Manager>();
+    rep->_man = man;
+    ASSERT_TRUE(w.start());
+    const double dt = 1.0 / 60.0;
+    for (int k = 1; k <= 900; ++k) recordFrame(float(k), dt);  // 15 s of open play
+    const std::vector<pf::Vec3> beforeGoal = rep->positionsList[&runner->transform];
+    ASSERT_EQ(beforeGoal.size(), 40u);
+    man->isGool = true;
+    for (int k = 1; k <= 396; ++k) recordFrame(-float(k), dt);  // 6.6 s of celebration, parked below
+    EXPECT_EQ(rep->positionsList[&runner->transform], beforeGoal);
+
+    man->isReplay = true;
+    rep->PlayRecording();
+    std::vector<float> played;
+    for (int k = 0; k < 420; ++k) {  // the 7 s on screen
+        const float z = runner->transform.position().z;
+        if (played.empty() || played.back() != z) played.push_back(z);
+        w.step(dt);
+    }
+    // 28 samples of the newest 7 s, each in turn and none sampled from the playback itself.
+    ASSERT_EQ(played.size(), 28u);
+    EXPECT_EQ(played.front(), beforeGoal[12].z);
+    EXPECT_EQ(played.back(), beforeGoal.back().z);
+    EXPECT_EQ(rep->positionsList[&runner->transform], beforeGoal);
+
+    // The goal sequence ends the replay: the playback lets go and sampling resumes after the goal.
+    man->isReplay = false;
+    man->isGool = false;
+    runner->transform.setPosition({0.0f, 0.0f, 500.0f});
+    w.step(dt);
+    EXPECT_EQ(runner->transform.position().z, 500.0f);
+    for (int k = 0; k < 30; ++k) recordFrame(500.0f, dt);
+    EXPECT_EQ(rep->positionsList[&runner->transform].back().z, 500.0f);
+}

@@ -18,6 +18,7 @@ TEST(Options, BadArgumentsAreRejectedWithAMessage) {
         {"--seconds"},          {"--trace"},            {"--screenshot", "5"},
         {"--headless", "--window"}, {"--frobnicate"},   {"--length", "1x"},
         {"--window", "0x0"},    {"--window", "2340x"},  {"--window", "x1080"}, {"--window", "99999x1080"},
+        {"--panel-delay", "-1"},    {"--panel-delay"},
     };
     for (auto& args : bad) {
         std::string error;
@@ -29,7 +30,8 @@ TEST(Options, BadArgumentsAreRejectedWithAMessage) {
 TEST(Options, GoodArgumentsAreRead) {
     std::string error;
     auto o = parse({"--headless", "--seed", "7", "--side", "1", "--difficulty", "2", "--length", "0",
-                    "--autopilot", "--until", "full-time", "--fps", "30", "--screenshot", "2.5", "a.png"},
+                    "--autopilot", "--until", "full-time", "--fps", "30", "--screenshot", "2.5", "a.png",
+                    "--panel-delay", "12.5"},
                    &error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -39,6 +41,8 @@ TEST(Options, GoodArgumentsAreRead) {
     EXPECT_EQ(o->length, 0);
     EXPECT_TRUE(o->autopilot && o->untilFullTime);
     EXPECT_EQ(o->fps, 30);
+    EXPECT_DOUBLE_EQ(o->panelDelay, 12.5);
+    EXPECT_DOUBLE_EQ(Options{}.panelDelay, 3.0);
     ASSERT_EQ(o->screenshots.size(), 1u);
     EXPECT_DOUBLE_EQ(o->screenshots[0].seconds, 2.5);
     // A window's size, or the default one when none follows.

@@ -70,6 +70,19 @@ TEST_F(Slideshow, StoppedShowChangesNothing) {
     EXPECT_EQ(img->picture, "start");
 }
 
+TEST_F(Slideshow, StartingTheMatchEndsTheSlideshowAndItsMusic) {
+    man->btn_play_make();
+    watch(4.0);
+    const Changes before = changes;
+    man->btn_start_game();
+    EXPECT_FALSE(man->aud[4]->isPlaying());
+    EXPECT_FALSE(man->aud[5]->isPlaying());
+    EXPECT_FALSE(man->aud[2]->isPlaying());  // nor the menu music it would hand back to
+    watch(10.0);
+    EXPECT_EQ(changes, before);
+    EXPECT_FALSE(man->isPlayIm);
+}
+
 TEST_F(Slideshow, EmptyPictureListLeavesTheImage) {
     man->makeImage.clear();
     man->btn_play_make();

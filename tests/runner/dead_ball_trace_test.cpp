@@ -1,0 +1,88 @@
+// Whole matches at each difficulty: a dead ball stays dead (trace rules in trace_invariants.h),
+// and the runner reads the half-time panel for as long as --panel-delay says.
+#include <gtest/gtest.h>
+
+#include "runner/trace_invariants.h"
+#include "trace_reader.h"
+
+namespace {
+
+std::vector<nlohmann::json> playMatch(int difficulty, uint64_t seed, double panelDelay) {
+    Options o;
+    o.autopilot = true;
+    o.skipIntro = true;
+    o.length = 0;
+    o.untilFullTime = true;
+    o.panelDelay = panelDelay;
+    o.difficulty = difficulty;
+    o.seed = seed;
+    o.traceFile = tempPath("dead_ball_d" + std::to_string(difficulty) + "_s" + std::to_string(seed) + ".jsonl");
+    EXPECT_EQ(runMatch(o), "");
+    return readTrace(o.traceFile);
+}
+
+// Game seconds the half-time panel (slot 4) stayed up.
+double halfTimePanelSeconds(const std::vector<nlohmann::json>& lines) {
+    double shownAt = -1.0;
+    for (const auto& l : lines) {
+        if (l.value("type", "") != "slot" || l.value("slot", -1) != trace_rules::kHalfTimePanel) continue;
+        if (l.value("active", false)) shownAt = l.value("t", 0.0);
+        else if (shownAt >= 0) return l.value("t", 0.0) - shownAt;
+    }
+    return -1.0;
+}
+
+}  // namespace
+
+TEST(DeadBall, NoSeededMatchPlaysOnWhileTheBallIsDead) {
+    for (int difficulty : {0, 1, 2}) {
+        for (uint64_t seed : {1, 2, 3, 4}) {
+            const std::vector<nlohmann::json> lines = playMatch(difficulty, seed, 30.0);
+            TraceVerdict v = checkTrace(lines);
+            for (TraceRule* r : v.rules()) {
+                EXPECT_EQ(r->count, 0) << "difficulty " << difficulty << " seed " << seed << ": " << r->name
+                                       << (r->examples.empty() ? "" : " first at " + r->examples.front());
+            }
+        }
+    }
+}
+
+TEST(DeadBall, TheRunnerReadsTheHalfTimePanelForThePanelDelay) {
+    for (double delay : {3.0, 30.0}) {
+        const double shown = halfTimePanelSeconds(playMatch(1, 5, delay));
+        EXPECT_NEAR(shown, delay, 0.05) << "panel delay " << delay;
+    }
+}
+
+// The checker itself: one breach of each rule in a hand-made trace, and none once it is mended.
+TEST(DeadBall, TheTraceRulesCatchEachBreach) {
+    auto j = [](const char* s) { return nlohmann::json::parse(s); };
+    const std::vector<nlohmann::json> bad = {
+        j(R"({"t":1,"frame":1,"type":"sound","source":"crowd","clip":"crowd/3"})"),
+        j(R"({"t":2,"frame":2,"type":"slot","slot":10,"active":true})"),
+        j(R"({"t":3,"frame":3,"type":"state","changes":{"waiting":true,"gollerTakeBall":true}})"),
+        j(R"({"t":3,"frame":3,"type":"roles","object":"R1","isPlayer":true,"isFPlayer":false,"isAiplayer":false,"isAiFollower":false})"),
+        j(R"({"t":4,"frame":4,"type":"kick","object":"L2","kind":"ai_shoot","vector":[0,0,1]})"),
+        j(R"({"t":4,"frame":4,"type":"kick","object":"keeper","kind":"Throw","vector":[0,1,1]})"),
+        j(R"({"t":5,"frame":5,"type":"state","changes":{"Count_GoolL":1}})"),
+        j(R"({"t":6,"frame":6,"type":"sound","source":"crowd","clip":"crowd/3"})"),
+        j(R"({"t":7,"frame":7,"type":"slot","slot":4,"active":true})"),
+        j(R"({"t":7,"frame":7,"type":"sound","source":"crowd","clip":"crowd/3"})"),
+        j(R"({"t":8,"frame":8,"type":"kick","object":"L2","kind":"sant_void","vector":[0,1,1]})"),
+    };
+    TraceVerdict v = checkTrace(bad);
+    EXPECT_EQ(v.openPlayKickWhileHeld.count, 1);
+    EXPECT_EQ(v.carrierAtSetPiece.count, 2);  // the keeper's throw and the throw-in, R1 still flagged
+    EXPECT_EQ(v.kickBehindPanel.count, 1);
+    EXPECT_EQ(v.goalWhileKeeperHolds.count, 1);
+    EXPECT_EQ(v.intervalCrowdInPlay.count, 1);  // the one after kick-off and before the break
+
+    const std::vector<nlohmann::json> good = {
+        j(R"({"t":2,"frame":2,"type":"slot","slot":10,"active":true})"),
+        j(R"({"t":3,"frame":3,"type":"kick","object":"L2","kind":"ai_shoot","vector":[0,0,1]})"),
+        j(R"({"t":3,"frame":3,"type":"state","changes":{"waiting":true}})"),
+        j(R"({"t":4,"frame":4,"type":"kick","object":"L2","kind":"sant_void","vector":[0,1,1]})"),
+        j(R"({"t":5,"frame":5,"type":"state","changes":{"waiting":false,"Count_GoolL":1}})"),
+    };
+    EXPECT_EQ(checkTrace(good).total(), 0);
+}
