@@ -1,17 +1,17 @@
-// The browser page's entry point: makes the game (client/web/web_app.h) from the arguments in
-// the page's address (?arg=--seed&arg=3), connects the page's touch, mouse, keyboard and
-// visibility events to it and hands its frames to the browser.
+// The browser page: makes the game (client/web/web_app.h) from the options, connects the
+// page's touch, mouse, keyboard and visibility events to it and hands its frames to the browser.
 //
 // The page's console carries the match trace (JSON Lines), a "steer" line four times a second
 // while the player steers, and a "frames" line every two seconds of open play with the page's
 // own frame counter.
+#include "client/web/web_page.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
 #include <string>
 
-#include "app/register_components.h"
 #include "client/web/web_app.h"
 
 namespace {
@@ -66,20 +66,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* football_control_at(const char* meth
     return out;
 }
 
-int main(int argc, char** argv) {
-    registerGameComponents();
-    std::string error;
-    auto options = parseOptions(argc, argv, &error);
-    if (!options) {
-        std::fprintf(stderr, "football: %s\n%s", error.c_str(), usageText());
-        return 2;
-    }
-    if (options->sceneFile.empty()) options->sceneFile = "/assets/scene.json";
-    if (options->prefsFile.empty()) options->prefsFile = client::kWebPrefsFile;
-    if (options->traceFile.empty()) options->traceFile = "/dev/stdout";
-    options->headless = false;
-    options->window = true;
-    app = new WebApp(*options);
+int runPage(Options options) {
+    if (options.sceneFile.empty()) options.sceneFile = "/assets/scene.json";
+    if (options.prefsFile.empty()) options.prefsFile = client::kWebPrefsFile;
+    if (options.traceFile.empty()) options.traceFile = "/dev/stdout";
+    options.headless = false;
+    options.window = true;
+    app = new WebApp(options);
     if (!app->start()) return 1;
     emscripten_set_touchstart_callback(kCanvasSelector, nullptr, EM_FALSE, onTouch);
     emscripten_set_touchmove_callback(kCanvasSelector, nullptr, EM_FALSE, onTouch);
