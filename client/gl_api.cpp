@@ -7,6 +7,8 @@ namespace gl {
 FOOTBALL_GL_FUNCTIONS(FOOTBALL_GL_DEFINE)
 #undef FOOTBALL_GL_DEFINE
 
+const char* const kShaderHeader = "#version 330 core\n";
+
 bool load(const char** missing) {
 #define FOOTBALL_GL_LOAD(type, name)                                              \
     name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                   \

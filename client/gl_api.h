@@ -72,4 +72,8 @@ FOOTBALL_GL_FUNCTIONS(FOOTBALL_GL_DECLARE)
 
 // Loads every entry point; on failure `missing` names the first one not found.
 bool load(const char** missing);
+
+// The first lines of every shader: the context's shading language version (and, where the
+// language needs them, default precisions).
+extern const char* const kShaderHeader;
 }  // namespace gl

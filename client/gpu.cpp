@@ -7,7 +7,7 @@ namespace {
 
 GLuint compile(GLenum kind, const char* source, std::string* error) {
     using namespace gl;
-    const char* parts[2] = {"#version 330 core\n", source};
+    const char* parts[2] = {kShaderHeader, source};
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);

@@ -6,7 +6,7 @@
 
 namespace client {
 
-// Compiles and links a program from GLSL sources ("#version 330 core" is prepended). Attribute
+// Compiles and links a program from GLSL sources (gl::kShaderHeader is prepended). Attribute
 // locations are given in the sources with layout qualifiers. Returns 0 and fills `error` on failure.
 GLuint buildProgram(const char* vertex, const char* fragment, std::string* error);
 

@@ -4,12 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include "client/gpu.h"
 #include "client/png_file.h"
-#include "client/text_shaping.h"
 
 namespace client {
 namespace {
@@ -79,8 +75,6 @@ glm::vec4 scaled(glm::vec4 c, float k) { return {std::min(1.0f, c.r * k), std::m
 }  // namespace
 
 UiRenderer::~UiRenderer() {
-    for (auto& [px, f] : fonts_) TTF_CloseFont(f);
-    if (TTF_WasInit()) TTF_Quit();
     if (!program_) return;
     for (auto& [name, tex] : pictures_)
         if (tex) glDeleteTextures(1, &tex);
@@ -99,15 +93,7 @@ void UiRenderer::setPicturesDir(const std::string& dir) {
 }
 
 bool UiRenderer::init(const std::string& fontPath, std::string* error) {
-    fontPath_ = fontPath;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        if (error) *error = std::string("SDL_ttf: ") + TTF_GetError();
-        return false;
-    }
-    if (!font(28)) {
-        if (error) *error = fontPath + ": " + TTF_GetError();
-        return false;
-    }
+    if (!text_.open(fontPath, error)) return false;
     program_ = buildProgram(kUiVS, kUiFS, error);
     if (!program_) return false;
     glGenVertexArrays(1, &vao_);
@@ -139,31 +125,14 @@ bool UiRenderer::init(const std::string& fontPath, std::string* error) {
     return true;
 }
 
-TTF_Font* UiRenderer::font(int px) {
-    px = std::clamp(px, 6, 400);
-    auto it = fonts_.find(px);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
-    if (f) fonts_[px] = f;
-    return f;
-}
-
 const UiRenderer::Glyphs* UiRenderer::glyphs(const std::string& s, int px) {
     std::string key = std::to_string(px) + '\x1f' + s;
     auto it = strings_.find(key);
     if (it != strings_.end()) return &it->second;
-    TTF_Font* f = font(px);
-    if (!f) return nullptr;
-    SDL_Surface* raw = renderShapedText(f, s);
-    if (!raw) return nullptr;
-    SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!surf) return nullptr;
-    int w = surf->w, h = surf->h;
-    if (w + 2 > atlasSize_ || h + 2 > atlasSize_) {
-        SDL_FreeSurface(surf);
-        return nullptr;
-    }
+    std::vector<uint8_t> alpha;
+    int w = 0, h = 0;
+    if (!text_.render(s, std::clamp(px, 6, 400), &alpha, &w, &h)) return nullptr;
+    if (w + 2 > atlasSize_ || h + 2 > atlasSize_) return nullptr;
     if (shelfX_ + w + 2 > atlasSize_) {  // next shelf
         shelfY_ += shelfH_ + 2;
         shelfX_ = 0;
@@ -174,12 +143,6 @@ const UiRenderer::Glyphs* UiRenderer::glyphs(const std::string& s, int px) {
         strings_.clear();
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
-    std::vector<uint8_t> alpha(size_t(w) * size_t(h));
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surf->pixels) + y * surf->pitch);
-        for (int x = 0; x < w; ++x) alpha[size_t(y) * w + x] = uint8_t(row[x] >> 24);
-    }
-    SDL_FreeSurface(surf);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_ + 1, shelfY_ + 1, w, h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
@@ -246,10 +209,8 @@ void UiRenderer::circle(glm::vec2 centre, float radius, glm::vec4 color, float r
 
 float UiRenderer::textWidth(const std::string& s, float px) {
     int wpx = int(std::lround(px * canvas_.scale));
-    TTF_Font* f = font(wpx);
-    int w = 0, h = 0;
-    if (!f || s.empty() || !measureShapedText(f, s, &w, &h)) return 0.0f;
-    return float(w) / canvas_.scale;
+    if (s.empty()) return 0.0f;
+    return float(text_.width(s, std::clamp(wpx, 6, 400))) / canvas_.scale;
 }
 
 void UiRenderer::text(const std::string& s, glm::vec2 pos, glm::vec2 size, float px, glm::vec4 color, int align) {

@@ -1,6 +1,6 @@
 #pragma once
 // 2D drawing for the UI: rounded rectangles and circles (anti-aliased in the shader), text from
-// SDL2_ttf packed into one atlas texture (each string rendered once per pixel size), and
+// TextRaster packed into one atlas texture (each string rendered once per pixel size), and
 // pictures. Everything queued between begin() and end() goes out in as few draw calls as the
 // pictures allow: one, when no picture is showing.
 #include <map>
@@ -13,10 +13,9 @@
 
 #include "client/canvas.h"
 #include "client/gl_api.h"
+#include "client/text_raster.h"
 #include "client/touch_controls.h"
 #include "client/ui_scene.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace client {
 
@@ -59,15 +58,14 @@ private:
     void quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 top, glm::vec4 bottom,
               float radius, float mode, float ring);
     const Glyphs* glyphs(const std::string& s, int px);
-    TTF_Font* font(int px);
     GLuint pictureTexture(const std::string& name, bool* found);
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
     int atlasSize_ = 2048, shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     std::map<std::string, Glyphs> strings_;
-    std::map<int, TTF_Font*> fonts_;
     std::map<std::string, GLuint> pictures_;
-    std::string fontPath_, picturesDir_;
+    TextRaster text_;
+    std::string picturesDir_;
     std::vector<Vertex> batch_;
     GLuint batchPicture_ = 0;
     Canvas canvas_;

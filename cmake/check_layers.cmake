@@ -1,8 +1,10 @@
 # Checks that every #include "..." of the game's source folders points down the layers:
 #   platform  <-  game (match players keeper ball cameras replay audio clock ui)  <-  runner
 #   <-  client  <-  app
-# The client sees only the runner and the platform; nothing includes app/. Run at configure time
-# and as a test (cmake -DSOURCE_DIR=... -P check_layers.cmake); prints every wrong-way include.
+# The client sees only the runner and the platform; nothing includes app/. A folder's backend
+# subfolders (platform/web/, client/web/, app/web/ of the browser build) keep its rules. Run at
+# configure time and as a test (cmake -DSOURCE_DIR=... -P check_layers.cmake); prints every
+# wrong-way include.
 cmake_policy(SET CMP0057 NEW)
 if(NOT SOURCE_DIR)
   set(SOURCE_DIR ${CMAKE_SOURCE_DIR})
@@ -21,7 +23,7 @@ foreach(dir platform ${game_dirs} runner client app)
   else()
     set(allowed ${allowed_${dir}})
   endif()
-  file(GLOB files ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
   foreach(f ${files})
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")
     foreach(line ${lines})

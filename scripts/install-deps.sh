@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test, when any is missing.
+# Installs the Debian packages the game needs to build, run and test, when any is missing (the
+# browser build's too; scripts/install-web-deps.sh adds its sources and npm packages).
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils
   sox espeak-ng fonts-dejavu-core
+  emscripten chromium dpkg-dev xz-utils ca-certificates
   clang-14 libclang-rt-14-dev
 )
 

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and every test, and runs them twice: in a Release
-# build and in an AddressSanitizer + UndefinedBehaviorSanitizer build. Then checks that both
-# builds play the same matches frame by frame, plays a small soak under the sanitizers and
-# replays and briefly runs the fuzz targets.
+# build and in an AddressSanitizer + UndefinedBehaviorSanitizer build; between the two, the
+# browser build's test in headless Chromium. Then checks that both native builds play the same
+# matches frame by frame, plays a small soak under the sanitizers and replays and briefly runs
+# the fuzz targets.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/install-web-deps.sh" "$here/build-web"
 jobs="${JOBS:-$(nproc)}"  # JOBS=N caps the parallel work on a shared machine
 
-bash "$here/scripts/build.sh" "$here/build" -DFOOTBALL_WERROR=ON
 bash "$here/scripts/make-sounds.sh"
+# The browser build goes on beside the native one; its test runs after the Release tests.
+bash "$here/scripts/web.sh" --no-install --no-serve > "$here/build-web/build.log" 2>&1 &
+web_build=$!
+trap 'kill "$web_build" 2>/dev/null || true' EXIT
+bash "$here/scripts/build.sh" "$here/build" -DFOOTBALL_WERROR=ON
 echo "== Release tests"
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
+
+echo "== Browser test"
+wait "$web_build" || { tail -n 40 "$here/build-web/build.log"; echo "the browser build failed" >&2; exit 1; }
+node "$here/build-web/web_numbers_test.js"
+node "$here/tests/web/browser_test.mjs" "$here/build-web/site" "$here/build-web/browser-test.png"
 
 bash "$here/scripts/build.sh" "$here/build-asan" -DFOOTBALL_WERROR=ON -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 echo "== Sanitizer tests"

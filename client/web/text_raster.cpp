@@ -1,0 +1,65 @@
+// Text in the browser: drawn with the page's own fonts on a 2D canvas, whose alpha channel is
+// the coverage.
+#include <cstdlib>
+
+#include <emscripten.h>
+
+#include "client/text_raster.h"
+
+namespace {
+
+EM_JS(int, football_text_width, (const char* text, int px), {
+    var c = Module.footballText || (Module.footballText = document.createElement('canvas').getContext('2d', {willReadFrequently: true}));
+    c.font = 'bold ' + px + 'px "DejaVu Sans", Verdana, Roboto, Arial, sans-serif';
+    return Math.ceil(c.measureText(UTF8ToString(text)).width);
+});
+
+// Draws the text and returns malloc'ed coverage bytes, `*w` x `*h`, or 0.
+EM_JS(int, football_text_render, (const char* text, int px, int* wOut, int* hOut), {
+    var s = UTF8ToString(text);
+    var font = 'bold ' + px + 'px "DejaVu Sans", Verdana, Roboto, Arial, sans-serif';
+    var m = Module.footballText || (Module.footballText = document.createElement('canvas').getContext('2d', {willReadFrequently: true}));
+    m.font = font;
+    var w = Math.max(1, Math.ceil(m.measureText(s).width) + 2);
+    var h = Math.max(1, Math.ceil(px * 1.2));
+    var canvas = m.canvas;
+    if (canvas.width < w || canvas.height < h) {
+        canvas.width = Math.max(canvas.width, w);
+        canvas.height = Math.max(canvas.height, h);
+    }
+    m.clearRect(0, 0, w, h);
+    m.font = font;
+    m.fillStyle = '#fff';
+    m.textBaseline = 'middle';
+    m.fillText(s, 1, h / 2);
+    var pixels = m.getImageData(0, 0, w, h).data;
+    var out = _malloc(w * h);
+    if (!out) return 0;
+    for (var i = 0; i < w * h; ++i) HEAPU8[out + i] = pixels[i * 4 + 3];
+    HEAP32[wOut >> 2] = w;
+    HEAP32[hOut >> 2] = h;
+    return out;
+});
+
+}  // namespace
+
+namespace client {
+
+struct TextRaster::Impl {};
+
+TextRaster::TextRaster() : impl_(std::make_unique<Impl>()) {}
+TextRaster::~TextRaster() = default;
+
+bool TextRaster::open(const std::string&, std::string*) { return true; }
+
+bool TextRaster::render(const std::string& s, int px, std::vector<uint8_t>* alpha, int* w, int* h) {
+    auto* data = reinterpret_cast<uint8_t*>(football_text_render(s.c_str(), px, w, h));
+    if (!data) return false;
+    alpha->assign(data, data + size_t(*w) * size_t(*h));
+    std::free(data);
+    return true;
+}
+
+int TextRaster::width(const std::string& s, int px) { return s.empty() ? 0 : football_text_width(s.c_str(), px); }
+
+}  // namespace client

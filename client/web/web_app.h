@@ -1,0 +1,89 @@
+#pragma once
+// The game in a browser page: a WebGL2 canvas that runs the match through MatchRunner, draws
+// the scene and its UI, plays its sounds through Web Audio, and turns touches (any number at
+// once), the mouse and the keyboard into the joystick, the buttons and UI taps, as the desktop
+// window does. The match is read only through the runner's view and driven through its commands.
+// The browser drives the frames (frame() once per animation frame); a hidden page, or a phone
+// held upright, pauses the match. Preferences live in the browser's local storage.
+#include <emscripten/html5.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/audio_out.h"
+#include "client/canvas.h"
+#include "client/scene_renderer.h"
+#include "client/touch_controls.h"
+#include "client/ui_renderer.h"
+#include "runner/match_runner.h"
+
+namespace client {
+
+inline constexpr const char* kCanvasSelector = "#canvas";
+inline constexpr const char* kWebPrefsFile = "/prefs/prefs.txt";
+
+class WebApp {
+public:
+    explicit WebApp(Options options);
+    // Opens the WebGL2 context and loads the scene; false with the reason on the console.
+    bool start();
+    void frame();
+    // Pointers in CSS pixels of the canvas; the mouse is TouchControls::kMouse.
+    bool pointerDown(long id, glm::vec2 cssPx);
+    void pointerMove(long id, glm::vec2 cssPx);
+    void pointerUp(long id, glm::vec2 cssPx);
+    void key(const char* code, bool down);  // a keyboard event's code ("ArrowLeft", "Escape")
+    void pageHidden(bool hidden);
+    // Centre of the showing control bound to `method`, in CSS pixels of the canvas; false if none.
+    // While the match controls are up, a touch button's label ("RUN") or "stick" names one too.
+    bool controlCentre(const std::string& method, glm::vec2* cssPx);
+
+private:
+    bool openCanvas();
+    glm::vec2 toDrawable(glm::vec2 cssPx) const { return cssPx * glm::vec2(float(drawW_) / cssW_, float(drawH_) / cssH_); }
+    bool controlsShowing() const;
+    void togglePause();
+    void noticeWorld();
+    void feedInput();
+    void render();
+    void logSteering();
+    void countFrame(double intervalMs, double workMs);
+    void mirrorPrefs();
+
+    Options options_;
+    MatchRunner runner_;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    AudioOut audio_;
+    TouchControls touch_;
+    InputFeed feed_;
+    Canvas canvas_;
+    int drawW_ = 1280, drawH_ = 720;
+    double cssW_ = 1280, cssH_ = 720;
+
+    struct Held {
+        pf::GameObject* object = nullptr;
+        bool slider = false;
+        bool touchControls = false;
+    };
+    std::map<long, Held> held_;
+    std::set<std::string> keysDown_;
+    const pf::World* world_ = nullptr;
+    uint64_t worldFrame_ = 0;
+    bool wasShowing_ = false;
+    bool hidden_ = false;
+    bool touchSeen_ = false;  // a touch screen: held upright, the page asks to be turned
+    bool upright_ = false;
+    double last_ = 0.0;
+    double runSeconds_ = 0.0, nextSteerLog_ = 0.0;
+    std::vector<double> intervals_, work_;
+    double reportAt_ = 0.0;
+    std::string prefsText_;
+    int framesSincePrefs_ = 0;
+};
+
+}  // namespace client

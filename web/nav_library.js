@@ -1,0 +1,128 @@
+// The browser's navigation: Recast/Detour compiled to WebAssembly (the @recast-navigation npm
+// packages, loaded by the page before the game starts and handed over as
+// window.footballRecast = {core, generators}). The game's navigation backend calls these few
+// functions; vectors go through the game's memory as float triples.
+mergeInto(LibraryManager.library, {
+  $footballNav: {
+    mesh: null, query: null, crowd: null, agents: {},
+    lib: function () {
+      if (!window.footballRecast) throw new Error('navigation: the page did not load the navigation library');
+      return window.footballRecast;
+    },
+    vec: function (ptr) { return {x: HEAPF32[ptr >> 2], y: HEAPF32[(ptr >> 2) + 1], z: HEAPF32[(ptr >> 2) + 2]}; },
+    put: function (ptr, v) { HEAPF32[ptr >> 2] = v.x; HEAPF32[(ptr >> 2) + 1] = v.y; HEAPF32[(ptr >> 2) + 2] = v.z; },
+    // Agent parameters as 8 floats: radius, height, acceleration, speed, collision query range,
+    // path optimisation range, separation weight, update flags.
+    params: function (ptr) {
+      var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + 8);
+      return {radius: f[0], height: f[1], maxAcceleration: f[2], maxSpeed: f[3], collisionQueryRange: f[4],
+              pathOptimizationRange: f[5], separationWeight: f[6], updateFlags: f[7] | 0,
+              obstacleAvoidanceType: 0, queryFilterType: 0};
+    },
+    destroy: function () {
+      if (footballNav.crowd) footballNav.crowd.destroy();
+      if (footballNav.query) footballNav.query.destroy();
+      if (footballNav.mesh) footballNav.mesh.destroy();
+      footballNav.crowd = footballNav.query = footballNav.mesh = null;
+      footballNav.agents = {};
+    },
+  },
+
+  // Builds the mesh from a triangle soup and makes the query and the crowd. Settings: cell
+  // size, cell height, agent radius, height and climb (metres), then the crowd's maximum agent
+  // count and radius. Returns 1, or 0 with the reason on the console.
+  football_nav_build__deps: ['$footballNav'],
+  football_nav_build: function (verts, vertCount, tris, triCount, settings) {
+    footballNav.destroy();
+    var lib = footballNav.lib();
+    var s = HEAPF32.subarray(settings >> 2, (settings >> 2) + 7);
+    var positions = HEAPF32.slice(verts >> 2, (verts >> 2) + vertCount * 3);
+    var indices = HEAP32.slice(tris >> 2, (tris >> 2) + triCount * 3);
+    var cs = s[0], ch = s[1];
+    var result = lib.generators.generateSoloNavMesh(positions, indices, {
+      cs: cs, ch: ch, walkableSlopeAngle: 45,
+      walkableHeight: Math.ceil(s[3] / ch), walkableClimb: Math.floor(s[4] / ch), walkableRadius: Math.ceil(s[2] / cs),
+      // Areas as the side of a square, sample distance in cells, sample error in cell heights.
+      maxEdgeLen: 0, maxSimplificationError: 1.3, minRegionArea: 8, mergeRegionArea: 20,
+      maxVertsPerPoly: 6, detailSampleDist: 6, detailSampleMaxError: 1,
+    });
+    if (!result.success) {
+      console.error('navigation mesh: ' + (result.error || 'cannot be built'));
+      return 0;
+    }
+    footballNav.mesh = result.navMesh;
+    footballNav.query = new lib.core.NavMeshQuery(result.navMesh);
+    footballNav.crowd = new lib.core.Crowd(result.navMesh, {maxAgents: s[5] | 0, maxAgentRadius: s[6]});
+    // Obstacle avoidance at low quality: 5 directions, 2 rings, 1 refinement pass.
+    var raw = footballNav.crowd.raw;
+    var oa = raw.getObstacleAvoidanceParams(0);
+    oa.velBias = 0.5; oa.adaptiveDivs = 5; oa.adaptiveRings = 2; oa.adaptiveDepth = 1;
+    raw.setObstacleAvoidanceParams(0, oa);
+    return 1;
+  },
+
+  football_nav_clear__deps: ['$footballNav'],
+  football_nav_clear: function () { footballNav.destroy(); },
+
+  // The mesh point nearest `pos` within the half extents `ext`: 1 and the point in `out`, or 0.
+  football_nav_nearest__deps: ['$footballNav'],
+  football_nav_nearest: function (pos, ext, out) {
+    if (!footballNav.query) return 0;
+    var r = footballNav.query.findNearestPoly(footballNav.vec(pos), {halfExtents: footballNav.vec(ext)});
+    if (!r.success || !r.nearestRef) return 0;
+    footballNav.put(out, r.nearestPoint);
+    return 1;
+  },
+
+  // Adds an agent at `pos`; returns its crowd index or -1 when the crowd is full.
+  football_nav_add__deps: ['$footballNav'],
+  football_nav_add: function (pos, params) {
+    var agent = footballNav.crowd.addAgent(footballNav.vec(pos), footballNav.params(params));
+    if (!agent || agent.agentIndex < 0) return -1;
+    footballNav.agents[agent.agentIndex] = agent;
+    return agent.agentIndex;
+  },
+
+  football_nav_remove__deps: ['$footballNav'],
+  football_nav_remove: function (index) {
+    if (footballNav.crowd) footballNav.crowd.removeAgent(index);
+    delete footballNav.agents[index];
+  },
+
+  football_nav_set_params__deps: ['$footballNav'],
+  football_nav_set_params: function (index, params) {
+    footballNav.agents[index].setParameters(footballNav.params(params));
+  },
+
+  // Asks the agent to walk to the mesh point nearest `pos` within `ext`: 1 and that point in
+  // `out`, or 0 when no mesh point is near.
+  football_nav_move__deps: ['$footballNav'],
+  football_nav_move: function (index, pos, ext, out) {
+    var r = footballNav.query.findNearestPoly(footballNav.vec(pos), {halfExtents: footballNav.vec(ext)});
+    if (!r.success || !r.nearestRef) return 0;
+    footballNav.crowd.raw.requestMoveTarget(index, r.nearestRef, [r.nearestPoint.x, r.nearestPoint.y, r.nearestPoint.z]);
+    footballNav.put(out, r.nearestPoint);
+    return 1;
+  },
+
+  // Drops the move request and stands the agent still at once.
+  football_nav_halt__deps: ['$footballNav'],
+  football_nav_halt: function (index) {
+    var raw = footballNav.crowd.raw;
+    raw.resetMoveTarget(index);
+    var a = raw.getEditableAgent(index);
+    for (var i = 0; i < 3; ++i) { a.set_vel(i, 0); a.set_dvel(i, 0); a.set_nvel(i, 0); }
+  },
+
+  football_nav_update__deps: ['$footballNav'],
+  football_nav_update: function (dt) { footballNav.crowd.raw.update(dt, undefined); },
+
+  // Position, velocity and neighbour count of one agent: 7 floats at `out`.
+  football_nav_read__deps: ['$footballNav'],
+  football_nav_read: function (index, out) {
+    var a = footballNav.crowd.raw.getAgent(index);
+    var f = out >> 2;
+    for (var i = 0; i < 3; ++i) { HEAPF32[f + i] = a.get_npos(i); HEAPF32[f + 3 + i] = a.get_vel(i); }
+    HEAPF32[f + 6] = a.get_nneis();
+  },
+});
