@@ -102,26 +102,31 @@ TEST(FreeBallChase, WaitsForKickOffAndStopsWhilePlayIsHeld) {
     EXPECT_TRUE(f.right[0]->isPlayer);
 }
 
-TEST(ComputerTackle, ChaserMustComeStrictlyWithinATenth) {
-    for (float d : {0.1f, 0.0999f}) {
-        MatchFixture f;
-        f.start();
-        f.sides(1);
-        player* chaser = f.left[1];
-        chaser->isAiFollower = true;
-        f.right[0]->isPlayer = true;
-        f.m->currentActiveAgentAI = chaser->agent;
-        f.m->ball_haved_side_now = possession::UserSide;
-        MatchFixture::place(chaser, {0.0f, 0.0f, d});
-        f.frame();
-        const bool tackles = d < 0.1f;
-        SCOPED_TRACE(d);
-        EXPECT_FLOAT_EQ(f.m->DistanceAIF, d);
-        EXPECT_EQ(f.m->ordToBrackPlayer, tackles);
-        EXPECT_EQ(f.m->ball_haved_side_now, tackles ? possession::ComputerSide : possession::UserSide);
-        EXPECT_EQ(chaser->isAiplayer, tackles);
-        EXPECT_EQ(chaser->isAiFollower, !tackles);
-    }
+// The tackle reach follows the level: a tenth on easy, as far as the user's own take on the
+// harder levels; a chaser exactly at the reach does not tackle.
+TEST(ComputerTackle, ChaserMustComeStrictlyWithinTheLevelsReach) {
+    struct Case { int level; float reach; };
+    for (Case c : {Case{0, 0.1f}, Case{1, 0.3f}, Case{2, 0.3f}})
+        for (float d : {c.reach, c.reach - 0.0001f}) {
+            MatchFixture f;
+            f.start();
+            f.sides(1);
+            f.m->btn_set_Difficulty(c.level);
+            player* chaser = f.left[1];
+            chaser->isAiFollower = true;
+            f.right[0]->isPlayer = true;
+            f.m->currentActiveAgentAI = chaser->agent;
+            f.m->ball_haved_side_now = possession::UserSide;
+            MatchFixture::place(chaser, {0.0f, 0.0f, d});
+            f.frame();
+            const bool tackles = d < c.reach;
+            SCOPED_TRACE(testing::Message() << "level " << c.level << ", chaser " << d << " from the ball");
+            EXPECT_FLOAT_EQ(f.m->DistanceAIF, d);
+            EXPECT_EQ(f.m->ordToBrackPlayer, tackles);
+            EXPECT_EQ(f.m->ball_haved_side_now, tackles ? possession::ComputerSide : possession::UserSide);
+            EXPECT_EQ(chaser->isAiplayer, tackles);
+            EXPECT_EQ(chaser->isAiFollower, !tackles);
+        }
 }
 
 TEST(FrameLoop, DuringReplayOnlyTheCrowdVolumeFollowsTheSlider) {
