@@ -1,6 +1,7 @@
 #pragma once
 // The three difficulty levels in one table: the computer side's timers and running-speed cut
-// (applied by the manager) and the goalkeepers' dead zone along the goal line.
+// (applied by the manager), how hard its defenders press the user's carrier, and the
+// goalkeepers' dead zone along the goal line.
 #include <array>
 
 struct DifficultyLevel {
@@ -12,12 +13,15 @@ struct DifficultyLevel {
     int drible;          // dribble stage of the attack cycle
     float speedLower;    // taken off the computer footballers' running speed
     float keeperError;   // a goalkeeper this close to the ball's line stands still
+    float chaseSpeed;    // running speed of the computer's chaser and of its closing defender
+    float closeDown;     // a computer defender this near the user's carrier closes him down (0: none)
+    float tackleReach;   // a computer chaser or closing defender this near the ball wins it
 };
 
 inline constexpr std::array<DifficultyLevel, 3> kDifficultyLevels{{
-    {6, 2, 1, 1, 1, 1, 0.4f, 0.12f},
-    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f},
-    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f},
+    {6, 2, 1, 1, 1, 1, 0.4f, 0.12f, 2.0f, 0.0f, 0.1f},
+    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f, 2.6f, 1.5f, 0.3f},
+    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f, 3.0f, 1.5f, 0.3f},
 }};
 
 // The level `n`, or none for a number outside the table.

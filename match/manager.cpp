@@ -52,20 +52,24 @@ bool userCarries(const Manager& m) {
     return false;
 }
 
-// The computer's chaser takes the ball from the user's carrier by coming within 0.1 of it.
+// The computer's chaser, or the defender closing the carrier down, takes the ball from the
+// user's carrier by coming within the level's tackle reach of it.
 void computerTackleCheck(Manager& m) {
     // An order with no user carrier to obey it would strip the next user footballer who wins the ball.
     if (m.ordToBrackPlayer && !userCarries(m)) m.ordToBrackPlayer = false;
     if (!m.currentActiveAgentAI || m.ball_haved_side_now != possession::UserSide || !m.target) return;
     if (m.waiting || m.isGool) return;  // nobody takes a dead ball
     m.DistanceAIF = distanceTo(m.currentActiveAgentAI, m.target);
-    if (m.DistanceAIF >= 0.1f) return;
+    pf::NavAgent* winner = m.currentActiveAgentAI;
+    if (m.DistanceAIF >= m.tackleReachForAI) {
+        if (!m.closingAgentAI || distanceTo(m.closingAgentAI, m.target) >= m.tackleReachForAI) return;
+        winner = m.closingAgentAI;
+    }
     if (userCarries(m)) m.ordToBrackPlayer = true;
     m.ball_haved_side_now = possession::ComputerSide;
-    if (player* p = playerOf(m.currentActiveAgentAI)) {
-        p->isAiplayer = true;
-        p->isAiFollower = false;
-    }
+    if (player* p = playerOf(m.currentActiveAgentAI)) p->isAiFollower = false;
+    if (player* p = playerOf(winner)) p->isAiplayer = true;
+    m.closingAgentAI = nullptr;
 }
 
 // Sends the nearest footballer of either side to a free ball; it takes it within stoppingDistance.
@@ -194,6 +198,7 @@ void Manager::update() {
     if (isReplay) return;
     placeAt(Ball_Rep, Ball_trans);
     ordToTakeBallWith_AI_player();
+    closeDownCarrier();
     computerTackleCheck(*this);
     ui_set_name();
     if (isOut && gollerTakeBall) activateFollowing = false;

@@ -109,6 +109,11 @@ struct Manager : pf::Component {
     pf::Transform* Drible_up_point = nullptr;  // scene: one of the two dribble destinations
     pf::Transform* Drible_dn_point = nullptr;  // scene: the other dribble destination
     float speedLowerForAI = 0.0f;  // taken off each computer footballer's runSpeed when a level is applied
+    float chaseSpeedForAI = 2.0f;  // running speed of the computer's chaser and closing defender
+    float closeDownForAI = 0.0f;  // a computer defender this near the user's carrier closes him down
+    float tackleReachForAI = 0.1f;  // a computer chaser or closing defender this near the ball wins it
+    // the computer's footballer now closing the user's carrier down besides its chaser; none if nobody
+    pf::NavAgent* closingAgentAI = nullptr;
     std::vector<pf::GameObject*> obj;      // scene: panels and objects by slot (objSlot)
     std::vector<pf::AudioSource*> aud;     // scene: the manager's sounds by slot (audSlot)
     ball* _ball = nullptr;  // scene: the out-of-play detector on the ball
@@ -168,6 +173,7 @@ struct Manager : pf::Component {
     void delyFplayer();
     void choiseAIPlayerToFollow();
     void ordToTakeBallWith_AI_player();
+    void closeDownCarrier();
     void endAiFollowerP();
     pf::Routine AI_player_Manage();
     void use_ball_Fobj(int var);

@@ -15,3 +15,8 @@ pf::NavAgent* chaseNearest(pf::NavAgent*& chaser, pf::NavAgent* nearest, const p
 
 // Straight-line distance from a footballer to a point.
 float distanceTo(const pf::NavAgent* agent, const pf::Transform* point);
+
+// Where a defender at `runner`, running at `speed`, meets a carrier whose ball is at `ball` and
+// who moves with `carrierVelocity` (on the ground): the ball's place after the time the defender
+// needs to get there, looking at most a second ahead.
+pf::Vec3 leadPoint(pf::Vec3 ball, pf::Vec3 carrierVelocity, pf::Vec3 runner, float speed);

@@ -1,5 +1,8 @@
 // Who chases whom: the user's chaser, the computer's chaser, the computer's attack cycle, the
 // dummy-ball swap, the following groups' reset and the difficulty levels.
+#include <algorithm>
+#include <cmath>
+
 #include "cameras/cameras.h"
 #include "match/difficulty.h"
 #include "match/manager.h"
@@ -40,15 +43,72 @@ void Manager::delyFplayer() {
 
 // ---------------------------------------------------------------- the computer's chaser
 
+namespace {
+
+// A defender runs to where the carrier will be when he gets there, looking at most this far ahead.
+constexpr float kChaseLead = 1.0f;
+
+pf::NavAgent* userCarrier(const Manager& m) {
+    for (pf::NavAgent* a : m.agentsPL)
+        if (player* p = playerOf(a); p && p->isPlayer) return a;
+    return nullptr;
+}
+
+}  // namespace
+
+pf::Vec3 leadPoint(pf::Vec3 ball, pf::Vec3 carrierVelocity, pf::Vec3 runner, float speed) {
+    const pf::Vec3 v{carrierVelocity.x, 0.0f, carrierVelocity.z};
+    if (speed <= 0.0f) return ball;
+    float t = 0.0f;
+    for (int i = 0; i < 3; ++i) {  // a few refinements of the meeting time are plenty
+        const pf::Vec3 d = ball + v * t - runner;
+        t = std::min(std::sqrt(d.x * d.x + d.z * d.z) / speed, kChaseLead);
+    }
+    return ball + v * t;
+}
+
 void Manager::choiseAIPlayerToFollow() {
     if (ball_haved_side_now != possession::UserSide || !updelay || waiting || !target) return;
-    chaseNearest(currentActiveAgentAI, GetClosestAgentAI(), *target, desiredSpeed);
+    chaseNearest(currentActiveAgentAI, GetClosestAgentAI(), *target, chaseSpeedForAI);
 }
 
 void Manager::ordToTakeBallWith_AI_player() {
     if (!currentActiveAgentAI || !isFollowingBallWithAI) return;
     if (player* p = playerOf(currentActiveAgentAI)) p->isAiFollower = true;
-    if (Ball_trans) currentActiveAgentAI->setDestination(Ball_trans->position());
+    if (!Ball_trans) return;
+    // A carried ball is met ahead of its carrier; a loose one is run at.
+    const pf::NavAgent* carrier = ball_haved_side_now == possession::UserSide ? userCarrier(*this) : nullptr;
+    const pf::Vec3 ball = Ball_trans->position();
+    currentActiveAgentAI->setDestination(
+        carrier ? leadPoint(ball, carrier->velocity(), currentActiveAgentAI->transform().position(),
+                            currentActiveAgentAI->speed)
+                : ball);
+}
+
+// Besides the chaser, the computer footballer nearest the user's carrier steps in when the
+// carrier comes within the level's closing distance of him; he goes back to his place once
+// somebody else is nearer or the carrier has got away.
+void Manager::closeDownCarrier() {
+    pf::NavAgent* previous = closingAgentAI;
+    closingAgentAI = nullptr;
+    const pf::NavAgent* carrier = userCarrier(*this);
+    if (carrier && target && updelay && !waiting && closeDownForAI > 0.0f &&
+        ball_haved_side_now == possession::UserSide) {
+        std::vector<pf::NavAgent*> defenders;
+        for (pf::NavAgent* a : agentsAI)
+            if (a != currentActiveAgentAI || !isFollowingBallWithAI) defenders.push_back(a);
+        pf::NavAgent* nearest = nearestAgent(defenders, target);
+        player* p = playerOf(nearest);
+        if (nearest && p && !p->isAiplayer && distanceTo(nearest, target) < closeDownForAI) {
+            closingAgentAI = nearest;
+            nearest->speed = chaseSpeedForAI;
+            nearest->setDestination(
+                leadPoint(target->position(), carrier->velocity(), nearest->transform().position(), chaseSpeedForAI));
+        }
+    }
+    if (previous && previous != closingAgentAI)
+        if (player* p = playerOf(previous); p && p->format_position && !waiting)
+            previous->setDestination(p->format_position->position());
 }
 
 void Manager::endAiFollowerP() {
@@ -128,6 +188,9 @@ void Manager::btn_set_Difficulty(int dif) {
     goheadTimer = l.gohead;
     dribleTimer = l.drible;
     speedLowerForAI = l.speedLower;
+    chaseSpeedForAI = l.chaseSpeed;
+    closeDownForAI = l.closeDown;
+    tackleReachForAI = l.tackleReach;
     // Applied on every call; before the side setup the list is empty and nobody slows down.
     for (pf::NavAgent* a : agentsAI)
         if (player* p = playerOf(a)) p->runSpeed -= speedLowerForAI;

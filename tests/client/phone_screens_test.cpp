@@ -134,7 +134,7 @@ TEST_P(PhoneScreens, MenuPlayCaptionBannerAndFullTime) {
     EXPECT_GT(window_test::share(menu, 0, s.h - e, s.w, s.h, backdrop), 0.95) << "bottom edge";
 
     // When the moments come, from a headless run of the same match.
-    const std::string args = " --autopilot --skip-intro --seed 1 --length 0";
+    const std::string args = " --autopilot --skip-intro --seed 3 --length 0";
     const std::string trace = window_test::outPath(tag + ".jsonl");
     prefs = window_test::seasonedPrefs(tag + "-headless.prefs");
     std::string cmd = "'" + std::string(FOOTBALL_BINARY_DIR) + "/bin/football' --headless --prefs '" + prefs + "'" + args +

@@ -138,12 +138,13 @@ const Steer* at(const std::vector<Steer>& s, double t) {
 TEST(Window, PointerStartsSkipsAndSteersWithTheJoystick) {
     NEED_DISPLAY();
     std::string prefs = window_test::seasonedPrefs("window_steer.prefs");
-    // Tap Start, tap Skip intro, then hold the stick right for 3 s and up for 3 s.
+    // Tap Start, tap Skip intro, then hold the stick right for 3 s and down for 3 s (up runs
+    // into the defender who closes the carrier down).
     std::string script = window_test::writeFile("window_steer.pointer",
                                                 "0.5 down 350 530\n0.6 up 350 530\n"
                                                 "1.5 down 1140 57\n1.6 up 1140 57\n"
                                                 "4.0 down 170 560\n4.1 move 270 560\n"
-                                                "7.0 move 170 460\n10.0 up 170 460\n");
+                                                "7.0 move 170 660\n10.0 up 170 660\n");
     std::string trace = window_test::outPath("window_steer.jsonl");
     ASSERT_EQ(window_test::runGame("--prefs '" + prefs + "' --trace '" + trace + "' --seconds 10.5", script,
                                    "window_steer.log"),
@@ -170,11 +171,11 @@ TEST(Window, PointerStartsSkipsAndSteersWithTheJoystick) {
     ASSERT_EQ(rightFrom->who, rightTo->who);
     EXPECT_GT(rightTo->z - rightFrom->z, 2.0);
     EXPECT_LT(std::abs(rightTo->x - rightFrom->x), 0.35 * (rightTo->z - rightFrom->z));  // room to step round others
-    // Stick up: away from the camera, along -x.
-    EXPECT_NEAR(upFrom->v, -1.0, 0.01);
+    // Stick down: towards the camera, along +x.
+    EXPECT_NEAR(upFrom->v, 1.0, 0.01);
     ASSERT_EQ(upFrom->who, upTo->who);
-    EXPECT_LT(upTo->x - upFrom->x, -2.0);
-    EXPECT_LT(std::abs(upTo->z - upFrom->z), 0.35 * (upFrom->x - upTo->x));
+    EXPECT_GT(upTo->x - upFrom->x, 2.0);
+    EXPECT_LT(std::abs(upTo->z - upFrom->z), 0.35 * (upTo->x - upFrom->x));
     // Released: the stick reads zero again.
     EXPECT_NEAR(s.back().h, 0.0, 1e-6);
     EXPECT_NEAR(s.back().v, 0.0, 1e-6);

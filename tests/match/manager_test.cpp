@@ -102,26 +102,31 @@ TEST(FreeBallChase, WaitsForKickOffAndStopsWhilePlayIsHeld) {
     EXPECT_TRUE(f.right[0]->isPlayer);
 }
 
-TEST(ComputerTackle, ChaserMustComeStrictlyWithinATenth) {
-    for (float d : {0.1f, 0.0999f}) {
-        MatchFixture f;
-        f.start();
-        f.sides(1);
-        player* chaser = f.left[1];
-        chaser->isAiFollower = true;
-        f.right[0]->isPlayer = true;
-        f.m->currentActiveAgentAI = chaser->agent;
-        f.m->ball_haved_side_now = possession::UserSide;
-        MatchFixture::place(chaser, {0.0f, 0.0f, d});
-        f.frame();
-        const bool tackles = d < 0.1f;
-        SCOPED_TRACE(d);
-        EXPECT_FLOAT_EQ(f.m->DistanceAIF, d);
-        EXPECT_EQ(f.m->ordToBrackPlayer, tackles);
-        EXPECT_EQ(f.m->ball_haved_side_now, tackles ? possession::ComputerSide : possession::UserSide);
-        EXPECT_EQ(chaser->isAiplayer, tackles);
-        EXPECT_EQ(chaser->isAiFollower, !tackles);
-    }
+// The tackle reach follows the level: a tenth on easy, as far as the user's own take on the
+// harder levels; a chaser exactly at the reach does not tackle.
+TEST(ComputerTackle, ChaserMustComeStrictlyWithinTheLevelsReach) {
+    struct Case { int level; float reach; };
+    for (Case c : {Case{0, 0.1f}, Case{1, 0.3f}, Case{2, 0.3f}})
+        for (float d : {c.reach, c.reach - 0.0001f}) {
+            MatchFixture f;
+            f.start();
+            f.sides(1);
+            f.m->btn_set_Difficulty(c.level);
+            player* chaser = f.left[1];
+            chaser->isAiFollower = true;
+            f.right[0]->isPlayer = true;
+            f.m->currentActiveAgentAI = chaser->agent;
+            f.m->ball_haved_side_now = possession::UserSide;
+            MatchFixture::place(chaser, {0.0f, 0.0f, d});
+            f.frame();
+            const bool tackles = d < c.reach;
+            SCOPED_TRACE(testing::Message() << "level " << c.level << ", chaser " << d << " from the ball");
+            EXPECT_FLOAT_EQ(f.m->DistanceAIF, d);
+            EXPECT_EQ(f.m->ordToBrackPlayer, tackles);
+            EXPECT_EQ(f.m->ball_haved_side_now, tackles ? possession::ComputerSide : possession::UserSide);
+            EXPECT_EQ(chaser->isAiplayer, tackles);
+            EXPECT_EQ(chaser->isAiFollower, !tackles);
+        }
 }
 
 TEST(FrameLoop, DuringReplayOnlyTheCrowdVolumeFollowsTheSlider) {
@@ -303,4 +308,32 @@ TEST(Displays, ScoreReadsLeftGoalsSixSpacesRightGoals) {
     f.m->Count_GoolR = 0;
     f.m->ui_set_gol();
     for (pf::UIText* t : {f.m->txt_gol, f.m->txt_h1ui, f.m->txt_h2ui}) EXPECT_EQ(t->text, "3      0");
+}
+
+// On normal the computer footballer nearest the user's carrier steps in once the carrier is
+// within 1.5 of him and wins the ball; farther off he stays where he is. Easy never closes down.
+TEST(ComputerTackle, NearestDefenderClosesTheCarrierDown) {
+    struct Case { int level; float away; bool wins; };
+    for (Case c : {Case{1, 1.2f, true}, Case{1, 1.8f, false}, Case{0, 1.2f, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", defender " << c.away << " from the ball");
+        MatchFixture f;
+        f.start();
+        f.sides(1);
+        f.m->btn_set_Difficulty(c.level);
+        f.m->updelay = true;
+        f.m->waiting = false;
+        player* defender = f.left[0];
+        f.right[0]->isPlayer = true;
+        f.m->currentActiveAgentAI = f.left[2]->agent;  // the chaser of an earlier cycle, far away
+        f.m->ball_haved_side_now = possession::UserSide;
+        MatchFixture::place(f.right[0], {0.0f, 0.0f, -0.35f});
+        MatchFixture::place(defender, {0.0f, 0.0f, c.away});
+        for (int i = 0; i < 90 && f.m->ball_haved_side_now == possession::UserSide; ++i) {
+            f.m->target->setPosition({0.0f, 0.0f, 0.0f});  // the ball stays at the carrier's feet
+            f.frame();
+        }
+        EXPECT_EQ(defender->isAiplayer, c.wins);
+        EXPECT_EQ(f.m->ball_haved_side_now, c.wins ? possession::ComputerSide : possession::UserSide);
+        EXPECT_EQ(f.m->ordToBrackPlayer, c.wins);
+    }
 }
