@@ -9,6 +9,9 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/install-web-deps.sh" "$here/build-web"
 jobs="${JOBS:-$(nproc)}"  # JOBS=N caps the parallel work on a shared machine
+started=$SECONDS
+# Names a step with the minutes and seconds the test command has run so far.
+step() { printf '== %s (at %dm%02ds)\n' "$1" $(( (SECONDS - started) / 60 )) $(( (SECONDS - started) % 60 )); }
 
 bash "$here/scripts/make-sounds.sh"
 # The browser build goes on beside the native one; its test runs after the Release tests.
@@ -16,16 +19,16 @@ bash "$here/scripts/web.sh" --no-install --no-serve > "$here/build-web/build.log
 web_build=$!
 trap 'kill "$web_build" 2>/dev/null || true' EXIT
 bash "$here/scripts/build.sh" "$here/build" -DFOOTBALL_WERROR=ON
-echo "== Release tests"
+step "Release tests"
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
 
-echo "== Browser test"
+step "Browser test"
 wait "$web_build" || { tail -n 40 "$here/build-web/build.log"; echo "the browser build failed" >&2; exit 1; }
 node "$here/build-web/web_numbers_test.js"
 node "$here/tests/web/browser_test.mjs" "$here/build-web/site" "$here/build-web/browser-test.png"
 
 bash "$here/scripts/build.sh" "$here/build-asan" -DFOOTBALL_WERROR=ON -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-echo "== Sanitizer tests"
+step "Sanitizer tests"
 # The software OpenGL driver is not built with the sanitizers: its leaks are not ours.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -33,9 +36,10 @@ export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp"
 # Twenty whole matches are played in the Release pass; under the sanitizers one match stands in.
 (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs" -E "TwentySeeds")
 
-echo "== Release and sanitizer builds agree frame by frame"
+step "Release and sanitizer builds agree frame by frame"
 bash "$here/scripts/compare-builds.sh" 1 2 3
-echo "== Soak: 40 matches under the sanitizers"
+step "Soak: 40 matches under the sanitizers"
 bash "$here/scripts/soak.sh" 40
-echo "== Fuzzing: corpus and past crashes replayed, then 30 s a target"
+step "Fuzzing: corpus and past crashes replayed, then 30 s a target"
 bash "$here/scripts/fuzz.sh" 30
+step "Done"
