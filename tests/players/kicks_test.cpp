@@ -1,5 +1,6 @@
 // Passes, shots and crosses: buttons, directions and forces, follow-ups, and the computer's
 // pass action and shot and cross decisions.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
