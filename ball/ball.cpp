@@ -71,7 +71,10 @@ void countGoal(Manager* man, const std::string& goalName) {
 
 void ball::onTriggerEnter(pf::GameObject& volume) {
     if (!_man) return;
-    if (volume.tag == "OutBox" && !once_ob) {
+    // One exit, one restart: a ball that crosses at the corner of the pitch enters a touch-line
+    // and a goal-line volume in the same frame; the first one entered is the exit, and the
+    // other latch keeps the second from raising a second restart.
+    if (volume.tag == "OutBox" && !once_ob && !once_kb) {
         once_ob = true;
         pointName = volume.name;
         takepoint_OB();
@@ -79,7 +82,7 @@ void ball::onTriggerEnter(pf::GameObject& volume) {
         stopPlay(_man);
         _man->ball_haved_side_now = possession::DeadBall;
     }
-    if (volume.tag == "KornerBox" && !once_kb) {
+    if (volume.tag == "KornerBox" && !once_kb && !once_ob) {
         once_kb = true;
         kpointName = volume.name;
         takepoint_KB();

@@ -30,6 +30,12 @@ constexpr float kCatchToThrow = 3.0f;
 constexpr float kThrowToHandBack = 1.2f;
 constexpr float kGoalKickStage = 3.0f;
 constexpr float kGoalKickToThrow = 1.0f;
+// A parried ball keeps this much of the parry speed towards the goal line and rises at this
+// speed: it leaves mostly sideways, so it crosses the line beside the goal.
+constexpr float kParryOnward = 0.35f;
+constexpr float kParryLift = 1.5f;
+// Below this offset from the keeper's line the ball is pushed towards the nearer post.
+constexpr float kParryCentre = 0.05f;
 
 void play(pf::Animator* anim, const std::string& state) {
     if (anim) anim->play(state);
@@ -115,7 +121,8 @@ void goler::update() {
         else if (newX > maxX) newX = maxX;
         transform().setPosition({newX, pos.y, pos.z});
         play(anim, idleAnim);
-        getBall();  // measured against the distance of the last refresh
+        // Both measured against the distance of the last refresh.
+        if (!parryShot()) getBall();
     }
     distanceBall = pf::distance(transform().position(), target->position());
     if (!_man) return;
@@ -142,6 +149,39 @@ void goler::getBall() {
     FakeBallPossObj = FakeBall_hand;
     commentary(_sed, 9);
     invoke("Throw", kCatchToThrow);
+}
+
+// A shot in flight that reaches the keeper fast has one parry chance each time it comes within
+// reach. A parried ball is pushed away wide of the goal and this keeper's group touched it last,
+// so a goal-line exit after it is a corner. A ball he does not parry may still be caught; one he
+// parried is not caught until it has left his reach (he follows its line, so he would otherwise
+// catch it in the next frames). Returns whether the ball is parried.
+bool goler::parryShot() {
+    if (!(distanceBall < parryReach)) {
+        parryJudged = parried = false;
+        return false;
+    }
+    if (parryJudged) return parried;
+    // Play stopped (a whistle, a break) leaves the ball to run on as it does.
+    if (!_man || !_man->isNewShootOnAire || !target || _man->waiting || breakUnderWay(_man->_tc)) return false;
+    pf::Rigidbody* body = target->gameObject ? target->gameObject->get<pf::Rigidbody>() : nullptr;
+    if (!body) return false;
+    const pf::Vec3 v = body->velocity();
+    const float ownLine = transform().position().z >= 0.0f ? 1.0f : -1.0f;
+    if (v.z * ownLine <= 0.0f || glm::length(v) < parrySpeed) return false;
+    parryJudged = true;
+    if (!(pf::random::range(0.0f, 1.0f) < parryChance)) return false;
+    parried = true;
+
+    float dx = target->position().x - transform().position().x;
+    if (std::fabs(dx) < kParryCentre) dx = target->position().x;
+    const float side = dx >= 0.0f ? 1.0f : -1.0f;
+    const pf::Vec3 away{side * parryPower, kParryLift, ownLine * parryPower * kParryOnward};
+    body->setVelocity(away);
+    if (_man) _man->ballGroup = iam_RG ? 1 : 0;
+    choiseRorLforJump();
+    match_events::reportKick(*gameObject, "Parry", away);
+    return true;
 }
 
 void goler::Throw() {

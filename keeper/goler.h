@@ -48,11 +48,20 @@ struct goler : pf::Component {
     float errorRadius = 1.0f;  // half-width of the random spread added to the aim point on each axis
     float throwPower = 40.0f;  // launch speed of a throw
     float gravity = -9.81f;  // kept for the scene; the ball falls under the physics engine's gravity
+    // The parry: a shot coming at the keeper's goal this near him and at least this fast is one he
+    // reaches but may not hold; with the chance below he pushes it away wide at the given speed.
+    float parryReach = 0.0f;  // 0: the keeper never parries
+    float parrySpeed = 8.0f;
+    float parryChance = 0.0f;
+    float parryPower = 6.0f;
+    bool parryJudged = false;  // the ball now within reach has had its parry chance
+    bool parried = false;  // and was parried: no catch until it has left his reach
 
     void awake() override;
     void update() override;
     pf::Routine low_update();
     void getBall();
+    bool parryShot();
     void Throw();
     pf::Vec3 CalculateVelocity(pf::Vec3 target, pf::Vec3 origin) const;
     void lostBall();

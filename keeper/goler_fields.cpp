@@ -5,7 +5,8 @@
 #include "platform/scene.h"
 
 // Scene fields: the ball, the goal-line range, tracking and throw values, animation state names,
-// the fake balls, the dive reference points, the goal camera, identity, end and shared components.
+// the fake balls, the dive reference points, the goal camera, identity, end and shared
+// components, and the parry.
 void goler::bind(pf::Binder& b) {
     b.point("target", target);
     b.field("minX", minX);
@@ -35,6 +36,10 @@ void goler::bind(pf::Binder& b) {
     b.field("errorRadius", errorRadius);
     b.field("throwPower", throwPower);
     b.field("gravity", gravity);
+    b.field("parryReach", parryReach);
+    b.field("parrySpeed", parrySpeed);
+    b.field("parryChance", parryChance);
+    b.field("parryPower", parryPower);
 }
 
 const pf::MethodTable* goler::methods() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The three difficulty levels in one table: the computer side's timers and running-speed cut
-// (applied by the manager), how hard its defenders press the user's carrier, and the
-// goalkeepers' dead zone along the goal line.
+// (applied by the manager), how hard its defenders press the user's carrier, the goalkeepers'
+// dead zone along the goal line, and how far off target the computer shoots.
 #include <array>
 
 struct DifficultyLevel {
@@ -16,12 +16,13 @@ struct DifficultyLevel {
     float chaseSpeed;    // running speed of the computer's chaser and of its closing defender
     float closeDown;     // a computer defender this near the user's carrier closes him down (0: none)
     float tackleReach;   // a computer chaser or closing defender this near the ball wins it
+    float shotError;     // added to the error of the computer's shots on each axis
 };
 
 inline constexpr std::array<DifficultyLevel, 3> kDifficultyLevels{{
-    {6, 2, 1, 1, 1, 1, 0.4f, 0.12f, 2.0f, 0.0f, 0.1f},
-    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f, 2.6f, 1.5f, 0.3f},
-    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f, 3.0f, 1.5f, 0.3f},
+    {6, 2, 1, 1, 1, 1, 0.4f, 0.12f, 2.0f, 0.0f, 0.1f, 0.0f},
+    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f, 2.8f, 1.5f, 0.35f, 0.15f},
+    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f, 3.0f, 2.0f, 0.5f, 0.0f},
 }};
 
 // The level `n`, or none for a number outside the table.

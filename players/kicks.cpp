@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/seda.h"
+#include "match/difficulty.h"
 #include "match/manager.h"
 #include "match/placement.h"
 #include "platform/physics.h"
@@ -37,11 +38,12 @@ void parkArrow(const Manager& m) { placeAt(m.arrowPlayer, m.exitBallPoss); }
 
 // A shot at `goal` with the shooter's error; the goalkeepers may dive for 2 s. False when there
 // is no goal to aim at or no ball to kick.
-bool shootAt(player& p, const pf::Transform* goal, const char* kind) {
+bool shootAt(player& p, const pf::Transform* goal, const char* kind, float extraError = 0.0f) {
     if (!goal) return false;
     const pf::Vec3 aim = goal->position();
+    const float error = p.errorAmount + extraError;
     if (!kickBall(p, {p.BallFake, true, &p.shootAnim, p.shootForce, kind},
-                  [&](pf::Vec3 ball) { return shotDirection(ball, aim, p.errorAmount); }))
+                  [&](pf::Vec3 ball) { return shotDirection(ball, aim, error); }))
         return false;
     p._man->startRoutine(p._man->NewShootOnAire());
     afterKick(p, 1.0f, 1.2f);
@@ -102,7 +104,10 @@ void player::ai_shoot() {
     measureGoalDistance();
     gz_namehAndShoot();
     isAiplayer = false;
-    if (!_man || !shootAt(*this, _man->GateToShootAI, "ai_shoot")) return;
+    if (!_man) return;
+    // The computer's shots are as far off target as its level says.
+    const DifficultyLevel* level = difficultyLevel(_man->Difficulty);
+    if (!shootAt(*this, _man->GateToShootAI, "ai_shoot", level ? level->shotError : 0.0f)) return;
     kickSound(*_man);
 }
 

@@ -33,7 +33,7 @@ MatchStatsReader::KickKind MatchStatsReader::kindOf(const std::string& kind) {
         {"sant", KickKind::Cross},         {"ai_sant", KickKind::Cross},
         {"shoot", KickKind::Shot},         {"ai_shoot", KickKind::Shot},
         {"sant_void", KickKind::ThrowIn},  {"korner_void", KickKind::Corner},
-        {"Throw", KickKind::KeeperThrow},
+        {"Throw", KickKind::KeeperThrow},  {"Parry", KickKind::KeeperParry},
     };
     auto it = table.find(kind);
     return it == table.end() ? KickKind::Other : it->second;
@@ -80,7 +80,7 @@ void MatchStatsReader::closeKick(const char* outcome, const std::string& carrier
         if (!shots_.empty()) shots_.back().goal = o == "goal";
         s.shotsCaught += o == "caught";
         s.shotsScored += o == "goal";
-        s.shotsOnTarget += o == "caught" || o == "goal";
+        s.shotsOnTarget += o == "caught" || o == "goal" || o == "parried";
         break;
     default:
         break;
@@ -91,8 +91,9 @@ void MatchStatsReader::kick(const std::string& object, const std::string& kindNa
     const KickKind kind = kindOf(kindName);
     const int group = groupOfObject(object);
     const int side = sideOfGroup(group);
-    closeKick("kicked again");
+    closeKick(kind == KickKind::KeeperParry ? "parried" : "kicked again");
     holder_.clear();  // the ball is free after any kick
+    if (kind == KickKind::KeeperParry) return;  // a save, not a kick of a side's own
     if (kind == KickKind::KeeperThrow) {
         if (side >= 0 && pendingThrow_ == kAfterCatch) ++f_.side[side].keeperCatches;
         if (side >= 0 && pendingThrow_ == kAfterGoalKick) ++f_.side[side].goalKicks;

@@ -20,7 +20,7 @@ struct SideFigures {
     int goals = 0;
     int goalsFromShots = 0;      // goals whose last kick was this side's shot
     int shots = 0;
-    int shotsOnTarget = 0;       // shots that ended in the goal or in the keeper's hands
+    int shotsOnTarget = 0;       // shots that ended in the goal, in the keeper's hands or in his parry
     int shotsCaught = 0;         // shots the other side's keeper caught
     int shotsScored = 0;
     int passes = 0;
@@ -71,7 +71,7 @@ public:
     const std::vector<ShotRecord>& shots() const { return shots_; }
 
 private:
-    enum class KickKind { Pass, Cross, Shot, ThrowIn, Corner, KeeperThrow, Other };
+    enum class KickKind { Pass, Cross, Shot, ThrowIn, Corner, KeeperThrow, KeeperParry, Other };
     struct OpenKick {
         bool open = false;
         KickKind kind = KickKind::Other;

@@ -97,6 +97,10 @@ AGENT = dict(speed=2, acceleration=12, angularSpeed=720, stoppingDistance=0.05, 
 #   it; at 5 the keeper's own defenders took nearly every throw and the side that defended kept
 #   the ball for the next attack.
 KEEPER = dict(followSpeed=10.0, minFarGet=0.3, throwTo=8.0, errorRadius=4.5, throwPower=7.0)
+# - The parry: a shot at 8 units/s or more that comes within 0.7 of the keeper's feet (beyond or
+#   inside the catch radius) is pushed away wide at 6 units/s, three times in ten. Nothing else gives the
+#   defending side the last touch before a goal-line exit, so without it corners were rare.
+PARRY = dict(parryReach=0.7, parrySpeed=8.0, parryChance=0.3, parryPower=6.0)
 # How wide the computer's two dribble points stand on the halfway line.
 DRIBBLE_X = 6.0
 KEEPERS = [  # object, end sign (+1 = R end), name, number, colour, flag
@@ -464,7 +468,7 @@ def build_keepers():
                  rightPoint=f"{oname}_RightSide", leftPoint=f"{oname}_LeftSide", camGate=f"GoalCam_{end}",
                  Name=name, Number=number, **{flag: True}, _man=MAN, _sed="Commentary",
                  targetPoint=[0, 0, s * KEEPER["throwTo"]], errorRadius=KEEPER["errorRadius"],
-                 throwPower=KEEPER["throwPower"])
+                 throwPower=KEEPER["throwPower"], **PARRY)
         hidden_ball = {"mesh": "ball", "color": [1, 1, 1], "size": BALL_SIZE, "enabled": False}
         objects.append(obj(oname, [
             comp("MeshRenderer", mesh="keeper", color=color, color2=[0.1, 0.1, 0.1], size=[0.32, 0.62, 0.32]),

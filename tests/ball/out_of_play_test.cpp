@@ -49,6 +49,27 @@ TEST(BallOut, TouchLineLatchIgnoresTheNextStretchUntilTheThrowIn) {
     EXPECT_TRUE(f.man->isOut);
 }
 
+// A ball crossing at the corner of the pitch enters both kinds of volume: only the first one
+// entered restarts play, whichever kind it is.
+TEST(BallOut, AnExitOverBothLinesAtOnceIsOneRestart) {
+    for (bool goalLineFirst : {true, false}) {
+        SCOPED_TRACE(goalLineFirst ? "goal line first" : "touch line first");
+        BallFixture f;
+        if (goalLineFirst) {
+            f.enter("KornerBox", "KN_Ld");
+            f.enter("OutBox", "OB_7");
+        } else {
+            f.enter("OutBox", "OB_7");
+            f.enter("KornerBox", "KN_Ld");
+        }
+        EXPECT_EQ(f.man->isKorner, goalLineFirst);
+        EXPECT_EQ(f.man->isOut, !goalLineFirst);
+        EXPECT_EQ(f.part->once_kb, goalLineFirst);
+        EXPECT_EQ(f.part->once_ob, !goalLineFirst);
+        EXPECT_TRUE(f.man->waiting);
+    }
+}
+
 struct CornerCase {
     const char* name;
     int spot, facing, camera, end;

@@ -133,8 +133,9 @@ TEST_P(PhoneScreens, MenuPlayCaptionBannerAndFullTime) {
     EXPECT_GT(window_test::share(menu, 0, 0, s.w, e, backdrop), 0.95) << "top edge";
     EXPECT_GT(window_test::share(menu, 0, s.h - e, s.w, s.h, backdrop), 0.95) << "bottom edge";
 
-    // When the moments come, from a headless run of the same match.
-    const std::string args = " --autopilot --skip-intro --seed 3 --length 0";
+    // When the moments come, from a headless run of the same match (a seed whose first name
+    // call-out in open play comes before the windowed run drifts from the headless one).
+    const std::string args = " --autopilot --skip-intro --seed 7 --length 0";
     const std::string trace = window_test::outPath(tag + ".jsonl");
     prefs = window_test::seasonedPrefs(tag + "-headless.prefs");
     std::string cmd = "'" + std::string(FOOTBALL_BINARY_DIR) + "/bin/football' --headless --prefs '" + prefs + "'" + args +

@@ -106,7 +106,7 @@ TEST(FreeBallChase, WaitsForKickOffAndStopsWhilePlayIsHeld) {
 // harder levels; a chaser exactly at the reach does not tackle.
 TEST(ComputerTackle, ChaserMustComeStrictlyWithinTheLevelsReach) {
     struct Case { int level; float reach; };
-    for (Case c : {Case{0, 0.1f}, Case{1, 0.3f}, Case{2, 0.3f}})
+    for (Case c : {Case{0, 0.1f}, Case{1, 0.35f}, Case{2, 0.5f}})
         for (float d : {c.reach, c.reach - 0.0001f}) {
             MatchFixture f;
             f.start();

@@ -1,5 +1,6 @@
 // Passes, shots and crosses: buttons, directions and forces, follow-ups, and the computer's
 // pass action and shot and cross decisions.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -128,6 +129,7 @@ TEST(Kicks, ShotWithoutErrorFliesStraightAtTheGoalPoint) {
     for (bool computer : {false, true}) {
         SCOPED_TRACE(computer ? "ai_shoot" : "shoot");
         OneKicker k;
+        k.f.man->Difficulty = 2;  // a level that adds nothing to the computer's shot error
         k.p->errorAmount = 0.0f;
         face(k.p, pf::Vec3(0.0f, 0.0f, -1.0f));  // facing away: the shot ignores the facing
         const pf::Transform* goal = computer ? k.f.gateL : k.f.gateR;
@@ -141,6 +143,33 @@ TEST(Kicks, ShotWithoutErrorFliesStraightAtTheGoalPoint) {
         EXPECT_NEAR(glm::length(v), k.p->shootForce / k.f.body->mass, 1e-2f);
         EXPECT_GT(v.y, 0.0f);  // the goal point is higher than the ball
         EXPECT_FALSE(k.p->isPlayer || k.p->isAiplayer);
+    }
+}
+
+// On normal the computer's shots carry the level's error on top of the shooter's own; the user's
+// shots do not.
+TEST(Kicks, OnNormalOnlyTheComputersShotTakesTheLevelsError) {
+    for (bool computer : {false, true}) {
+        SCOPED_TRACE(computer ? "ai_shoot" : "shoot");
+        float worst = 0.0f;
+        for (int n = 0; n < 8; ++n) {
+            OneKicker k;
+            k.f.man->Difficulty = 1;
+            k.p->errorAmount = 0.0f;
+            const pf::Transform* goal = computer ? k.f.gateL : k.f.gateR;
+            if (computer) k.p->isAiplayer = true;
+            else k.p->isPlayer = true;
+            computer ? k.p->ai_shoot() : k.p->shoot();
+            const pf::Vec3 from = k.p->BallFake->transform.position();
+            const pf::Vec3 off = glm::normalize(k.f.body->velocity()) - glm::normalize(goal->position() - from);
+            worst = std::max(worst, glm::length(off));
+        }
+        if (computer) {
+            EXPECT_GT(worst, 0.01f);
+            EXPECT_LT(worst, 0.3f);  // at most 0.15 on each axis before the direction is normalised
+        } else {
+            EXPECT_LT(worst, 1e-4f);
+        }
     }
 }
 

@@ -57,6 +57,28 @@ MatchFigures readFixture() {
     return m;
 }
 
+// A shot the keeper parries was on target, though nobody caught it, and the parry is no kick of
+// the keeper's side.
+TEST(MatchStats, AParriedShotIsOnTargetAndNotCaught) {
+    std::istringstream in(R"({"t":0.0,"frame":1,"type":"state","changes":{"waiting":false,"ball_haved_side_now":9,"gollerTakeBall":false,"Count_GoolR":0,"Count_GoolL":0,"Difficulty":1,"mySide":0,"clock.isPaused":false}}
+{"t":1.0,"frame":60,"type":"kick","object":"L7","kind":"shoot","vector":[0.0,1.0,19.0]}
+{"t":1.2,"frame":72,"type":"kick","object":"KeeperR","kind":"Parry","vector":[6.0,1.5,2.1]}
+{"t":1.5,"frame":90,"type":"trigger","tag":"KornerBox","name":"KN_Ru"}
+{"t":1.5,"frame":90,"type":"state","changes":{"waiting":true,"ball_haved_side_now":9}}
+{"t":5.0,"frame":300,"type":"summary","score":{"right":0,"left":0},"frames":300,"seconds":5.0}
+)");
+    MatchFigures m;
+    std::string error;
+    ASSERT_TRUE(readMatchFigures(in, "parry", &m, &error)) << error;
+    const SideFigures& u = m.side[kUserSide];
+    const SideFigures& c = m.side[kComputerSide];
+    EXPECT_EQ(u.shots, 1);
+    EXPECT_EQ(u.shotsOnTarget, 1);
+    EXPECT_EQ(u.shotsCaught, 0);
+    EXPECT_EQ(u.shotsScored, 0);
+    EXPECT_EQ(c.passes + c.crosses + c.shots, 0);
+}
+
 TEST(MatchStats, HandWrittenTraceGivesItsKnownFigures) {
     const MatchFigures m = readFixture();
     const SideFigures& u = m.side[kUserSide];
