@@ -63,7 +63,16 @@
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                     \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                           \
     X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                     \
-    X(PFNGLTEXPARAMETERIPROC, glTexParameteri)
+    X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                     \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                 \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                           \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                 \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                       \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                   \
+    X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                         \
+    X(PFNGLREADBUFFERPROC, glReadBuffer)                                           \
+    X(PFNGLCOLORMASKPROC, glColorMask)                                             \
+    X(PFNGLUNIFORM3FVPROC, glUniform3fv)
 
 namespace gl {
 #define FOOTBALL_GL_DECLARE(type, name) extern type name;

@@ -39,6 +39,7 @@ constexpr int kControlsSlot = 10;
 constexpr int kBenchWarmupFrames = 120;
 constexpr int kBenchFrames = 600;
 constexpr int kBenchGiveUpFrames = 20000;
+constexpr double kDrawAhead = 1.5;  // seconds drawn before a screenshot
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -132,7 +133,11 @@ bool WindowApp::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options_.benchRender ? 0 : SDL_WINDOW_RESIZABLE);
-    window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+    // FOOTBALL_WINDOW_SIZE=WxH opens another size, e.g. a tall phone's 2340x1080 for the benchmark.
+    int winW = 1280, winH = 720;
+    if (const char* size = std::getenv("FOOTBALL_WINDOW_SIZE"); size && std::sscanf(size, "%dx%d", &winW, &winH) != 2)
+        winW = 1280, winH = 720;
+    window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
     if (!window_) {
         std::fprintf(stderr, "football: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -467,6 +472,12 @@ int WindowApp::run() {
         audio_.sync(runner_.world());
 
         auto t0 = std::chrono::steady_clock::now();
+        // A scripted run with screenshots far ahead plays on without drawing until shortly before
+        // the next one, so a late moment of the match is reached in seconds.
+        if (fixedStep && !options_.benchRender && !shots_.empty() && shots_.front().seconds > gameBefore + kDrawAhead) {
+            if (runner_.quitRequested() || runner_.finished()) break;
+            continue;
+        }
         render();
         // Screenshots show the first frame drawn once game time has reached their second.
         while (!shots_.empty() && shots_.front().seconds <= gameBefore + 1e-9) {
