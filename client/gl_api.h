@@ -72,7 +72,12 @@
     X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                         \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                                           \
     X(PFNGLCOLORMASKPROC, glColorMask)                                             \
-    X(PFNGLUNIFORM3FVPROC, glUniform3fv)
+    X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                           \
+    X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                                   \
+    X(PFNGLSTENCILFUNCPROC, glStencilFunc)                                         \
+    X(PFNGLSTENCILOPPROC, glStencilOp)                                             \
+    X(PFNGLSTENCILMASKPROC, glStencilMask)                                         \
+    X(PFNGLCLEARSTENCILPROC, glClearStencil)
 
 namespace gl {
 #define FOOTBALL_GL_DECLARE(type, name) extern type name;

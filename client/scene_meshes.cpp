@@ -272,8 +272,8 @@ IndexedShape superellipsoid(float k, int n) {
 }
 }  // namespace
 
-IndexedShape unitRounded() { return superellipsoid(2.6f, 4); }
-IndexedShape unitSphere() { return superellipsoid(2.0f, 4); }
+IndexedShape unitRounded() { return superellipsoid(2.6f, 3); }
+IndexedShape unitSphere() { return superellipsoid(2.0f, 3); }
 
 std::vector<ShapeVertex> unitBall() {
     // Icosphere, two subdivisions; faces near the twelve original corners are the dark patches.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -30,9 +31,58 @@ const glm::vec3 kHaze{0.36f, 0.37f, 0.42f};
 const glm::vec3 kFog{0.15f, 0.18f, 0.27f};
 constexpr int kShadowMapSize = 2048;
 constexpr float kShadowBias = 0.0008f;
-constexpr int kShadowUnit = 1;  // texture unit of the shadow map; unit 0 holds the digits
+// Texture units: 0 for the digits, then the shadow map and the grass noise.
+constexpr int kShadowUnit = 1;
+constexpr int kNoiseUnit = 2;
+constexpr int kGrassTexels = 256;  // the tile covers 2.5 units of pitch
 constexpr const char* kNumberFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kLampPrefix = "Floodlight_Joint_";
+
+// A tile of grass detail, mipmapped so the finest fades out with distance instead of
+// shimmering: thin blades running along the pitch over soft tufts, wrapping at its edges.
+GLuint makeGrassTexture() {
+    const int n = kGrassTexels;
+    uint32_t state = 2463534242u;
+    auto random = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return float(state >> 8) / float(1u << 24);
+    };
+    std::vector<float> sum(size_t(n) * n, 0.0f);
+    // Octaves of value noise on lattices of cw x ch texels (they divide the tile, so it wraps).
+    const struct { int cw, ch; float weight; } octaves[] = {{1, 6, 0.5f}, {2, 10, 0.25f}, {16, 16, 0.35f}, {4, 4, 0.2f}};
+    for (auto& o : octaves) {
+        const int gx = n / o.cw, gy = n / o.ch;
+        std::vector<float> lattice(size_t(gx) * gy);
+        for (auto& v : lattice) v = random();
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float fx = float(x) / o.cw, fy = float(y) / o.ch;
+                int x0 = int(fx), y0 = int(fy);
+                float tx = fx - x0, ty = fy - y0;
+                tx = tx * tx * (3 - 2 * tx);
+                ty = ty * ty * (3 - 2 * ty);
+                auto L = [&](int i, int j) { return lattice[size_t((j % gy) * gx + (i % gx))]; };
+                float v = (L(x0, y0) * (1 - tx) + L(x0 + 1, y0) * tx) * (1 - ty) + (L(x0, y0 + 1) * (1 - tx) + L(x0 + 1, y0 + 1) * tx) * ty;
+                sum[size_t(y) * n + x] += (v - 0.5f) * o.weight;
+            }
+    }
+    std::vector<uint8_t> texels(sum.size());
+    for (size_t i = 0; i < sum.size(); ++i) texels[i] = uint8_t(std::clamp(128.0f + sum[i] * 255.0f, 0.0f, 255.0f));
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return tex;
+}
 
 uint32_t nameHash(const std::string& s) {
     uint32_t h = 2166136261u;
@@ -153,6 +203,21 @@ void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t*
     });
 }
 
+glm::vec3 lightDirection() { return kLightDir; }
+
+Decal shadowArea(const std::vector<glm::vec3>& points, float margin) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (glm::vec3 p : points) {
+        glm::vec2 g = glm::vec2(p.x, p.z) - glm::vec2(kLightDir.x, kLightDir.z) * (std::max(p.y, 0.0f) / kLightDir.y);
+        for (glm::vec2 q : {g, glm::vec2(p.x, p.z)}) {
+            lo = glm::min(lo, q);
+            hi = glm::max(hi, q);
+        }
+    }
+    glm::vec2 c = 0.5f * (lo + hi), half = 0.5f * (hi - lo) + glm::vec2(margin);
+    return {{c.x, 0.01f, c.y, half.x}, {0, 0, 0, 1}, {0, half.y / std::max(half.x, 1e-4f), 0, 0}};
+}
+
 void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi) {
     *lo = glm::vec3(-12.5f, 0.0f, -18.0f);
     *hi = glm::vec3(12.5f, 3.0f, 18.0f);
@@ -176,12 +241,14 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
     out.spheres.clear();
     out.numbers.clear();
     out.decals.clear();
+    out.shadowAreas.clear();
     out.lamps.clear();
     out.staticSignature.clear();
     out.figures = 0;
     struct Thrower { glm::vec3 hands, feet; float height, nt; };
     std::vector<Thrower> throwers;
     std::vector<size_t> ballDecals;  // the decal index of each ball's shadow
+    std::vector<glm::vec3> areaPoints;
     for (auto& o : world.objects) {
         if (!o->activeInHierarchy()) continue;
         auto* mr = o->get<pf::MeshRenderer>();
@@ -255,8 +322,12 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
             parts_.clear();
             const Kit kit = kitFor(*mr, o->name, keeper);
             FigureParts at = appendFigure(pose, kit, placement(tr), height, parts_);
-            for (auto& p : parts_)
+            areaPoints.clear();
+            for (auto& p : parts_) {
                 (p.shape == PartShape::Sphere ? out.spheres : out.rounded).push_back({p.model, p.color, p.color});
+                areaPoints.push_back(glm::vec3(p.model[3]));
+            }
+            out.shadowAreas.push_back(shadowArea(areaPoints, height * 0.3f));
             if (int number = shirtNumber(o->name, keeper); number > 0 && number < 100) {
                 // On the back of the chest, just proud of its rounded surface.
                 glm::mat4 m = glm::scale(glm::translate(parts_[at.torso].model, glm::vec3(0.0f, 0.04f, -0.515f)),
@@ -284,12 +355,16 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
             if (i < ballDecals.size()) out.decals[ballDecals[i]].posRadius.w = 0.0f;
         }
     }
+    for (const Instance& b : out.balls) {
+        glm::vec3 p = glm::vec3(b.model[3]);
+        if (p.y > -0.5f) out.shadowAreas.push_back(shadowArea({p}, glm::length(glm::vec3(b.model[0])) * 0.8f));
+    }
 }
 
 SceneRenderer::~SceneRenderer() {
     if (!staticProgram_) return;
     for (GLuint p : {staticProgram_, shapeProgram_, numberProgram_, decalProgram_, skyProgram_, depthProgram_,
-                     depthInstancedProgram_})
+                     depthInstancedProgram_, groundShadowProgram_})
         glDeleteProgram(p);
     for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_}) {
         glDeleteVertexArrays(1, &s->vao);
@@ -301,6 +376,7 @@ SceneRenderer::~SceneRenderer() {
     GLuint bufs[3] = {staticVbo_, decalVbo_, decalInstances_};
     glDeleteBuffers(3, bufs);
     if (digits_) glDeleteTextures(1, &digits_);
+    if (noise_) glDeleteTextures(1, &noise_);
 }
 
 bool SceneRenderer::init(std::string* error) {
@@ -311,10 +387,11 @@ bool SceneRenderer::init(std::string* error) {
     numberProgram_ = buildProgram(kNumberVS, (lit + kNumberFS).c_str(), error);
     depthProgram_ = buildProgram(kDepthVS, kDepthFS, error);
     depthInstancedProgram_ = buildProgram(kDepthInstancedVS, kDepthFS, error);
+    groundShadowProgram_ = buildProgram(kGroundShadowVS, (lit + kGroundShadowFS).c_str(), error);
     decalProgram_ = buildProgram(kDecalVS, kDecalFS, error);
     skyProgram_ = buildProgram(kSkyVS, kSkyFS, error);
-    for (GLuint p : {staticProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_, decalProgram_,
-                     skyProgram_})
+    for (GLuint p : {staticProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_,
+                     groundShadowProgram_, decalProgram_, skyProgram_})
         if (!p) return false;
     if (!shadow_.init(kShadowMapSize)) {
         if (error) *error = "the shadow map's framebuffer is incomplete";
@@ -322,6 +399,7 @@ bool SceneRenderer::init(std::string* error) {
     }
     std::string fontError;
     digits_ = makeDigitAtlas(kNumberFont, &fontError);
+    noise_ = makeGrassTexture();
     if (!digits_) std::fprintf(stderr, "football: shirt numbers are not drawn: %s\n", fontError.c_str());
 
     glGenVertexArrays(1, &staticVao_);
@@ -429,6 +507,19 @@ void SceneRenderer::rebuildStatic(const pf::World& world) {
     glm::vec3 lo, hi;
     pitchBounds(world, &lo, &hi);
     lightViewProj_ = fitLightFrustum(kLightDir, lo, hi);
+    goalAreas_.clear();
+    for (auto& o : world.objects) {
+        auto* mr = o->activeInHierarchy() ? o->get<pf::MeshRenderer>() : nullptr;
+        if (!mr || !mr->enabled || mr->mesh != "goal") continue;
+        glm::vec3 size = mr->size.x > 0.5f ? mr->size : glm::vec3(2.0f, 0.8f, 0.6f);
+        std::vector<glm::vec3> corners;
+        for (int c = 0; c < 8; ++c) {
+            glm::vec3 local((c & 1) ? size.x * 0.5f + 0.1f : -size.x * 0.5f - 0.1f, (c & 2) ? size.y + 0.1f : 0.0f,
+                            (c & 4) ? size.z * 0.5f : -size.z * 0.5f);
+            corners.push_back(glm::vec3(placement(o->transform) * glm::vec4(local, 1.0f)));
+        }
+        goalAreas_.push_back(shadowArea(corners, 0.1f));
+    }
 }
 
 void SceneRenderer::forgetWorld() {
@@ -461,8 +552,7 @@ void SceneRenderer::setLighting(GLuint p, const glm::mat4& viewProj, glm::vec3 e
 }
 
 void SceneRenderer::drawShadowMap() {
-    casters_ = lists_.boxes;
-    casters_.insert(casters_.end(), lists_.rounded.begin(), lists_.rounded.end());
+    casters_ = lists_.rounded;
     casters_.insert(casters_.end(), lists_.spheres.begin(), lists_.spheres.end());
     shadow_.begin();
     if (casterCount_ > 0) {
@@ -483,9 +573,35 @@ void SceneRenderer::drawShadowMap() {
     shadow_.end();
 }
 
-void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
-    glDisable(GL_DEPTH_TEST);
+void SceneRenderer::drawGroundShadows(const glm::mat4& viewProj, glm::vec3 eye) {
+    shadowAreas_ = goalAreas_;
+    shadowAreas_.insert(shadowAreas_.end(), lists_.shadowAreas.begin(), lists_.shadowAreas.end());
+    if (shadowAreas_.empty()) return;
+    setLighting(groundShadowProgram_, viewProj, eye);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    // Where areas overlap, the first one darkens the pixel and the others leave it.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glBindVertexArray(decalVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, decalInstances_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowAreas_.size() * sizeof(Decal)), shadowAreas_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(shadowAreas_.size()));
+    drawStats().drawCalls += 1;
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glUseProgram(skyProgram_);
     glm::mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
@@ -499,6 +615,7 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     drawStats().drawCalls += 1;
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::draw(const pf::World& world, int width, int height, float cheer) {
@@ -514,6 +631,7 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
     haveCamera_ = cam != nullptr;
     glViewport(0, 0, width, height);
     glClearColor(kSkyHorizon.r, kSkyHorizon.g, kSkyHorizon.b, 1.0f);
+    glClearStencil(0);
     if (!cam) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
@@ -528,11 +646,13 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
 
     drawShadowMap();
     glViewport(0, 0, width, height);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawSky(viewProj, eye);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_BLEND);
 
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+    glBindTexture(GL_TEXTURE_2D, noise_);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -541,6 +661,7 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
         setLighting(staticProgram_, viewProj, eye);
         glUniform1f(glGetUniformLocation(staticProgram_, "uTime"), t);
         glUniform1f(glGetUniformLocation(staticProgram_, "uCheer"), std::clamp(cheer, 0.0f, 1.0f));
+        glUniform1i(glGetUniformLocation(staticProgram_, "uNoise"), kNoiseUnit);
         glBindVertexArray(staticVao_);
         glDrawArrays(GL_TRIANGLES, 0, staticCount_);
         drawStats().drawCalls += 1;
@@ -548,7 +669,8 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
     setLighting(shapeProgram_, viewProj, eye);
     const GLint shine = glGetUniformLocation(shapeProgram_, "uShine");
     glUniform1f(shine, 0.0f);
-    drawInstances(cube_, lists_.boxes.size());  // already in its buffer, ahead of the casters
+    upload(cube_, lists_.boxes);
+    drawInstances(cube_, lists_.boxes.size());
     glUniform1f(shine, 0.6f);
     upload(rounded_, lists_.rounded);
     drawInstances(rounded_, lists_.rounded.size());
@@ -571,6 +693,10 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
         glBindTexture(GL_TEXTURE_2D, 0);
     }
 
+    drawGroundShadows(viewProj, eye);
+    // The sky last among the opaque things: only the pixels nothing covered pay for it.
+    drawSky(viewProj, eye);
+
     if (!lists_.decals.empty()) {
         glUseProgram(decalProgram_);
         glUniformMatrix4fv(glGetUniformLocation(decalProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -589,8 +715,10 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    for (int unit : {kShadowUnit, kNoiseUnit}) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }

@@ -45,6 +45,9 @@ struct FrameLists {
     // Shirt numbers: placed on the back of the torso; colour = (tens or -1, ones, 0), colour2 = ink.
     std::vector<Instance> numbers;
     std::vector<Decal> decals;
+    // Ground round each moving caster where its shadow may fall (posRadius: centre and half
+    // width along x; params.y: half length along z over half width).
+    std::vector<Decal> shadowAreas;
     std::vector<glm::vec3> lamps;        // floodlight banks, for their glow in the sky
     std::vector<float> staticSignature;  // changes when the static scenery does
     int figures = 0;
@@ -74,6 +77,12 @@ void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t*
 // shadow map covers; a default box when the world has no pitch.
 void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi);
 
+// The floodlights' direction (towards them).
+glm::vec3 lightDirection();
+
+// The ground where the shadow of something spanning `points` falls, widened by `margin`.
+Decal shadowArea(const std::vector<glm::vec3>& points, float margin);
+
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -102,15 +111,19 @@ private:
     void drawShadowMap();
     void drawSky(const glm::mat4& viewProj, glm::vec3 eye);
 
+    void drawGroundShadows(const glm::mat4& viewProj, glm::vec3 eye);
+
     GLuint staticProgram_ = 0, shapeProgram_ = 0, numberProgram_ = 0, decalProgram_ = 0, skyProgram_ = 0;
+    GLuint groundShadowProgram_ = 0;
+    std::vector<Decal> goalAreas_, shadowAreas_;
     GLuint depthProgram_ = 0, depthInstancedProgram_ = 0;
     GLuint staticVao_ = 0, staticVbo_ = 0, decalVao_ = 0, decalVbo_ = 0, decalInstances_ = 0, skyVao_ = 0;
-    GLuint digits_ = 0;
+    GLuint digits_ = 0, noise_ = 0;
     int staticCount_ = 0, casterCount_ = 0;
     ShapeBuffer cube_, ball_, cone_, rounded_, sphere_, quad_;
     ShadowMap shadow_;
     glm::mat4 lightViewProj_{1.0f};
-    std::vector<Instance> casters_;  // boxes, then the footballers' parts, drawn as boxes into the shadow map
+    std::vector<Instance> casters_;  // the footballers' parts, drawn as boxes into the shadow map
     SceneGatherer gatherer_;
     FrameLists lists_;
     std::vector<float> builtSignature_;

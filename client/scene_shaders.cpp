@@ -26,23 +26,30 @@ float sunVisibility(vec3 world, vec3 n, float ndl) {
     vec3 s = l.xyz / l.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float z = s.z - uShadowBias;
-    vec2 o = uShadowTexel * 0.9;
-    float sum = texture(uShadow, vec3(s.xy + vec2(-o.x, -o.y), z));
+    // One filtered tap tells whether the point is near a shadow's edge at all; only there do
+    // four more widen the penumbra.
+    float centre = texture(uShadow, vec3(s.xy, z));
+    if (centre == 0.0 || centre == 1.0) return centre;
+    vec2 o = uShadowTexel * 1.2;
+    float sum = centre;
+    sum += texture(uShadow, vec3(s.xy + vec2(-o.x, -o.y), z));
+    sum += texture(uShadow, vec3(s.xy + vec2(o.x, o.y), z));
     sum += texture(uShadow, vec3(s.xy + vec2(o.x, -o.y), z));
     sum += texture(uShadow, vec3(s.xy + vec2(-o.x, o.y), z));
-    sum += texture(uShadow, vec3(s.xy + vec2(o.x, o.y), z));
-    return sum * 0.25;
+    return sum * 0.2;
 }
 
-// `shine` scales the highlight and the rim light that lifts figures off the grass.
-vec3 shade(vec3 albedo, vec3 n, vec3 world, float shine) {
+// `shine` scales the highlight and the rim light that lifts figures off the grass. Surfaces
+// drawn with `shadowed` false are taken as lit: the pitch gets its shadows laid on afterwards,
+// only round the casters, which costs far less than a lookup for every pixel of grass.
+vec3 shade(vec3 albedo, vec3 n, vec3 world, float shine, bool shadowed) {
     vec3 v = uEye - world;
     float dist = length(v);
     v /= max(dist, 1e-4);
     n = normalize(n);
     if (dot(n, v) < 0.0) n = -n;  // thin surfaces are lit from whichever side is seen
     float ndl = dot(n, uLight);
-    float vis = ndl > 0.0 ? sunVisibility(world, n, ndl) : 0.0;
+    float vis = ndl <= 0.0 ? 0.0 : shadowed ? sunVisibility(world, n, ndl) : 1.0;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
     vec3 h = normalize(uLight + v);
     float spec = pow(max(dot(n, h), 0.0), 28.0) * shine * vis;
@@ -82,35 +89,24 @@ void main() {
 )";
 
 const char* const kStaticFS = R"(
+precision highp sampler2D;
 in vec3 vNormal;
 in vec3 vColor;
 in vec3 vWorld;
 flat in int vSurface;
 out vec4 fragColor;
 
-float hash12(vec2 p) {
-    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
-    p3 += dot(p3, p3.yzx + 33.33);
-    return fract((p3.x + p3.y) * p3.z);
-}
-float valueNoise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash12(i), hash12(i + vec2(1.0, 0.0)), u.x),
-               mix(hash12(i + vec2(0.0, 1.0)), hash12(i + vec2(1.0, 1.0)), u.x), u.y);
-}
+uniform sampler2D uNoise;  // a tile of grass detail, mipmapped, so fine detail fades with distance
 
 void main() {
     vec3 albedo = vColor;
     if (vSurface == 1) {
         // Grass: blades up close (fading out before they shimmer), tufts, and broad patches of
         // wear, on top of the mown stripes in the vertex colour.
+        // Grass: blades and tufts from the detail tile, broad patches of wear from a few waves.
         vec2 p = vWorld.xz;
-        vec2 blade = p * vec2(60.0, 18.0);
-        float fade = clamp(1.5 - 1.0 * length(fwidth(blade)), 0.0, 1.0);
-        float d = (valueNoise(blade) - 0.5) * 0.24 * fade;
-        d += (valueNoise(p * 9.0) - 0.5) * 0.14;
-        d += (valueNoise(p * 1.1) - 0.5) * 0.12;
+        float d = (texture(uNoise, p * 0.4).r - 0.5) * 0.34;
+        d += 0.05 * sin(p.x * 0.9 + 2.0 * sin(p.y * 0.37)) * sin(p.y * 0.6 + 1.7 * sin(p.x * 0.29));
         albedo *= 1.0 + d;
     } else if (vSurface == 2) {
         // Net: square mesh of cords, never thinner than about a pixel so it holds at any zoom.
@@ -121,7 +117,7 @@ void main() {
         vec2 g = 0.5 - abs(fract(c) - 0.5);
         if (g.x > width.x && g.y > width.y) discard;
     }
-    fragColor = vec4(shade(albedo, vNormal, vWorld, vSurface == 2 ? 0.3 : 0.0), 1.0);
+    fragColor = vec4(shade(albedo, vNormal, vWorld, vSurface == 2 ? 0.3 : 0.0, false), 1.0);
 }
 )";
 
@@ -158,7 +154,7 @@ in vec3 vWorld;
 uniform float uShine;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(shade(vColor, vNormal, vWorld, uShine), 1.0);
+    fragColor = vec4(shade(vColor, vNormal, vWorld, uShine, true), 1.0);
 }
 )";
 
@@ -211,7 +207,7 @@ void main() {
     if (u < 0.0 || u > 1.0) discard;
     float a = texture(uDigits, vec2((digit + u) / 10.0, 1.0 - vUV.y)).r;
     if (a < 0.45) discard;
-    fragColor = vec4(shade(vInk, vNormal, vWorld, 0.2), 1.0);
+    fragColor = vec4(shade(vInk, vNormal, vWorld, 0.2, true), 1.0);
 }
 )";
 
@@ -234,6 +230,31 @@ void main() { gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aP
 const char* const kDepthFS = R"(
 precision mediump float;
 void main() {}
+)";
+
+const char* const kGroundShadowVS = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosR;    // centre on the ground and half width along x
+layout(location = 3) in vec4 iParams;  // y: half length along z over half width
+uniform mat4 uViewProj;
+out vec3 vWorld;
+void main() {
+    vec3 p = iPosR.xyz + vec3(aCorner.x * iPosR.w, 0.0, aCorner.y * iPosR.w * iParams.y);
+    vWorld = vec3(p.x, 0.0, p.z);
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+// Multiplies the lit grass under it by how much of the floodlight the shadow map says is lost.
+const char* const kGroundShadowFS = R"(
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+    float vis = sunVisibility(vWorld, vec3(0.0, 1.0, 0.0), uLight.y);
+    if (vis > 0.995) discard;
+    vec3 lit = uSkyAmbient + uSun * uLight.y;
+    fragColor = vec4(mix(uSkyAmbient / lit, vec3(1.0), vis), 1.0);
+}
 )";
 
 const char* const kDecalVS = R"(

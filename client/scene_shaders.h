@@ -16,6 +16,8 @@ extern const char* const kNumberFS;
 extern const char* const kDepthVS;    // shadow map: static casters
 extern const char* const kDepthInstancedVS;  // shadow map: instanced casters
 extern const char* const kDepthFS;
+extern const char* const kGroundShadowVS;  // the shadow map laid on the pitch round each caster
+extern const char* const kGroundShadowFS;
 extern const char* const kDecalVS;    // rings and soft blobs on the ground
 extern const char* const kDecalFS;
 extern const char* const kSkyVS;      // evening sky with haze and floodlight glow
