@@ -42,7 +42,8 @@ Pose nextPose(FigureMotion& m, std::string_view state, float nt, float seed, glm
         m.changedAt = t;
         m.from = m.shown;
     }
-    const float w = smooth((t - m.changedAt) / kCrossfadeSeconds);
+    // The throw-in starts with the ball already over the head: no fade into it.
+    const float w = state == "out" ? 1.0f : smooth((t - m.changedAt) / kCrossfadeSeconds);
     m.shown = w >= 1.0f ? target : blendPoses(m.from, target, w);
     m.seen = true;
     return m.shown;

@@ -96,15 +96,14 @@ const std::map<std::string, PoseFn, std::less<>>& poseTable() {
              }
              kick(q, (p - 0.35f) / 0.65f, -55.0f, 75.0f, 0.3f);
          }},
-        {"out", [](Pose& q, float nt, float) {  // throw-in: ball over the head, then thrown
+        {"out", [](Pose& q, float nt, float) {  // throw-in: both hands hold the ball over the head, then throw
              float p = clamp01(nt);
-             float up = span(p, 0.0f, 0.45f), th = span(p, 0.5f, 0.7f);
-             float swing = mix(mix(20.0f, 195.0f, up), 135.0f, th);
-             float bend = mix(mix(20.0f, 95.0f, up), 15.0f, th);
-             q.armL.swing = q.armR.swing = swing;
-             q.armL.bend = q.armR.bend = bend;
-             q.armL.spread = q.armR.spread = 14.0f;
-             q.lean = mix(mix(0.0f, -16.0f, up), 18.0f, th);
+             float th = span(p, kThrowHold, kThrowRelease), rec = span(p, kThrowRelease + 0.05f, 0.75f);
+             q.armL.swing = q.armR.swing = mix(mix(185.0f, 125.0f, th), 35.0f, rec);
+             q.armL.bend = q.armR.bend = mix(mix(100.0f, 10.0f, th), 15.0f, rec);
+             q.armL.spread = q.armR.spread = 12.0f;
+             q.lean = mix(mix(-14.0f, 16.0f, th), 4.0f, rec);
+             q.nod = mix(-10.0f, 0.0f, th);
              q.legR.swing = 14.0f;
              q.legL.swing = -12.0f;
              q.legL.bend = 12.0f;

@@ -55,6 +55,11 @@ struct FigureParts {
     size_t handL = 0, handR = 0;      // the throw-in holds the ball between them
 };
 
+// The throw-in ("out"): the ball is held over the head until kThrowHold of the clip and leaves
+// the hands by kThrowRelease.
+constexpr float kThrowHold = 0.12f;
+constexpr float kThrowRelease = 0.32f;
+
 // The pose of a state at the animator's normalized time (passes completed plus the fraction of
 // this one). `seed` varies idle motions between figures. Unknown states stand idle.
 Pose poseFor(std::string_view state, float normalizedTime, float seed = 0.0f);

@@ -343,17 +343,25 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
             out.figures += 1;
         }
     }
-    // A throw-in is taken with both hands from above the head: until the throw, the ball is held
-    // there, wherever the match keeps it.
+    // A throw-in is taken with both hands from above the head. The match lets the ball fly as
+    // the throw starts, so it is drawn in the hands first and carried from there onto its path.
     for (const Thrower& th : throwers) {
-        if (th.nt > 0.55f) continue;
+        if (th.nt >= kThrowRelease) continue;
+        const float carry = th.nt <= kThrowHold ? 0.0f : (th.nt - kThrowHold) / (kThrowRelease - kThrowHold);
+        // The ball nearest the thrower is the one he throws, wherever the match put it.
+        size_t nearest = out.balls.size();
+        float best = 1e9f;
         for (size_t i = 0; i < out.balls.size(); ++i) {
             glm::vec3 b = glm::vec3(out.balls[i].model[3]);
-            if (glm::length(glm::vec2(b.x - th.feet.x, b.z - th.feet.z)) > th.height * 1.2f) continue;
-            float d = glm::length(glm::vec3(out.balls[i].model[0]));
-            out.balls[i].model[3] = glm::vec4(th.hands + glm::vec3(0, d * 0.45f, 0), 1.0f);
-            if (i < ballDecals.size()) out.decals[ballDecals[i]].posRadius.w = 0.0f;
+            float dist = glm::length(glm::vec2(b.x - th.feet.x, b.z - th.feet.z));
+            if (b.y > -0.5f && dist < best) best = dist, nearest = i;
         }
+        if (nearest == out.balls.size()) continue;
+        Instance& ball = out.balls[nearest];
+        float d = glm::length(glm::vec3(ball.model[0]));
+        glm::vec3 held = th.hands + glm::vec3(0, d * 0.45f, 0);
+        ball.model[3] = glm::vec4(glm::mix(held, glm::vec3(ball.model[3]), carry * carry * (3.0f - 2.0f * carry)), 1.0f);
+        if (nearest < ballDecals.size()) out.decals[ballDecals[nearest]].posRadius.w = 0.0f;
     }
     for (const Instance& b : out.balls) {
         glm::vec3 p = glm::vec3(b.model[3]);
