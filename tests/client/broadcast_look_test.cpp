@@ -2,7 +2,8 @@
 // zoom, a corner, a throw-in, a goal celebration and its replay. A first run without drawing
 // finds when those happen in the seeded match; a second run with the same taps photographs
 // them. Every picture is checked for what it must show and copied, with an index page, to
-// build/gallery/ for people to look at.
+// build/gallery/ for people to look at. Each test process makes its own pictures (the tests
+// run side by side) and replaces the gallery's files whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "window_fixture.h"
 
@@ -33,6 +36,16 @@ struct Shot {
     std::string name, caption;
     double seconds;
 };
+
+// A file of this process in the build folder.
+std::string own(const std::string& name) { return window_test::outPath("look_" + std::to_string(getpid()) + "_" + name); }
+
+// Writes `path` whole: readers see the old file or the new one, never half of one.
+void replaceFile(const std::string& path, const std::string& bytes) {
+    std::string tmp = path + "." + std::to_string(getpid());
+    std::ofstream(tmp, std::ios::binary) << bytes;
+    std::rename(tmp.c_str(), path.c_str());
+}
 
 struct Moments {
     double corner = -1, throwIn = -1, goal = -1;
@@ -131,14 +144,15 @@ class BroadcastLook : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!window_test::Display::get().ready()) return;
-        std::string prefs = window_test::seasonedPrefs("look.prefs");
-        std::string taps = window_test::writeFile("look.pointer", kTaps);
-        std::string survey = window_test::outPath("look_survey.jsonl");
+        const std::string tag = "look_" + std::to_string(getpid());
+        std::string prefs = window_test::seasonedPrefs(tag + ".prefs");
+        std::string taps = window_test::writeFile(tag + ".pointer", kTaps);
+        std::string survey = own("survey.jsonl");
         std::ostringstream args;
         args << "--prefs '" << prefs << "' --autopilot --skip-intro --seed " << kSeed << " --length 0 --trace '" << survey
-             << "' --screenshot " << kSurveySeconds << " '" << window_test::outPath("look_survey.png") << "' --seconds "
+             << "' --screenshot " << kSurveySeconds << " '" << own("survey.png") << "' --seconds "
              << kSurveySeconds + 0.1;
-        surveyStatus_ = window_test::runGame(args.str(), taps, "look_survey.log");
+        surveyStatus_ = window_test::runGame(args.str(), taps, tag + "_survey.log");
         moments_ = findMoments(window_test::readTrace(survey));
         if (moments_.corner < 0 || moments_.throwIn < 0 || moments_.goal < 0) return;
 
@@ -152,47 +166,56 @@ protected:
         std::ostringstream shotArgs;
         double last = 0;
         for (auto& s : shots_) {
-            shotArgs << " --screenshot " << s.seconds << " '" << window_test::outPath("look_" + s.name + ".png") << "'";
+            shotArgs << " --screenshot " << s.seconds << " '" << own(s.name + ".png") << "'";
             last = std::max(last, s.seconds);
         }
         std::ostringstream run;
         run << "--prefs '" << prefs << "' --autopilot --skip-intro --seed " << kSeed << " --length 0" << shotArgs.str()
             << " --seconds " << last + 0.2;
-        shotStatus_ = window_test::runGame(run.str(), taps, "look_shots.log");
+        shotStatus_ = window_test::runGame(run.str(), taps, tag + "_shots.log");
         writeGallery();
+    }
+
+    static void TearDownTestSuite() {
+        // The pictures live on in the gallery; this process's copies and runs go.
+        for (auto& s : shots_) std::remove(own(s.name + ".png").c_str());
+        for (auto* f : {"survey.jsonl", "survey.png"}) std::remove(own(f).c_str());
     }
 
     static void writeGallery() {
         std::string dir = window_test::outPath("gallery");
         std::system(("mkdir -p '" + dir + "'").c_str());
-        std::ofstream html(dir + "/index.html");
+        std::ostringstream html;
         html << "<!doctype html><meta charset=utf-8><title>Match gallery</title>\n"
                 "<style>body{background:#111;color:#eee;font-family:sans-serif}figure{display:inline-block;margin:8px}"
                 "img{width:640px}</style>\n<h1>Seed "
              << kSeed << "</h1>\n";
         for (auto& s : shots_) {
-            std::ifstream in(window_test::outPath("look_" + s.name + ".png"), std::ios::binary);
-            std::ofstream(dir + "/" + s.name + ".png", std::ios::binary) << in.rdbuf();
+            std::ifstream in(own(s.name + ".png"), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            replaceFile(dir + "/" + s.name + ".png", bytes.str());
             char when[32];
             std::snprintf(when, sizeof when, "%.2f", s.seconds);
             html << "<figure><img src='" << s.name << ".png'><figcaption>" << s.caption << " (" << when
                  << " s)</figcaption></figure>\n";
         }
+        replaceFile(dir + "/index.html", html.str());
     }
 
     static client::Image shot(const std::string& name) {
         client::Image img;
-        EXPECT_TRUE(client::readPng(window_test::outPath("look_" + name + ".png"), img)) << name << " was not written";
+        EXPECT_TRUE(client::readPng(own(name + ".png"), img)) << name << " was not written";
         return img;
     }
 
     void SetUp() override {
         NEED_DISPLAY();
-        ASSERT_EQ(surveyStatus_, 0) << "the survey run failed, see look_survey.log";
+        ASSERT_EQ(surveyStatus_, 0) << "the survey run failed, see its log in the build folder";
         ASSERT_GE(moments_.corner, 0) << "no corner in the first " << kSurveySeconds << " s of seed " << kSeed;
         ASSERT_GE(moments_.throwIn, 0) << "no throw-in in the first " << kSurveySeconds << " s of seed " << kSeed;
         ASSERT_GE(moments_.goal, 0) << "no goal in the first " << kSurveySeconds << " s of seed " << kSeed;
-        ASSERT_EQ(shotStatus_, 0) << "the screenshot run failed, see look_shots.log";
+        ASSERT_EQ(shotStatus_, 0) << "the screenshot run failed, see its log in the build folder";
     }
 
     static int surveyStatus_, shotStatus_;
