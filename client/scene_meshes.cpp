@@ -95,8 +95,6 @@ float unit(uint32_t& s) { return float(nextRandom(s) & 0xffffff) / float(0x10000
 void buildPitch(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec2 size, glm::vec3 grass, glm::vec3 lines,
                 glm::vec2 apron) {
     const float hw = size.x * 0.5f, hl = size.y * 0.5f;
-    // Dark surround reaching under the stands.
-    flat(out, c.y - 0.02f, c.x - 80.0f, c.z - 80.0f, c.x + 80.0f, c.z + 80.0f, grass * 0.32f + glm::vec3(0.03f));
     // Mown stripes across the pitch, continuing over the apron.
     const float stripe = size.y / 12.0f;
     const float ax = hw + apron.x, az = hl + apron.y;
@@ -139,6 +137,9 @@ void buildPitch(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec2 size, glm
                 [&](float px, float pz) { return std::abs(px - c.x) <= hw && std::abs(pz - c.z) <= hl; });
         }
     }
+    // Dark surround reaching under the stands, drawn after the pitch so the depth test spares
+    // the pixels the grass already covers.
+    flat(out, c.y - 0.02f, c.x - 80.0f, c.z - 80.0f, c.x + 80.0f, c.z + 80.0f, grass * 0.32f + glm::vec3(0.03f));
 }
 
 void buildGoal(std::vector<StaticVertex>& out, std::vector<StaticVertex>& netOut, const glm::mat4& placement,

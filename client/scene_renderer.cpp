@@ -29,7 +29,7 @@ const glm::vec3 kSkyTop{0.015f, 0.03f, 0.09f};
 const glm::vec3 kSkyHorizon{0.1f, 0.14f, 0.27f};
 const glm::vec3 kHaze{0.36f, 0.37f, 0.42f};
 const glm::vec3 kFog{0.15f, 0.18f, 0.27f};
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1536;
 constexpr float kShadowBias = 0.0008f;
 // Texture units: 0 for the digits, then the shadow map and the grass noise.
 constexpr int kShadowUnit = 1;

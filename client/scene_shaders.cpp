@@ -51,10 +51,13 @@ vec3 shade(vec3 albedo, vec3 n, vec3 world, float shine, bool shadowed) {
     float ndl = dot(n, uLight);
     float vis = ndl <= 0.0 ? 0.0 : shadowed ? sunVisibility(world, n, ndl) : 1.0;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    vec3 h = normalize(uLight + v);
-    float spec = pow(max(dot(n, h), 0.0), 28.0) * shine * vis;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * shine;
-    vec3 c = albedo * (ambient + uSun * max(ndl, 0.0) * vis) + uSun * spec * 0.35 + uSkyAmbient * rim * 0.45;
+    vec3 c = albedo * (ambient + uSun * max(ndl, 0.0) * vis);
+    if (shine > 0.0) {
+        vec3 h = normalize(uLight + v);
+        float spec = pow(max(dot(n, h), 0.0), 28.0) * shine * vis;
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * shine;
+        c += uSun * spec * 0.35 + uSkyAmbient * rim * 0.45;
+    }
     float fog = clamp((dist - 32.0) / 90.0, 0.0, 0.5);
     return mix(c, uFog, fog);
 }
@@ -103,11 +106,8 @@ void main() {
     if (vSurface == 1) {
         // Grass: blades up close (fading out before they shimmer), tufts, and broad patches of
         // wear, on top of the mown stripes in the vertex colour.
-        // Grass: blades and tufts from the detail tile, broad patches of wear from a few waves.
-        vec2 p = vWorld.xz;
-        float d = (texture(uNoise, p * 0.4).r - 0.5) * 0.34;
-        d += 0.05 * sin(p.x * 0.9 + 2.0 * sin(p.y * 0.37)) * sin(p.y * 0.6 + 1.7 * sin(p.x * 0.29));
-        albedo *= 1.0 + d;
+        // Grass: blades and tufts from the detail tile.
+        albedo *= 0.83 + 0.34 * texture(uNoise, vWorld.xz * 0.4).r;
     } else if (vSurface == 2) {
         // Net: square mesh of cords, never thinner than about a pixel so it holds at any zoom.
         vec3 an = abs(vNormal);
