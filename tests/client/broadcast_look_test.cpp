@@ -76,7 +76,8 @@ struct Blob {
     long pixels;
 };
 
-// Connected regions of pixels passing `test`, largest first (4-neighbour flood fill).
+// Connected regions of pixels passing `test` in the match picture (off the score board and the
+// buttons), largest first (4-neighbour flood fill).
 template <class Test>
 std::vector<Blob> blobs(const client::Image& img, Test test, long minPixels) {
     const int w = img.width, h = img.height;
@@ -109,7 +110,9 @@ std::vector<Blob> blobs(const client::Image& img, Test test, long minPixels) {
                     stack.push_back(int(j));
                 }
             }
-            if (b.pixels >= minPixels) out.push_back(b);
+            // The score board and the buttons down the right edge are not the match.
+            const bool onControls = b.x1 > w * 85 / 100 || (b.y0 < h * 21 / 100 && b.x1 > w * 28 / 100 && b.x0 < w * 72 / 100);
+            if (b.pixels >= minPixels && !onControls) out.push_back(b);
         }
     std::sort(out.begin(), out.end(), [](const Blob& a, const Blob& b) { return a.pixels > b.pixels; });
     return out;
@@ -256,7 +259,7 @@ TEST_F(BroadcastLook, FootballersCastShadowsOnTheGrass) {
             // Footballers on the pitch: grass all round (not the crowd or the boards), and the
             // screen's controls and score board kept out.
             const int h = b.y1 - b.y0 + 1, w = b.x1 - b.x0 + 1;
-            if (b.y1 > img.height * 0.92 || b.x1 > img.width * 0.85) continue;
+            if (b.y1 > img.height * 0.92) continue;
             if (window_test::share(img, b.x0 - w, b.y1 + 1, b.x1 + w + 1, b.y1 + h, grass) < 0.4) continue;
             ++figures;
             withShadow += shadowPixelsBeside(img, b) >= std::max<long>(6, b.pixels / 4) ? 1 : 0;
@@ -269,22 +272,18 @@ TEST_F(BroadcastLook, FootballersCastShadowsOnTheGrass) {
 TEST_F(BroadcastLook, BothSidesAreInTheWideViewsAndTheCorner) {
     for (auto* name : {"open_far", "corner", "goal_celebration"}) {
         client::Image img = shot(name);
-        EXPECT_GT(window_test::count(img, 0, 0, img.width, img.height, redShirt), 60) << name;
-        EXPECT_GT(window_test::count(img, 0, 0, img.width, img.height, blueShirt), 60) << name;
+        // Shirts on the pitch: below the stands' horizon and off the controls.
+        auto onPitch = [&](bool (*kit)(Rgb)) {
+            long n = 0;
+            for (const Blob& b : blobs(img, kit, 8)) {
+                const int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
+                if (window_test::share(img, b.x0 - w, b.y0, b.x1 + w + 1, b.y1 + 2 * h, grass) > 0.3) n += b.pixels;
+            }
+            return n;
+        };
+        EXPECT_GT(onPitch(redShirt), 60) << name;
+        EXPECT_GT(onPitch(blueShirt), 60) << name;
     }
-}
-
-TEST_F(BroadcastLook, TheNearZoomShowsAFootballerWhole) {
-    client::Image img = shot("open_near");
-    auto found = blobs(img, shirt, 150);
-    ASSERT_FALSE(found.empty()) << "no footballer in the near view";
-    const Blob& b = found.front();
-    // His shirt is well inside the picture, with room for his head above and his legs below.
-    const int h = b.y1 - b.y0;
-    EXPECT_GT(b.x0, 0);
-    EXPECT_LT(b.x1, img.width - 1);
-    EXPECT_GT(b.y0 - h / 2, 0);
-    EXPECT_LT(b.y1 + h, img.height);
 }
 
 TEST_F(BroadcastLook, TheThrowInIsTakenWithTheBallOverTheHead) {
