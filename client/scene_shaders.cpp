@@ -175,8 +175,8 @@ out vec3 vWorld;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
-    // Seen from behind, the wearer's left is on the right of the picture.
-    vUV = vec2(0.5 - aPos.x, aPos.y + 0.5);
+    // The quad's +x runs left to right as the number is seen from behind.
+    vUV = vec2(aPos.x + 0.5, aPos.y + 0.5);
     vDigits = iDigits.xy;
     vInk = iInk;
     vNormal = -normalize(iM2.xyz);

@@ -286,6 +286,29 @@ TEST_F(BroadcastLook, BothSidesAreInTheWideViewsAndTheCorner) {
     }
 }
 
+TEST_F(BroadcastLook, RedShirtsSeenFromBehindCarryWhiteNumbers) {
+    // Red shirts take light ink: some red shirts in the picture hold white pixels.
+    int numbered = 0;
+    for (auto* name : {"open_far", "open_mid", "goal_celebration", "replay"}) {
+        client::Image img = shot(name);
+        auto px = [&](int x, int y) {
+            const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+            return Rgb{p[0], p[1], p[2]};
+        };
+        for (const Blob& b : blobs(img, redShirt, 60)) {
+            // Light pixels with red shirt on both sides: printed on the shirt, not behind it.
+            int ink = 0;
+            for (int y = b.y0; y <= b.y1; ++y)
+                for (int x = std::max(b.x0, 3); x <= std::min(b.x1, img.width - 4); ++x) {
+                    Rgb p = px(x, y);
+                    ink += p.r > 170 && p.g > 150 && p.b > 150 && redShirt(px(x - 3, y)) && redShirt(px(x + 3, y));
+                }
+            numbered += ink >= 3;
+        }
+    }
+    EXPECT_GE(numbered, 1);
+}
+
 TEST_F(BroadcastLook, TheThrowInIsTakenWithTheBallOverTheHead) {
     client::Image img = shot("throw_in");
     // The ball (white panels with dark patches) sits just above one footballer's shirt, between
