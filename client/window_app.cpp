@@ -36,7 +36,7 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 constexpr int kBenchWarmupFrames = 120;
 constexpr int kBenchFrames = 600;
 constexpr int kBenchGiveUpFrames = 20000;
-constexpr double kRecordingLeadSeconds = 0.5;  // frames drawn before a screenshot in a recording run
+constexpr double kRecordingLeadSeconds = 1.5;  // frames drawn before a screenshot in a recording run (the renderer eases poses from the frames it saw)
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -129,6 +129,7 @@ bool WindowApp::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // ground shadows are laid once per pixel
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options_.benchRender ? 0 : SDL_WINDOW_RESIZABLE);
     window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.windowWidth, options_.windowHeight, flags);
