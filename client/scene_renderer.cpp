@@ -536,13 +536,6 @@ void SceneRenderer::forgetWorld() {
     staticCount_ = 0;
 }
 
-bool SceneRenderer::cameraBasis(pf::Vec3* right, pf::Vec3* forward) const {
-    if (!haveCamera_) return false;
-    *right = camRight_;
-    *forward = camForward_;
-    return true;
-}
-
 bool SceneRenderer::project(pf::Vec3 point, glm::vec2* windowPx) const {
     if (!haveCamera_) return false;
     const glm::vec4 clip = viewProj_ * glm::vec4(point, 1.0f);
@@ -654,8 +647,6 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
         return;
     }
     const pf::Transform& ct = cam->gameObject->transform;
-    camRight_ = ct.right();
-    camForward_ = ct.forward();
     float aspect = float(std::max(width, 1)) / float(std::max(height, 1));
     glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 5.0f, 150.0f)), aspect, 0.05f, 250.0f);
     glm::mat4 viewProj = proj * viewMatrix(ct);

@@ -95,8 +95,6 @@ public:
     void draw(const pf::World& world, int width, int height, float cheer);
     // A different world is coming: drop what was remembered of the old one.
     void forgetWorld();
-    // The camera of the last frame, for steering relative to the view.
-    bool cameraBasis(pf::Vec3* right, pf::Vec3* forward) const;
     // The window pixel (y down) of a world point in the last frame; false when it is behind
     // the camera or no frame was drawn.
     bool project(pf::Vec3 point, glm::vec2* windowPx) const;
@@ -131,7 +129,6 @@ private:
     FrameLists lists_;
     std::vector<float> builtSignature_;
     bool haveCamera_ = false;
-    pf::Vec3 camRight_{0, 0, 1}, camForward_{-1, 0, 0};
     glm::mat4 viewProj_{1.0f};
     glm::vec2 viewport_{1.0f};
 };

@@ -71,6 +71,7 @@ private:
     bool controlsShowing() const;
     void feedInput();
     void noticeWorld();
+    void noteCamera();
     void render();
     bool takeScreenshot(const std::string& file);
     glm::vec2 toDrawable(glm::vec2 windowPx) const;
@@ -88,6 +89,9 @@ private:
     client::InputFeed feed_;
     client::Canvas canvas_;
     int drawW_ = 1280, drawH_ = 720;
+    // The active camera's axes after the last step, for steering relative to the view: taken
+    // from the world, so a run that draws few frames steers as one that draws them all.
+    pf::Vec3 camRight_{0, 0, 1}, camForward_{-1, 0, 0};
 
     // A pointer holding a UI control (or the match controls) since it went down.
     struct Held {
@@ -360,9 +364,15 @@ void WindowApp::feedInput() {
         if (SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000) codes.insert(kMatchButtons.run);
     }
     glm::vec2 stick = touch_.stickActive() ? touch_.stick() : keys != glm::vec2(0.0f) ? keys : padStick;
-    pf::Vec3 right{0, 0, 1}, forward{-1, 0, 0};  // the ball camera's view until a frame is drawn
-    if (scene_) scene_->cameraBasis(&right, &forward);
-    feed_.apply(runner_.input(), client::axesForCamera(stick, right, forward), codes);
+    feed_.apply(runner_.input(), client::axesForCamera(stick, camRight_, camForward_), codes);
+}
+
+void WindowApp::noteCamera() {
+    const pf::World* w = runner_.world();
+    const pf::Camera* cam = w ? client::activeCamera(*w) : nullptr;
+    if (!cam) return;  // the last camera's axes hold until a camera shows again
+    camRight_ = cam->gameObject->transform.right();
+    camForward_ = cam->gameObject->transform.forward();
 }
 
 void WindowApp::render() {
@@ -432,7 +442,7 @@ int WindowApp::run() {
 
     // Scripted and recorded runs step by a fixed frame time, so they come out the same on any machine.
     const bool fixedStep = options_.benchRender || !shots_.empty() || !options_.inputFile.empty() || !script_.empty();
-    const bool recording = !shots_.empty() && script_.empty() && !options_.benchRender;
+    const bool recording = !shots_.empty() && !options_.benchRender;
     const double fixedDt = 1.0 / std::max(1, options_.fps);
     auto last = std::chrono::steady_clock::now();
     std::vector<double> benchTimes;
@@ -456,13 +466,14 @@ int WindowApp::run() {
         runner_.frame(dt);
         runSeconds_ += dt;
         noticeWorld();
+        noteCamera();
         logSteering();
         audio_.sync(runner_.world());
 
         auto t0 = std::chrono::steady_clock::now();
-        // A recording run (screenshots, nothing steering from a script) draws only the frames
-        // just before a screenshot, so a screenshot at full time costs little more than a
-        // headless match.
+        // A recording run (screenshots, scripted or not) draws only the frames just before a
+        // screenshot, so a screenshot at full time costs little more than a headless match.
+        // Pointer taps need no drawn frame: the controls are laid out every step.
         const double gameNow = runner_.world() ? runner_.world()->time.time : 0.0;
         if (!recording || (!shots_.empty() && shots_.front().seconds - gameNow <= kRecordingLeadSeconds)) render();
         // Screenshots show the first frame drawn once game time has reached their second.

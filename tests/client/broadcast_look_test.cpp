@@ -1,20 +1,26 @@
 // The match as the window draws it, at the moments a player looks at most: open play at each
-// zoom, a corner, a throw-in, a goal celebration and its replay. A first run without drawing
-// finds when those happen in the seeded match; a second run with the same taps photographs
-// them. Every picture is checked for what it must show and copied, with an index page, to
-// build/gallery/ for people to look at. Each test process makes its own pictures (the tests
-// run side by side) and replaces the gallery's files whole.
+// zoom, a corner, a throw-in, a goal celebration and its replay. A headless survey of seeded
+// matches finds a match with each moment (corners are rare, so it looks through several
+// seeds); a window run of each chosen match with the same taps photographs them. Every
+// picture is checked for what it must show and copied, with an index page, to build/gallery/
+// for people to look at. Each test process makes its own pictures (the tests run side by side)
+// and replaces the gallery's files whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include <unistd.h>
 
+#include "client/canvas.h"
+#include "client/ui_scene.h"
+#include "platform/scene.h"
 #include "window_fixture.h"
 
 namespace {
@@ -24,16 +30,41 @@ using window_test::Rgb;
 #define NEED_DISPLAY()                                                                   \
     if (!window_test::Display::get().ready()) GTEST_SKIP() << "no display and no Xvfb"
 
-constexpr int kSeed = 6;
-constexpr double kSurveySeconds = 200.0;
-// Zoom taps at the start of both runs (the zoom buttons on the right edge of the canvas).
-const char* const kTaps = "2.0 down 1205 395\n2.1 up 1205 395\n"   // far
-                          "4.2 down 1205 295\n4.3 up 1205 295\n"   // mid
-                          "6.2 down 1205 195\n6.3 up 1205 195\n"   // near
-                          "8.2 down 1205 295\n8.3 up 1205 295\n";  // back to mid
+// The survey looks through these seeds, in order, until every moment has been seen.
+constexpr int kFirstSeed = 1, kLastSeed = 60;
+constexpr int kWidth = 1280, kHeight = 720;
+const char* const kMatchArgs = " --autopilot --skip-intro --length 0";
+constexpr double kReplayShot = 9.0, kReplayEnds = 12.0;  // seconds after the goal
+
+// Zoom levels as the zoom buttons number them.
+constexpr int kNear = 1, kMid = 2, kFar = 3;
+
+// The centre of a zoom button in canvas points, from the scene's own layout.
+glm::vec2 zoomButton(const pf::World& scene, int level) {
+    const std::string name = "Zoom" + std::to_string(level) + "Button";
+    const pf::GameObject* o = scene.find(name);
+    if (!o || !o->get<pf::UIRect>()) {
+        ADD_FAILURE() << "the scene has no " << name;
+        return {0, 0};
+    }
+    client::PlacedRect r = client::placeUiRect(*o, *o->get<pf::UIRect>(), client::fitCanvas(kWidth, kHeight));
+    return r.pos + r.size * 0.5f;
+}
+
+// Zoom taps at the start of every run: far, mid, near, then back to mid.
+std::string zoomTaps(const pf::World& scene) {
+    std::ostringstream taps;
+    const std::pair<double, int> steps[] = {{2.0, kFar}, {4.2, kMid}, {6.2, kNear}, {8.2, kMid}};
+    for (auto [at, level] : steps) {
+        glm::vec2 p = zoomButton(scene, level);
+        taps << at << " down " << p.x << " " << p.y << "\n" << at + 0.1 << " up " << p.x << " " << p.y << "\n";
+    }
+    return taps.str();
+}
 
 struct Shot {
     std::string name, caption;
+    int seed;
     double seconds;
 };
 
@@ -49,9 +80,10 @@ void replaceFile(const std::string& path, const std::string& bytes) {
 
 struct Moments {
     double corner = -1, throwIn = -1, goal = -1;
+    bool operator==(const Moments&) const = default;
 };
 
-// When the survey run's match took its first corner, its first throw-in and scored its first goal.
+// When a match took its first corner, its first throw-in and scored its first goal.
 Moments findMoments(const std::vector<nlohmann::json>& trace) {
     Moments m;
     double outAt = -1;
@@ -70,6 +102,13 @@ Moments findMoments(const std::vector<nlohmann::json>& trace) {
     }
     return m;
 }
+
+// The moments of the matches a survey chose, each with the seed of its match.
+struct Survey {
+    int cornerSeed = -1, throwInSeed = -1, goalSeed = -1;
+    Moments at;
+    bool complete() const { return cornerSeed > 0 && throwInSeed > 0 && goalSeed > 0; }
+};
 
 struct Blob {
     int x0, y0, x1, y1;
@@ -147,42 +186,86 @@ class BroadcastLook : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!window_test::Display::get().ready()) return;
-        const std::string tag = "look_" + std::to_string(getpid());
-        std::string prefs = window_test::seasonedPrefs(tag + ".prefs");
-        std::string taps = window_test::writeFile(tag + ".pointer", kTaps);
-        std::string survey = own("survey.jsonl");
-        std::ostringstream args;
-        args << "--prefs '" << prefs << "' --autopilot --skip-intro --seed " << kSeed << " --length 0 --trace '" << survey
-             << "' --screenshot " << kSurveySeconds << " '" << own("survey.png") << "' --seconds "
-             << kSurveySeconds + 0.1;
-        surveyStatus_ = window_test::runGame(args.str(), taps, tag + "_survey.log");
-        moments_ = findMoments(window_test::readTrace(survey));
-        if (moments_.corner < 0 || moments_.throwIn < 0 || moments_.goal < 0) return;
-
-        shots_ = {{"open_far", "Open play, far zoom", 4.0},
-                  {"open_mid", "Open play, mid zoom", 6.0},
-                  {"open_near", "Open play, near zoom", 8.0},
-                  {"corner", "A corner about to be taken", moments_.corner - 0.4},
-                  {"throw_in", "A throw-in: both hands, the ball over the head", moments_.throwIn + 0.06},
-                  {"goal_celebration", "Celebrating a goal", moments_.goal + 3.5},
-                  {"replay", "The goal's replay", moments_.goal + 9.0}};
-        std::ostringstream shotArgs;
-        double last = 0;
-        for (auto& s : shots_) {
-            shotArgs << " --screenshot " << s.seconds << " '" << own(s.name + ".png") << "'";
-            last = std::max(last, s.seconds);
+        std::string error;
+        auto scene = pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", &error, {});
+        if (!scene) {
+            setupError_ = error;
+            return;
         }
-        std::ostringstream run;
-        run << "--prefs '" << prefs << "' --autopilot --skip-intro --seed " << kSeed << " --length 0" << shotArgs.str()
-            << " --seconds " << last + 0.2;
-        shotStatus_ = window_test::runGame(run.str(), taps, tag + "_shots.log");
+        const std::string tag = "look_" + std::to_string(getpid());
+        const std::string taps = window_test::writeFile(tag + ".pointer", zoomTaps(*scene));
+
+        // The survey: whole headless matches, seed after seed, until each moment has a match.
+        for (int seed = kFirstSeed; seed <= kLastSeed && !survey_.complete(); ++seed) {
+            const std::string trace = own("survey" + std::to_string(seed) + ".jsonl");
+            std::ostringstream cmd;
+            cmd << "'" << FOOTBALL_BINARY_DIR << "/bin/football' --headless --prefs '"
+                << window_test::seasonedPrefs(tag + "_survey.prefs") << "'" << kMatchArgs << " --seed " << seed
+                << " --until full-time --trace '" << trace << "' > /dev/null 2>&1";
+            if (std::system(cmd.str().c_str()) != 0) {
+                setupError_ = "the headless survey of seed " + std::to_string(seed) + " failed";
+                return;
+            }
+            const auto lines = window_test::readTrace(trace);
+            std::remove(trace.c_str());
+            const Moments m = findMoments(lines);
+            // A goal needs time left in the match for its celebration and replay.
+            const bool replayed = !lines.empty() && m.goal >= 0 && m.goal + kReplayEnds < lines.back()["t"].get<double>();
+            if (m.corner >= 0 && survey_.cornerSeed < 0) survey_.cornerSeed = seed, survey_.at.corner = m.corner;
+            if (m.throwIn >= 0 && survey_.throwInSeed < 0) survey_.throwInSeed = seed, survey_.at.throwIn = m.throwIn;
+            if (replayed && survey_.goalSeed < 0) survey_.goalSeed = seed, survey_.at.goal = m.goal;
+        }
+        if (!survey_.complete()) return;
+
+        const Survey& v = survey_;
+        shots_ = {{"open_far", "Open play, far zoom", v.goalSeed, 4.0},
+                  {"open_mid", "Open play, mid zoom", v.goalSeed, 6.0},
+                  {"open_near", "Open play, near zoom", v.goalSeed, 8.0},
+                  {"corner", "A corner about to be taken", v.cornerSeed, v.at.corner - 0.4},
+                  {"throw_in", "A throw-in: both hands, the ball over the head", v.throwInSeed, v.at.throwIn + 0.06},
+                  {"goal_celebration", "Celebrating a goal", v.goalSeed, v.at.goal + 3.5},
+                  {"replay", "The goal's replay", v.goalSeed, v.at.goal + kReplayShot}};
+
+        // One window run of each chosen match, with the same taps; its trace must show the
+        // moments where the headless survey saw them, or the pictures are of another match.
+        std::set<int> seeds;
+        for (auto& s : shots_) seeds.insert(s.seed);
+        for (int seed : seeds) {
+            std::ostringstream run;
+            // The run goes on past its moments, so its trace shows them.
+            double last = 0;
+            if (seed == v.cornerSeed) last = v.at.corner;
+            if (seed == v.throwInSeed) last = std::max(last, v.at.throwIn);
+            if (seed == v.goalSeed) last = std::max(last, v.at.goal);
+            for (auto& s : shots_)
+                if (s.seed == seed) {
+                    run << " --screenshot " << s.seconds << " '" << own(s.name + ".png") << "'";
+                    last = std::max(last, s.seconds);
+                }
+            const std::string trace = own("window" + std::to_string(seed) + ".jsonl");
+            const std::string log = tag + "_window" + std::to_string(seed) + ".log";
+            std::ostringstream args;
+            args << "--prefs '" << window_test::seasonedPrefs(tag + "_window.prefs") << "'" << kMatchArgs << " --seed "
+                 << seed << " --trace '" << trace << "'" << run.str() << " --seconds " << last + 0.5;
+            if (window_test::runGame(args.str(), taps, log) != 0) {
+                setupError_ = "the window run of seed " + std::to_string(seed) + " failed, see " + log;
+                return;
+            }
+            const Moments seen = findMoments(window_test::readTrace(trace));
+            std::remove(trace.c_str());
+            auto agrees = [&](int chosen, double surveyed, double windowed) { return chosen != seed || surveyed == windowed; };
+            if (!agrees(v.cornerSeed, v.at.corner, seen.corner) || !agrees(v.throwInSeed, v.at.throwIn, seen.throwIn) ||
+                !agrees(v.goalSeed, v.at.goal, seen.goal)) {
+                setupError_ = "the window run of seed " + std::to_string(seed) + " played another match than the headless survey";
+                return;
+            }
+        }
         writeGallery();
     }
 
     static void TearDownTestSuite() {
-        // The pictures live on in the gallery; this process's copies and runs go.
+        // The pictures live on in the gallery; this process's copies go.
         for (auto& s : shots_) std::remove(own(s.name + ".png").c_str());
-        for (auto* f : {"survey.jsonl", "survey.png"}) std::remove(own(f).c_str());
     }
 
     static void writeGallery() {
@@ -191,17 +274,16 @@ protected:
         std::ostringstream html;
         html << "<!doctype html><meta charset=utf-8><title>Match gallery</title>\n"
                 "<style>body{background:#111;color:#eee;font-family:sans-serif}figure{display:inline-block;margin:8px}"
-                "img{width:640px}</style>\n<h1>Seed "
-             << kSeed << "</h1>\n";
+                "img{width:640px}</style>\n<h1>Seeded matches</h1>\n";
         for (auto& s : shots_) {
             std::ifstream in(own(s.name + ".png"), std::ios::binary);
             std::ostringstream bytes;
             bytes << in.rdbuf();
             replaceFile(dir + "/" + s.name + ".png", bytes.str());
-            char when[32];
-            std::snprintf(when, sizeof when, "%.2f", s.seconds);
+            char when[64];
+            std::snprintf(when, sizeof when, "seed %d, %.2f s", s.seed, s.seconds);
             html << "<figure><img src='" << s.name << ".png'><figcaption>" << s.caption << " (" << when
-                 << " s)</figcaption></figure>\n";
+                 << ")</figcaption></figure>\n";
         }
         replaceFile(dir + "/index.html", html.str());
     }
@@ -214,20 +296,18 @@ protected:
 
     void SetUp() override {
         NEED_DISPLAY();
-        ASSERT_EQ(surveyStatus_, 0) << "the survey run failed, see its log in the build folder";
-        ASSERT_GE(moments_.corner, 0) << "no corner in the first " << kSurveySeconds << " s of seed " << kSeed;
-        ASSERT_GE(moments_.throwIn, 0) << "no throw-in in the first " << kSurveySeconds << " s of seed " << kSeed;
-        ASSERT_GE(moments_.goal, 0) << "no goal in the first " << kSurveySeconds << " s of seed " << kSeed;
-        ASSERT_EQ(shotStatus_, 0) << "the screenshot run failed, see its log in the build folder";
+        ASSERT_TRUE(setupError_.empty()) << setupError_;
+        ASSERT_GT(survey_.cornerSeed, 0) << "no corner in seeds " << kFirstSeed << "-" << kLastSeed;
+        ASSERT_GT(survey_.throwInSeed, 0) << "no throw-in in seeds " << kFirstSeed << "-" << kLastSeed;
+        ASSERT_GT(survey_.goalSeed, 0) << "no goal in seeds " << kFirstSeed << "-" << kLastSeed;
     }
 
-    static int surveyStatus_, shotStatus_;
-    static Moments moments_;
+    static std::string setupError_;
+    static Survey survey_;
     static std::vector<Shot> shots_;
 };
-int BroadcastLook::surveyStatus_ = -1;
-int BroadcastLook::shotStatus_ = -1;
-Moments BroadcastLook::moments_;
+std::string BroadcastLook::setupError_;
+Survey BroadcastLook::survey_;
 std::vector<Shot> BroadcastLook::shots_;
 
 TEST_F(BroadcastLook, EveryPictureShowsThePitchUnderTheFloodlights) {
