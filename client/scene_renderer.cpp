@@ -628,9 +628,12 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::draw(const pf::World& world, int width, int height, float cheer) {
+Decal softMarker(glm::vec3 feet) { return {{feet.x, 0.013f, feet.z, 0.27f}, {0.92f, 0.95f, 0.9f, 0.38f}, {1, 1, 0, 0}}; }
+
+void SceneRenderer::draw(const pf::World& world, int width, int height, float cheer, const std::optional<pf::Vec3>& sent) {
     const float t = float(world.time.unscaledTime);
     gatherer_.gather(world, float(world.time.time), lists_);
+    if (sent) lists_.decals.push_back(softMarker(*sent));
     if (lists_.staticSignature != builtSignature_ || (staticCount_ == 0 && !lists_.staticSignature.empty())) {
         rebuildStatic(world);
         builtSignature_ = lists_.staticSignature;

@@ -5,6 +5,7 @@
 // call, the footballers' rounded parts in one, their heads and hands in one, their shirt numbers
 // in one, balls, markers, and the rings and contact shadows on the ground.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -80,6 +81,10 @@ void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi);
 // The floodlights' direction (towards them).
 glm::vec3 lightDirection();
 
+// The faint ring at the feet of the user footballer the game is sending towards the ball: pale,
+// thin and see-through, unlike the carrier's and the chaser's bright rings in their own colours.
+Decal softMarker(glm::vec3 feet);
+
 // The ground where the shadow of something spanning `points` falls, widened by `margin`.
 Decal shadowArea(const std::vector<glm::vec3>& points, float margin);
 
@@ -91,8 +96,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool init(std::string* error);
-    // Draws into the current framebuffer of `width` x `height` pixels. `cheer` (0..1) lifts the crowd.
-    void draw(const pf::World& world, int width, int height, float cheer);
+    // Draws into the current framebuffer of `width` x `height` pixels. `cheer` (0..1) lifts the
+    // crowd; `sent`, when given, is where the footballer about to take the user's control stands.
+    void draw(const pf::World& world, int width, int height, float cheer, const std::optional<pf::Vec3>& sent = {});
     // A different world is coming: drop what was remembered of the old one.
     void forgetWorld();
     // The window pixel (y down) of a world point in the last frame; false when it is behind

@@ -383,7 +383,9 @@ void WindowApp::render() {
     const MatchView view = runner_.view();
     if (!view.world) return;
     const pf::World* w = view.world;
-    scene_->draw(*w, drawW_, drawH_, view.excitement);
+    std::optional<pf::Vec3> sent;
+    if (view.sent) sent = view.sent->position;
+    scene_->draw(*w, drawW_, drawH_, view.excitement, sent);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
