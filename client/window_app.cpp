@@ -74,6 +74,7 @@ private:
     void noteCamera();
     void render();
     bool takeScreenshot(const std::string& file);
+    bool carrierBox(pf::Vec3 ball, glm::vec2* lo, glm::vec2* hi) const;
     glm::vec2 toDrawable(glm::vec2 windowPx) const;
 
     Options options_;
@@ -402,6 +403,33 @@ void WindowApp::render() {
     ui.end();
 }
 
+// The window pixels spanned by the footballer standing at the ball (the corners of his
+// standing box, with room for his arms), or false when nobody is at the ball or a corner lies
+// behind the camera.
+bool WindowApp::carrierBox(pf::Vec3 ball, glm::vec2* lo, glm::vec2* hi) const {
+    constexpr float kAtBall = 0.6f;
+    const pf::GameObject* at = nullptr;
+    float best = kAtBall;
+    for (auto& o : runner_.world()->objects) {
+        auto* mr = o->get<pf::MeshRenderer>();
+        if (!o->activeInHierarchy() || !mr || mr->mesh != "figure") continue;
+        pf::Vec3 d = o->transform.position() - ball;
+        if (float dist = std::hypot(d.x, d.z); dist < best) best = dist, at = o.get();
+    }
+    if (!at) return false;
+    const pf::Vec3 feet = at->transform.position(), size = at->get<pf::MeshRenderer>()->size;
+    *lo = glm::vec2(1e9f);
+    *hi = glm::vec2(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        const pf::Vec3 corner = feet + pf::Vec3((i & 1 ? 1 : -1) * size.x, (i & 2 ? size.y : 0.0f), (i & 4 ? 1 : -1) * size.z);
+        glm::vec2 px;
+        if (!scene_->project(corner, &px)) return false;
+        *lo = glm::min(*lo, px);
+        *hi = glm::max(*hi, px);
+    }
+    return true;
+}
+
 bool WindowApp::takeScreenshot(const std::string& file) {
     std::vector<uint8_t> pixels(size_t(drawW_) * size_t(drawH_) * 3);
     gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -422,6 +450,10 @@ bool WindowApp::takeScreenshot(const std::string& file) {
         std::printf("screenshot %s ball %d %d\n", file.c_str(), int(ball.x), int(ball.y));
     else
         std::printf("screenshot %s\n", file.c_str());
+    // And the picture box of the footballer at the ball, for checks that he is seen whole.
+    glm::vec2 lo, hi;
+    if (view.ball && carrierBox(*view.ball, &lo, &hi))
+        std::printf("screenshot %s carrier %d %d %d %d\n", file.c_str(), int(lo.x), int(lo.y), int(hi.x), int(hi.y));
     std::fflush(stdout);
     return true;
 }

@@ -36,6 +36,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 const char* const kMatchArgs = " --autopilot --skip-intro --length 0";
 constexpr double kReplayShot = 9.0, kReplayEnds = 12.0;  // seconds after the goal
 
+
 // Zoom levels as the zoom buttons number them.
 constexpr int kNear = 1, kMid = 2, kFar = 3;
 
@@ -51,10 +52,25 @@ glm::vec2 zoomButton(const pf::World& scene, int level) {
     return r.pos + r.size * 0.5f;
 }
 
-// Zoom taps at the start of every run: far, mid, near, then back to mid.
-std::string zoomTaps(const pf::World& scene) {
+// The zoom level the match starts at: the one whose place the selection mark starts on.
+int startingLevel(const pf::World& scene) {
+    const pf::GameObject* mark = scene.find("ZoomMark");
+    for (int level : {kNear, kMid, kFar})
+        if (const pf::GameObject* place = scene.find("ZoomPlace" + std::to_string(level)); place && mark &&
+            place->transform.localPosition == mark->transform.localPosition)
+            return level;
+    ADD_FAILURE() << "the zoom mark starts on none of the zoom places";
+    return kMid;
+}
+
+// Zoom taps: far, mid and back to the starting level at the start of every run, then near
+// for the two seconds before `nearAt` and back again.
+constexpr double kNearLead = 2.0, kWideFrom = 6.3;
+std::string zoomTaps(const pf::World& scene, double nearAt) {
     std::ostringstream taps;
-    const std::pair<double, int> steps[] = {{2.0, kFar}, {4.2, kMid}, {6.2, kNear}, {8.2, kMid}};
+    const int start = startingLevel(scene);
+    const std::pair<double, int> steps[] = {{2.0, kFar}, {4.2, kMid}, {6.2, start}, {nearAt - kNearLead, kNear},
+                                            {nearAt + 0.3, start}};
     for (auto [at, level] : steps) {
         glm::vec2 p = zoomButton(scene, level);
         taps << at << " down " << p.x << " " << p.y << "\n" << at + 0.1 << " up " << p.x << " " << p.y << "\n";
@@ -89,7 +105,7 @@ Moments findMoments(const std::vector<nlohmann::json>& trace) {
     double outAt = -1;
     for (auto& j : trace) {
         double t = j["t"].get<double>();
-        if (t < 12.0) continue;  // leave the zoom taps alone
+        if (t < kWideFrom + 2.0) continue;  // leave the first zoom taps alone
         if (j["type"] == "trigger" && j["tag"] == "OutBox" && outAt < 0 && m.throwIn < 0) outAt = t;
         if (j["type"] == "trigger" && j["tag"] == "gollColider" && m.goal < 0) m.goal = t;
         if (j["type"] != "kick") continue;
@@ -103,10 +119,39 @@ Moments findMoments(const std::vector<nlohmann::json>& trace) {
     return m;
 }
 
+// A time to photograph the near zoom: a footballer has carried the ball for a while (the
+// camera has caught up) and goes on carrying it, with the near taps clear of the other
+// pictures' moments. Negative when the match has none.
+double settledCarry(const std::vector<nlohmann::json>& trace, const Moments& avoid) {
+    std::map<std::string, double> since;  // carriers now, from when
+    auto clear = [&](double t) {
+        for (double m : {avoid.corner, avoid.throwIn, avoid.goal})
+            if (m >= 0 && t + 1.0 > m - 1.0 && t - kNearLead - 0.5 < m + kReplayEnds) return false;
+        return t - kNearLead > kWideFrom + 0.5;
+    };
+    for (auto& j : trace) {
+        if (j["type"] != "roles") continue;
+        const double t = j["t"].get<double>();
+        const std::string who = j["object"];
+        const bool carries = j["isPlayer"].get<bool>() || j["isAiplayer"].get<bool>();
+        if (carries) {
+            since.emplace(who, t);
+            continue;
+        }
+        auto it = since.find(who);
+        if (it == since.end()) continue;
+        const double shot = it->second + 1.5;
+        since.erase(it);
+        if (shot + 0.3 < t && clear(shot)) return shot;
+    }
+    return -1;
+}
+
 // The moments of the matches a survey chose, each with the seed of its match.
 struct Survey {
     int cornerSeed = -1, throwInSeed = -1, goalSeed = -1;
     Moments at;
+    double nearAt = -1;  // in the goal's match
     bool complete() const { return cornerSeed > 0 && throwInSeed > 0 && goalSeed > 0; }
 };
 
@@ -193,9 +238,10 @@ protected:
             return;
         }
         const std::string tag = "look_" + std::to_string(getpid());
-        const std::string taps = window_test::writeFile(tag + ".pointer", zoomTaps(*scene));
 
-        // The survey: whole headless matches, seed after seed, until each moment has a match.
+        // The survey: whole headless matches, seed after seed, until each moment has a match (the
+        // goal's match with a settled carry for the near zoom too). The taps do not change the
+        // match, so the survey runs without them.
         for (int seed = kFirstSeed; seed <= kLastSeed && !survey_.complete(); ++seed) {
             const std::string trace = own("survey" + std::to_string(seed) + ".jsonl");
             std::ostringstream cmd;
@@ -213,14 +259,16 @@ protected:
             const bool replayed = !lines.empty() && m.goal >= 0 && m.goal + kReplayEnds < lines.back()["t"].get<double>();
             if (m.corner >= 0 && survey_.cornerSeed < 0) survey_.cornerSeed = seed, survey_.at.corner = m.corner;
             if (m.throwIn >= 0 && survey_.throwInSeed < 0) survey_.throwInSeed = seed, survey_.at.throwIn = m.throwIn;
-            if (replayed && survey_.goalSeed < 0) survey_.goalSeed = seed, survey_.at.goal = m.goal;
+            const double nearAt = replayed ? settledCarry(lines, m) : -1;
+            if (nearAt > 0 && survey_.goalSeed < 0) survey_.goalSeed = seed, survey_.at.goal = m.goal, survey_.nearAt = nearAt;
         }
         if (!survey_.complete()) return;
+        const std::string taps = window_test::writeFile(tag + ".pointer", zoomTaps(*scene, survey_.nearAt));
 
         const Survey& v = survey_;
         shots_ = {{"open_far", "Open play, far zoom", v.goalSeed, 4.0},
                   {"open_mid", "Open play, mid zoom", v.goalSeed, 6.0},
-                  {"open_near", "Open play, near zoom", v.goalSeed, 8.0},
+                  {"open_near", "Open play, near zoom", v.goalSeed, v.nearAt},
                   {"corner", "A corner about to be taken", v.cornerSeed, v.at.corner - 0.4},
                   {"throw_in", "A throw-in: both hands, the ball over the head", v.throwInSeed, v.at.throwIn + 0.06},
                   {"goal_celebration", "Celebrating a goal", v.goalSeed, v.at.goal + 3.5},
@@ -251,6 +299,7 @@ protected:
                 setupError_ = "the window run of seed " + std::to_string(seed) + " failed, see " + log;
                 return;
             }
+            readCarriers(window_test::outPath(log));
             const Moments seen = findMoments(window_test::readTrace(trace));
             std::remove(trace.c_str());
             auto agrees = [&](int chosen, double surveyed, double windowed) { return chosen != seed || surveyed == windowed; };
@@ -261,6 +310,21 @@ protected:
             }
         }
         writeGallery();
+    }
+
+    // "screenshot FILE carrier X0 Y0 X1 Y1" lines of a window run's log: where the footballer
+    // at the ball is in each picture.
+    static void readCarriers(const std::string& log) {
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string first, file, kind;
+            Box b{};
+            if (!(words >> first >> file >> kind >> b.x0 >> b.y0 >> b.x1 >> b.y1) || first != "screenshot" || kind != "carrier")
+                continue;
+            for (auto& s : shots_)
+                if (own(s.name + ".png") == file) carriers_[s.name] = b;
+        }
     }
 
     static void TearDownTestSuite() {
@@ -302,10 +366,15 @@ protected:
         ASSERT_GT(survey_.goalSeed, 0) << "no goal in seeds " << kFirstSeed << "-" << kLastSeed;
     }
 
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    static std::map<std::string, Box> carriers_;
     static std::string setupError_;
     static Survey survey_;
     static std::vector<Shot> shots_;
 };
+std::map<std::string, BroadcastLook::Box> BroadcastLook::carriers_;
 std::string BroadcastLook::setupError_;
 Survey BroadcastLook::survey_;
 std::vector<Shot> BroadcastLook::shots_;
@@ -402,6 +471,22 @@ TEST_F(BroadcastLook, TheThrowInIsTakenWithTheBallOverTheHead) {
         held |= white >= 8 && dark >= 2;
     }
     EXPECT_TRUE(held) << "no footballer holds the ball above his head";
+}
+
+TEST_F(BroadcastLook, TheNearZoomHoldsTheCarrierWholeAndCloseUp) {
+    client::Image img = shot("open_near");
+    ASSERT_TRUE(carriers_.count("open_near")) << "nobody at the ball in the near view";
+    const Box b = carriers_["open_near"];
+    EXPECT_GE(b.x0, 0);
+    EXPECT_GE(b.y0, 0);
+    EXPECT_LT(b.x1, img.width);
+    EXPECT_LT(b.y1, img.height);
+    // Close up: he stands much taller than the footballers of the wide view.
+    EXPECT_GT(b.y1 - b.y0, img.height / 5) << "the near view is not near";
+    if (carriers_.count("open_far")) {
+        const Box f = carriers_["open_far"];
+        EXPECT_GT(b.y1 - b.y0, 2 * (f.y1 - f.y0));
+    }
 }
 
 }  // namespace
