@@ -701,8 +701,11 @@ def build_ui():
     ui.append(anchored(obj("MenuBandTop", [rect(0, 0, 1280, 90, alpha=0.85, layer=5)]), "top"))
     ui.append(anchored(obj("MenuBandBottom", [rect(0, 630, 1280, 90, alpha=0.85, layer=5)]), "bottom"))
     # 20: kick-off flash
-    ui.append(anchored(panel("KickoffFlash", [text("KickoffFlashText", "PLAY ON!", *BANNER, size=40, layer=19)],
-                             False, rect(*BANNER, alpha=0.6, layer=18), self_hiding(1.5)), "top"))
+    # (its banner waits for play to resume, then shows for 1.5 s and takes the flash down)
+    ui.append(anchored(panel("KickoffFlash", [
+        obj("KickoffBanner", [rect(*BANNER, alpha=0.6, layer=18)],
+            children=[text("KickoffFlashText", "PLAY ON!", *BANNER, size=40, layer=19)], active=False)],
+        False, extra=[comp("PlayOnBanner", banner="KickoffBanner", showFor=1.5, _man=MAN)]), "top"))
     # The caption band, between the stick and the match buttons and clear of the ball in the
     # middle of the view; it carries the captions setting.
     ui.append(anchored(obj("CaptionBand", [rect(300, 548, 680, 64, layer=24),

@@ -55,7 +55,10 @@ Moments findMoments(const std::vector<nlohmann::json>& trace) {
             const int slot = j["slot"];
             const bool on = j["active"];
             if ((slot == 6 || slot == 7 || slot == 14) && !on) intro = false;
-            if ((slot == 0 || slot == 20) && on && t > 3.0 && m.banners.size() < 5) m.banners.push_back(t + 0.4);
+            // The whistle flash shows as its slot comes up; the "PLAY ON!" flash's banner waits
+            // for play to resume and shows through the last 1.5 s before its slot goes down.
+            if (slot == 0 && on && t > 3.0 && m.banners.size() < 5) m.banners.push_back(t + 0.4);
+            if (slot == 20 && !on && t > 3.0 && m.banners.size() < 5) m.banners.push_back(t - 1.0);
             if (slot == 5 && on && m.fullTime < 0) m.fullTime = t + 1.0;
         }
         if (j["type"] == "sound" && j["source"] == "commentary" && t > 5.0 && !intro && m.caption < 0 && playing(t) &&
