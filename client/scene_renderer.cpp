@@ -76,7 +76,7 @@ GLuint makeGrassTexture() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -204,6 +204,21 @@ void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t*
 }
 
 glm::vec3 lightDirection() { return kLightDir; }
+
+void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances) {
+    // The view's six planes (left, right, bottom, top, near, far), each pointing inwards.
+    const glm::mat4 t = glm::transpose(viewProj);
+    const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    std::erase_if(instances, [&](const Instance& in) {
+        // A unit shape centred on its origin lies inside the sphere through its corners.
+        const glm::vec3 centre(in.model[3]);
+        const float radius = 0.87f * std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
+                                               glm::length(glm::vec3(in.model[2]))});
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) return true;
+        return false;
+    });
+}
 
 Decal shadowArea(const std::vector<glm::vec3>& points, float margin) {
     glm::vec2 lo(1e9f), hi(-1e9f);
@@ -658,6 +673,11 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
     glm::vec3 eye = ct.position();
 
     drawShadowMap();
+    // Everything out of view is left out of the main pass (the shadow map above has had it all:
+    // a footballer just off screen still casts a shadow into it). Vertex work is what a
+    // software renderer pays most for in the rounded footballers.
+    for (auto* list : {&lists_.boxes, &lists_.rounded, &lists_.spheres, &lists_.numbers})
+        dropOutOfView(viewProj, *list);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_BLEND);

@@ -78,6 +78,10 @@ void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t*
 // shadow map covers; a default box when the world has no pitch.
 void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi);
 
+// Removes the instances lying wholly outside the view of `viewProj` (each a unit shape, cube
+// or sphere, centred on its model's origin).
+void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances);
+
 // The floodlights' direction (towards them).
 glm::vec3 lightDirection();
 

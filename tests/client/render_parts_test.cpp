@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "client/figure_motion.h"
 #include "client/number_atlas.h"
 #include "client/scene_renderer.h"
@@ -27,6 +29,28 @@ TEST(ShadowFrustum, HoldsThePitchBoxTouchingItsSides) {
         // Fitted, not merely inside: no texels wasted beyond the box.
         EXPECT_NEAR(most.x, 1.0f, 1e-3f);
         EXPECT_NEAR(most.y, 1.0f, 1e-3f);
+    }
+}
+
+TEST(ViewCulling, DropsOnlyWhatLiesWhollyOutsideTheView) {
+    // Looking down -z from the origin with a 60 degree field of view.
+    const glm::mat4 viewProj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.05f, 250.0f);
+    auto at = [](glm::vec3 p, float size) { return client::Instance{glm::scale(glm::translate(glm::mat4(1.0f), p), glm::vec3(size)), {}, {}}; };
+    struct Case {
+        glm::vec3 where;
+        float size;
+        bool kept;
+    } cases[] = {
+        {{0, 0, -5}, 0.3f, true},     // straight ahead
+        {{0, 0, 5}, 0.3f, false},     // behind
+        {{-20, 0, -5}, 0.3f, false},  // far off to the left
+        {{0, 3.2f, -5}, 0.6f, true},  // its centre just above the top edge, its lower half in view
+        {{0, 0, -300}, 1.0f, false},  // beyond the far plane
+    };
+    for (const Case& c : cases) {
+        std::vector<client::Instance> list{at(c.where, c.size)};
+        client::dropOutOfView(viewProj, list);
+        EXPECT_EQ(list.size(), c.kept ? 1u : 0u) << c.where.x << " " << c.where.y << " " << c.where.z;
     }
 }
 
