@@ -27,8 +27,9 @@ PARKING = (0.0, -5.0, 0.0)
 # chaser's feet within 0.1 of the ball's centre; a ball centre higher than 0.1 above the ground
 # could never be tackled).
 BALL_R = 0.06
-# The ball camera: its vertical field of view and its starting offset, the far zoom level's.
-BALL_CAM_FOV = 60
+# The ball camera: its vertical field of view, how far it looks down, and its starting offset,
+# the far zoom level's.
+BALL_CAM_FOV, BALL_CAM_PITCH = 55, 33
 BALL_CAM_START_LEVEL, BALL_CAM_START = 3, (4, 3, 0)
 BALL_SIZE = [2 * BALL_R] * 3
 FAKE_BALL_AT = (0, BALL_R, 0.35)
@@ -511,13 +512,14 @@ def build_balls_and_cameras():
                        pos=PARKING))
     # The view starts at the far zoom level's offset (Far: (4, 3, 0)): with this field of view it
     # shows about a third of the pitch's length at the ball, with the nearest team-mates, and
-    # from 3 up the footballers between the camera and the ball stay small enough to read. At
-    # the near level (1 across, 0.8 up) the same field of view holds the carrier whole.
+    # from 3 up the footballers between the camera and the ball stay small enough to read; the
+    # ball sits a little below the middle, the play ahead of it in view and little sky to draw.
+    # At the near level (1 across, 0.8 up) the same view holds the carrier whole.
     cam_pos = (BALL_CAM_START[0], BALL_R + BALL_CAM_START[1], BALL_CAM_START[2])
     objects.append(obj("BallCamera", [comp("Camera", depth=0, fieldOfView=BALL_CAM_FOV),
                                       comp("ballCam", smoothSpeed=0.125, offset=list(BALL_CAM_START), _man=MAN)],
-                       pos=cam_pos, rot=(30, -90, 0), tag="MainCamera",
-                       note="watches from the +x side, looking along -x and 30 degrees down"))
+                       pos=cam_pos, rot=(BALL_CAM_PITCH, -90, 0), tag="MainCamera",
+                       note=f"watches from the +x side, looking along -x and {BALL_CAM_PITCH} degrees down"))
     # Advertising boards along both touch lines that slide with the play (scenery: the Manager's
     # following groups are the two formations, which the goal sequence and the keepers send back
     # to their kick-off shape).
