@@ -14,6 +14,7 @@
 #include "players/player.h"
 #include "replay/replay.h"
 #include "ui/captions_setting.h"
+#include "ui/play_on_banner.h"
 #include "ui/presentation.h"
 
 void registerGameComponents() {
@@ -34,5 +35,6 @@ void registerGameComponents() {
     pf::registerComponent<MyketReview>();
     pf::registerComponent<animEvent>();
     pf::registerComponent<CaptionsSetting>();
+    pf::registerComponent<PlayOnBanner>();
     pf::registerSceneCheck(checkMatchScene);
 }

@@ -96,15 +96,14 @@ const std::map<std::string, PoseFn, std::less<>>& poseTable() {
              }
              kick(q, (p - 0.35f) / 0.65f, -55.0f, 75.0f, 0.3f);
          }},
-        {"out", [](Pose& q, float nt, float) {  // throw-in: ball over the head, then thrown
+        {"out", [](Pose& q, float nt, float) {  // throw-in: both hands hold the ball over the head, then throw
              float p = clamp01(nt);
-             float up = span(p, 0.0f, 0.45f), th = span(p, 0.5f, 0.7f);
-             float swing = mix(mix(20.0f, 195.0f, up), 135.0f, th);
-             float bend = mix(mix(20.0f, 95.0f, up), 15.0f, th);
-             q.armL.swing = q.armR.swing = swing;
-             q.armL.bend = q.armR.bend = bend;
-             q.armL.spread = q.armR.spread = 14.0f;
-             q.lean = mix(mix(0.0f, -16.0f, up), 18.0f, th);
+             float th = span(p, kThrowHold, kThrowRelease), rec = span(p, kThrowRelease + 0.05f, 0.75f);
+             q.armL.swing = q.armR.swing = mix(mix(185.0f, 125.0f, th), 35.0f, rec);
+             q.armL.bend = q.armR.bend = mix(mix(100.0f, 10.0f, th), 15.0f, rec);
+             q.armL.spread = q.armR.spread = 12.0f;
+             q.lean = mix(mix(-14.0f, 16.0f, th), 4.0f, rec);
+             q.nod = mix(-10.0f, 0.0f, th);
              q.legR.swing = 14.0f;
              q.legL.swing = -12.0f;
              q.legL.bend = 12.0f;
@@ -285,35 +284,44 @@ void appendLimb(const glm::mat4& base, const Limb& l, float sideSign, const Limb
     out.push_back({box(k * move(0, -s.lower, 0), s.endOffset, s.endSize), s.endColor});
 }
 
-// The figure's boxes in model space (feet not yet on the ground).
-void buildModel(const Pose& q, const Kit& kit, std::vector<BoxPart>& out) {
+// The figure's parts in model space (feet not yet on the ground).
+FigureParts buildModel(const Pose& q, const Kit& kit, std::vector<BoxPart>& out) {
+    const size_t first = out.size();
+    FigureParts at;
     const float hipHeight = 0.95f;
     glm::mat4 root = move(q.shift.x, hipHeight + q.shift.y, q.shift.z) * rotZ(-q.bodyRoll) * rotX(q.bodyPitch);
 
     // Hips and legs.
-    out.push_back({box(root, {0, 0.04f, 0}, {0.36f, 0.22f, 0.22f}), kit.shorts});
-    LimbShape leg{0.44f, 0.42f, {0.16f, 0.46f, 0.17f}, {0.12f, 0.43f, 0.13f}, {0.11f, 0.08f, 0.27f},
-                  {0, -0.03f, 0.06f}, kit.shorts, kit.socks, kit.boots, true};
+    out.push_back({box(root, {0, 0.03f, 0}, {0.38f, 0.26f, 0.25f}), kit.shorts});
+    LimbShape leg{0.44f, 0.42f, {0.17f, 0.5f, 0.18f}, {0.13f, 0.47f, 0.14f}, {0.12f, 0.09f, 0.27f},
+                  {0, -0.03f, 0.05f}, kit.shorts, kit.socks, kit.boots, true};
     appendLimb(root * move(0.1f, -0.04f, 0), q.legR, 1.0f, leg, out);
     appendLimb(root * move(-0.1f, -0.04f, 0), q.legL, -1.0f, leg, out);
     // Bare thighs below the shorts.
     for (float sideSign : {1.0f, -1.0f}) {
         const Limb& l = sideSign > 0 ? q.legR : q.legL;
         glm::mat4 j = root * move(0.1f * sideSign, -0.04f, 0) * rotZ(sideSign * l.spread) * rotX(-l.swing);
-        out.push_back({box(j, {0, -0.33f, 0}, {0.13f, 0.2f, 0.14f}), kit.skin});
+        out.push_back({box(j, {0, -0.34f, 0}, {0.14f, 0.22f, 0.15f}), kit.skin});
     }
 
-    // Upper body, arms and head.
+    // Upper body: a chest wider at the shoulders over a narrower waist, arms and head.
     glm::mat4 spine = root * move(0, 0.12f, 0) * rotX(q.lean) * rotY(q.twist) * rotZ(-q.side);
-    out.push_back({box(spine, {0, 0.27f, 0}, {0.42f, 0.54f, 0.24f}), kit.shirt});
-    LimbShape arm{0.29f, 0.27f, {0.12f, 0.3f, 0.12f}, {0.09f, 0.28f, 0.09f}, {0.1f, 0.1f, 0.1f},
+    out.push_back({box(spine, {0, 0.1f, 0}, {0.36f, 0.26f, 0.22f}), kit.shirt});
+    at.torso = out.size();
+    out.push_back({box(spine, {0, 0.33f, 0}, {0.46f, 0.4f, 0.25f}), kit.shirt});
+    LimbShape arm{0.29f, 0.27f, {0.13f, 0.32f, 0.13f}, {0.1f, 0.3f, 0.1f}, {0.11f, 0.11f, 0.11f},
                   {0, -0.03f, 0}, kit.shirt, kit.skin, kit.hands, false};
-    appendLimb(spine * move(0.27f, 0.49f, 0), q.armR, 1.0f, arm, out);
-    appendLimb(spine * move(-0.27f, 0.49f, 0), q.armL, -1.0f, arm, out);
+    appendLimb(spine * move(0.28f, 0.49f, 0), q.armR, 1.0f, arm, out);
+    at.handR = out.size() - 1;
+    appendLimb(spine * move(-0.28f, 0.49f, 0), q.armL, -1.0f, arm, out);
+    at.handL = out.size() - 1;
     glm::mat4 neck = spine * move(0, 0.55f, 0) * rotX(q.nod);
-    out.push_back({box(neck, {0, 0.04f, 0}, {0.1f, 0.08f, 0.1f}), kit.skin});
-    out.push_back({box(neck, {0, 0.17f, 0.01f}, {0.21f, 0.24f, 0.22f}), kit.skin});
-    out.push_back({box(neck, {0, 0.28f, -0.015f}, {0.225f, 0.07f, 0.24f}), kit.hair});
+    out.push_back({box(neck, {0, 0.03f, 0}, {0.11f, 0.1f, 0.11f}), kit.skin});
+    out.push_back({box(neck, {0, 0.17f, 0.01f}, {0.21f, 0.25f, 0.23f}), kit.skin, PartShape::Sphere});
+    out.push_back({box(neck, {0, 0.225f, -0.012f}, {0.225f, 0.18f, 0.235f}), kit.hair, PartShape::Sphere});
+    for (size_t i = first; i < out.size(); ++i)
+        if (i == at.handL || i == at.handR) out[i].shape = PartShape::Sphere;
+    return at;
 }
 
 float lowestPoint(const std::vector<BoxPart>& parts, size_t from) {
@@ -337,14 +345,35 @@ Pose poseFor(std::string_view state, float normalizedTime, float seed) {
     return q;
 }
 
-void appendFigure(const Pose& pose, const Kit& kit, const glm::mat4& placement, float height,
-                  std::vector<BoxPart>& out) {
+Pose blendPoses(const Pose& a, const Pose& b, float w) {
+    auto limb = [w](const Limb& x, const Limb& y) {
+        return Limb{mix(x.swing, y.swing, w), mix(x.spread, y.spread, w), mix(x.bend, y.bend, w)};
+    };
+    Pose q;
+    q.shift = a.shift + (b.shift - a.shift) * w;
+    q.lift = mix(a.lift, b.lift, w);
+    q.bodyPitch = mix(a.bodyPitch, b.bodyPitch, w);
+    q.bodyRoll = mix(a.bodyRoll, b.bodyRoll, w);
+    q.lean = mix(a.lean, b.lean, w);
+    q.twist = mix(a.twist, b.twist, w);
+    q.side = mix(a.side, b.side, w);
+    q.nod = mix(a.nod, b.nod, w);
+    q.armL = limb(a.armL, b.armL);
+    q.armR = limb(a.armR, b.armR);
+    q.legL = limb(a.legL, b.legL);
+    q.legR = limb(a.legR, b.legR);
+    return q;
+}
+
+FigureParts appendFigure(const Pose& pose, const Kit& kit, const glm::mat4& placement, float height,
+                         std::vector<BoxPart>& out) {
     size_t first = out.size();
-    buildModel(pose, kit, out);
+    FigureParts at = buildModel(pose, kit, out);
     // Ground the figure: its lowest point touches the pitch, then the pose's lift is added.
     float raise = -lowestPoint(out, first) + pose.lift;
     glm::mat4 toWorld = glm::scale(placement, glm::vec3(height / kModelHeight)) * move(0, raise, 0);
     for (size_t i = first; i < out.size(); ++i) out[i].model = toWorld * out[i].model;
+    return at;
 }
 
 const std::vector<std::string_view>& knownStates() {

@@ -63,7 +63,21 @@
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                     \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                           \
     X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                     \
-    X(PFNGLTEXPARAMETERIPROC, glTexParameteri)
+    X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                     \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                 \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                           \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                 \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                       \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                   \
+    X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                         \
+    X(PFNGLREADBUFFERPROC, glReadBuffer)                                           \
+    X(PFNGLCOLORMASKPROC, glColorMask)                                             \
+    X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                           \
+    X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                                   \
+    X(PFNGLSTENCILFUNCPROC, glStencilFunc)                                         \
+    X(PFNGLSTENCILOPPROC, glStencilOp)                                             \
+    X(PFNGLSTENCILMASKPROC, glStencilMask)                                         \
+    X(PFNGLCLEARSTENCILPROC, glClearStencil)
 
 namespace gl {
 #define FOOTBALL_GL_DECLARE(type, name) extern type name;

@@ -16,13 +16,14 @@ constexpr float kPi = 3.14159265f;
 constexpr float kLineWidth = 0.1f;
 
 void quad(std::vector<StaticVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n,
-          glm::vec3 color, float sway = 0.0f) {
-    for (glm::vec3 p : {a, b, c, a, c, d}) out.push_back({p, n, color, sway});
+          glm::vec3 color, float sway = 0.0f, Surface surface = Surface::Plain) {
+    for (glm::vec3 p : {a, b, c, a, c, d}) out.push_back({p, n, color, sway, float(surface)});
 }
 
 // A flat quad on the ground from (x0, z0) to (x1, z1).
-void flat(std::vector<StaticVertex>& out, float y, float x0, float z0, float x1, float z1, glm::vec3 color) {
-    quad(out, {x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0, 1, 0}, color);
+void flat(std::vector<StaticVertex>& out, float y, float x0, float z0, float x1, float z1, glm::vec3 color,
+          Surface surface = Surface::Plain) {
+    quad(out, {x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0, 1, 0}, color, 0.0f, surface);
 }
 
 // A box transformed by `m` (unit cube centred on the origin).
@@ -71,7 +72,7 @@ void disc(std::vector<StaticVertex>& out, float y, float cx, float cz, float r, 
         glm::vec3 c{cx, y, cz};
         for (glm::vec3 p : {c, glm::vec3(cx + r * std::cos(a0), y, cz + r * std::sin(a0)),
                             glm::vec3(cx + r * std::cos(a1), y, cz + r * std::sin(a1))})
-            out.push_back({p, {0, 1, 0}, color, 0.0f});
+            out.push_back({p, {0, 1, 0}, color});
     }
 }
 
@@ -94,8 +95,6 @@ float unit(uint32_t& s) { return float(nextRandom(s) & 0xffffff) / float(0x10000
 void buildPitch(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec2 size, glm::vec3 grass, glm::vec3 lines,
                 glm::vec2 apron) {
     const float hw = size.x * 0.5f, hl = size.y * 0.5f;
-    // Dark surround reaching under the stands.
-    flat(out, c.y - 0.02f, c.x - 80.0f, c.z - 80.0f, c.x + 80.0f, c.z + 80.0f, grass * 0.32f + glm::vec3(0.03f));
     // Mown stripes across the pitch, continuing over the apron.
     const float stripe = size.y / 12.0f;
     const float ax = hw + apron.x, az = hl + apron.y;
@@ -103,7 +102,7 @@ void buildPitch(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec2 size, glm
     for (int i = first; i < last; ++i) {
         float z0 = std::max(-az, i * stripe), z1 = std::min(az, (i + 1) * stripe);
         glm::vec3 col = (i & 1) ? grass * 0.86f : grass;
-        flat(out, c.y, c.x - ax, c.z + z0, c.x + ax, c.z + z1, col);
+        flat(out, c.y, c.x - ax, c.z + z0, c.x + ax, c.z + z1, col, Surface::Grass);
     }
     const float y = c.y + 0.004f;
     auto L = [&](float x0, float z0, float x1, float z1) { line(out, y, c.x + x0, c.z + z0, c.x + x1, c.z + z1, lines); };
@@ -138,9 +137,13 @@ void buildPitch(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec2 size, glm
                 [&](float px, float pz) { return std::abs(px - c.x) <= hw && std::abs(pz - c.z) <= hl; });
         }
     }
+    // Dark surround reaching under the stands, drawn after the pitch so the depth test spares
+    // the pixels the grass already covers.
+    flat(out, c.y - 0.02f, c.x - 80.0f, c.z - 80.0f, c.x + 80.0f, c.z + 80.0f, grass * 0.32f + glm::vec3(0.03f));
 }
 
-void buildGoal(std::vector<StaticVertex>& out, const glm::mat4& placement, glm::vec3 size, glm::vec3 frame) {
+void buildGoal(std::vector<StaticVertex>& out, std::vector<StaticVertex>& netOut, const glm::mat4& placement,
+               glm::vec3 size, glm::vec3 frame) {
     const float w = size.x * 0.5f, h = size.y, z0 = -size.z * 0.5f, z1 = size.z * 0.5f;
     const float t = 0.08f, thin = 0.035f;
     auto B = [&](glm::vec3 centre, glm::vec3 dims, glm::vec3 col) { box(out, placement * boxAt(centre, dims), col); };
@@ -156,25 +159,16 @@ void buildGoal(std::vector<StaticVertex>& out, const glm::mat4& placement, glm::
     }
     B({0, h, z1}, {2 * w, thin, thin}, back);
     B({0, thin * 0.5f, z1}, {2 * w, thin, thin}, back);
-    // The net: a grid of thin cords on the back, the roof and both sides.
-    const glm::vec3 net = frame * 0.88f;
-    const float cord = 0.012f, mesh = 0.1f;
-    auto cordBox = [&](glm::vec3 a, glm::vec3 b) {
-        glm::vec3 centre = 0.5f * (a + b), d = glm::abs(b - a);
-        B(centre, glm::max(d, glm::vec3(cord)), net);
+    // The net: panels on the back, the roof and both sides, which the shader cuts into cords.
+    const glm::vec3 net = glm::mix(frame, glm::vec3(1.0f), 0.3f) * 0.95f;
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(placement)));
+    auto panel = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+        auto P = [&](glm::vec3 p) { return glm::vec3(placement * glm::vec4(p, 1.0f)); };
+        quad(netOut, P(a), P(b), P(c), P(d), glm::normalize(nm * n), net, 0.0f, Surface::Net);
     };
-    for (float x = -w; x <= w + 1e-4f; x += mesh) {
-        cordBox({x, 0, z1}, {x, h, z1});
-        cordBox({x, h, z0}, {x, h, z1});
-    }
-    for (float y = 0; y <= h + 1e-4f; y += mesh) {
-        cordBox({-w, y, z1}, {w, y, z1});
-        for (float sx : {-1.0f, 1.0f}) cordBox({sx * w, y, z0}, {sx * w, y, z1});
-    }
-    for (float z = z0; z <= z1 + 1e-4f; z += mesh) {
-        cordBox({-w, h, z}, {w, h, z});
-        for (float sx : {-1.0f, 1.0f}) cordBox({sx * w, 0, z}, {sx * w, h, z});
-    }
+    panel({-w, 0, z1}, {w, 0, z1}, {w, h, z1}, {-w, h, z1}, {0, 0, -1});
+    panel({-w, h, z0}, {w, h, z0}, {w, h, z1}, {-w, h, z1}, {0, -1, 0});
+    for (float sx : {-1.0f, 1.0f}) panel({sx * w, 0, z0}, {sx * w, 0, z1}, {sx * w, h, z1}, {sx * w, h, z0}, {-sx, 0, 0});
 }
 
 void buildStand(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec3 size, glm::vec3 structure, glm::vec3 accent,
@@ -235,6 +229,52 @@ std::vector<ShapeVertex> unitCube() {
     for (auto& v : tmp) out.push_back({v.pos, v.normal, 0.0f});
     return out;
 }
+
+std::vector<ShapeVertex> unitQuad() {
+    std::vector<ShapeVertex> out;
+    for (glm::vec2 p : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, -0.5f),
+                        glm::vec2(0.5f, 0.5f), glm::vec2(-0.5f, 0.5f)})
+        out.push_back({{p.x, p.y, 0.0f}, {0, 0, -1}, 0.0f});
+    return out;
+}
+
+namespace {
+// A superellipsoid |x|^k + |y|^k + |z|^k = (1/2)^k on a grid of `n` x `n` cells per cube face:
+// k = 2 is a sphere, larger k a box with rounder edges the closer k is to 2.
+IndexedShape superellipsoid(float k, int n) {
+    IndexedShape s;
+    static const glm::vec3 faces[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& f : faces) {
+        glm::vec3 u = std::abs(f.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        glm::vec3 v = glm::cross(f, u);
+        const auto base = uint16_t(s.vertices.size());
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                // Spread the grid by a tangent so cells are even on the rounded surface.
+                float a = std::tan((float(i) / n * 2.0f - 1.0f) * kPi * 0.25f);
+                float b = std::tan((float(j) / n * 2.0f - 1.0f) * kPi * 0.25f);
+                glm::vec3 d = glm::normalize(f + u * a + v * b);
+                float r = std::pow(std::pow(std::abs(d.x), k) + std::pow(std::abs(d.y), k) + std::pow(std::abs(d.z), k),
+                                   -1.0f / k);
+                glm::vec3 p = d * r * 0.5f;
+                glm::vec3 g{std::copysign(std::pow(std::abs(p.x), k - 1.0f), p.x),
+                            std::copysign(std::pow(std::abs(p.y), k - 1.0f), p.y),
+                            std::copysign(std::pow(std::abs(p.z), k - 1.0f), p.z)};
+                s.vertices.push_back({p, glm::normalize(g), 0.0f});
+            }
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                auto at = [&](int x, int y) { return uint16_t(base + y * (n + 1) + x); };
+                for (uint16_t idx : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
+                    s.indices.push_back(idx);
+            }
+    }
+    return s;
+}
+}  // namespace
+
+IndexedShape unitRounded() { return superellipsoid(2.6f, 3); }
+IndexedShape unitSphere() { return superellipsoid(2.0f, 3); }
 
 std::vector<ShapeVertex> unitBall() {
     // Icosphere, two subdivisions; faces near the twelve original corners are the dark patches.

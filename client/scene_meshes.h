@@ -10,12 +10,17 @@
 
 namespace client {
 
-// Static scenery: position, normal, colour, and how much the vertex sways with the crowd.
+// What the static shader does with a surface besides lighting it.
+enum class Surface : int { Plain = 0, Grass = 1, Net = 2 };
+
+// Static scenery: position, normal, colour, how much the vertex sways with the crowd, and its
+// surface kind.
 struct StaticVertex {
     glm::vec3 pos;
     glm::vec3 normal;
     glm::vec3 color;
-    float sway;
+    float sway = 0.0f;
+    float surface = 0.0f;
 };
 
 // Instanced shapes: position, normal, and which of the instance's two colours to use.
@@ -31,8 +36,11 @@ void buildPitch(std::vector<StaticVertex>& out, glm::vec3 centre, glm::vec2 size
                 glm::vec3 lines, glm::vec2 apron);
 
 // A goal: `placement` puts its frame in the world, the mouth on local z = -depth/2 facing -z,
-// the net reaching back to +depth/2; `size` = (inner width, height, depth).
-void buildGoal(std::vector<StaticVertex>& out, const glm::mat4& placement, glm::vec3 size, glm::vec3 frame);
+// the net reaching back to +depth/2; `size` = (inner width, height, depth). The posts, bar and
+// back frame go to `frame` (they cast shadows), the net's panels to `net` (the shader cuts
+// them into cords).
+void buildGoal(std::vector<StaticVertex>& frame, std::vector<StaticVertex>& net, const glm::mat4& placement,
+               glm::vec3 size, glm::vec3 frameColor);
 
 // A stand filling the box of `size` around `centre`, its tiers rising away from the pitch's
 // centre along the box's shorter horizontal side, crowded with spectators.
@@ -44,5 +52,17 @@ void buildStand(std::vector<StaticVertex>& out, glm::vec3 centre, glm::vec3 size
 std::vector<ShapeVertex> unitCube();
 std::vector<ShapeVertex> unitBall();
 std::vector<ShapeVertex> unitCone();
+
+// Indexed shapes for the footballers: a rounded box filling the unit cube (flat-ish faces,
+// round edges) and a smooth sphere of diameter 1.
+struct IndexedShape {
+    std::vector<ShapeVertex> vertices;
+    std::vector<uint16_t> indices;
+};
+IndexedShape unitRounded();
+IndexedShape unitSphere();
+
+// A quad of side 1 in the z = 0 plane facing -z, for the shirt numbers.
+std::vector<ShapeVertex> unitQuad();
 
 }  // namespace client

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "client/gpu.h"
+#include "client/number_atlas.h"
+#include "client/scene_shaders.h"
 #include "platform/animator.h"
 
 namespace client {
@@ -15,137 +19,70 @@ namespace {
 
 using namespace gl;
 
-const glm::vec3 kLightDir = glm::normalize(glm::vec3(0.35f, 1.0f, 0.25f));  // towards the floodlights
-const glm::vec3 kSkyTop{0.02f, 0.04f, 0.12f};
-const glm::vec3 kSkyHorizon{0.13f, 0.18f, 0.32f};
+// The floodlights as one light: high over the far corner, so shadows fall short and towards
+// the near touchline's left.
+const glm::vec3 kLightDir = glm::normalize(glm::vec3(0.45f, 1.0f, 0.6f));
+const glm::vec3 kSun{0.74f, 0.72f, 0.66f};
+const glm::vec3 kSkyAmbient{0.5f, 0.55f, 0.66f};
+const glm::vec3 kGroundAmbient{0.3f, 0.36f, 0.26f};
+const glm::vec3 kSkyTop{0.015f, 0.03f, 0.09f};
+const glm::vec3 kSkyHorizon{0.1f, 0.14f, 0.27f};
+const glm::vec3 kHaze{0.36f, 0.37f, 0.42f};
+const glm::vec3 kFog{0.15f, 0.18f, 0.27f};
+constexpr int kShadowMapSize = 1536;
+constexpr float kShadowBias = 0.0008f;
+// Texture units: 0 for the digits, then the shadow map and the grass noise.
+constexpr int kShadowUnit = 1;
+constexpr int kNoiseUnit = 2;
+constexpr int kGrassTexels = 256;  // the tile covers 2.5 units of pitch
+constexpr const char* kNumberFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kLampPrefix = "Floodlight_Joint_";
 
-const char* kLighting = R"(
-uniform vec3 uLight;
-uniform vec3 uEye;
-uniform vec3 uFog;
-vec3 shade(vec3 color, vec3 n, vec3 world) {
-    n = normalize(n);
-    float h = dot(n, uLight) * 0.5 + 0.5;
-    float sky = n.y * 0.5 + 0.5;
-    vec3 lit = color * (0.22 + 0.10 * sky + 0.85 * h * h);
-    float fog = clamp((length(world - uEye) - 30.0) / 70.0, 0.0, 0.55);
-    return mix(lit, uFog, fog);
-}
-)";
-
-const char* kStaticVS = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColor;
-layout(location = 3) in float aSway;
-uniform mat4 uViewProj;
-uniform float uTime;
-uniform float uCheer;
-out vec3 vNormal;
-out vec3 vColor;
-out vec3 vWorld;
-void main() {
-    vec3 p = aPos;
-    if (aSway > 0.0) {
-        float phase = fract(aSway) * 6.2831853;
-        float rate = 4.0 + 4.0 * fract(aSway * 13.0);
-        p.y += (0.015 + 0.16 * uCheer) * max(0.0, sin(uTime * rate + phase * 5.0));
+// A tile of grass detail, mipmapped so the finest fades out with distance instead of
+// shimmering: thin blades running along the pitch over soft tufts, wrapping at its edges.
+GLuint makeGrassTexture() {
+    const int n = kGrassTexels;
+    uint32_t state = 2463534242u;
+    auto random = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return float(state >> 8) / float(1u << 24);
+    };
+    std::vector<float> sum(size_t(n) * n, 0.0f);
+    // Octaves of value noise on lattices of cw x ch texels (they divide the tile, so it wraps).
+    const struct { int cw, ch; float weight; } octaves[] = {{1, 6, 0.5f}, {2, 10, 0.25f}, {16, 16, 0.35f}, {4, 4, 0.2f}};
+    for (auto& o : octaves) {
+        const int gx = n / o.cw, gy = n / o.ch;
+        std::vector<float> lattice(size_t(gx) * gy);
+        for (auto& v : lattice) v = random();
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float fx = float(x) / o.cw, fy = float(y) / o.ch;
+                int x0 = int(fx), y0 = int(fy);
+                float tx = fx - x0, ty = fy - y0;
+                tx = tx * tx * (3 - 2 * tx);
+                ty = ty * ty * (3 - 2 * ty);
+                auto L = [&](int i, int j) { return lattice[size_t((j % gy) * gx + (i % gx))]; };
+                float v = (L(x0, y0) * (1 - tx) + L(x0 + 1, y0) * tx) * (1 - ty) + (L(x0, y0 + 1) * (1 - tx) + L(x0 + 1, y0 + 1) * tx) * ty;
+                sum[size_t(y) * n + x] += (v - 0.5f) * o.weight;
+            }
     }
-    vNormal = aNormal;
-    vColor = aColor;
-    vWorld = p;
-    gl_Position = uViewProj * vec4(p, 1.0);
+    std::vector<uint8_t> texels(sum.size());
+    for (size_t i = 0; i < sum.size(); ++i) texels[i] = uint8_t(std::clamp(128.0f + sum[i] * 255.0f, 0.0f, 255.0f));
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return tex;
 }
-)";
-
-const char* kShapeVS = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in float aSecond;
-layout(location = 3) in vec4 iM0;
-layout(location = 4) in vec4 iM1;
-layout(location = 5) in vec4 iM2;
-layout(location = 6) in vec4 iM3;
-layout(location = 7) in vec3 iColor;
-layout(location = 8) in vec3 iColor2;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vColor;
-out vec3 vWorld;
-void main() {
-    mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec4 w = m * vec4(aPos, 1.0);
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
-    vColor = mix(iColor, iColor2, aSecond);
-    vWorld = w.xyz;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kLitFSBody = R"(
-in vec3 vNormal;
-in vec3 vColor;
-in vec3 vWorld;
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(shade(vColor, vNormal, vWorld), 1.0);
-}
-)";
-
-const char* kDecalVS = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iPosR;
-layout(location = 2) in vec4 iColor;
-layout(location = 3) in vec4 iParams;
-uniform mat4 uViewProj;
-out vec2 vUV;
-out vec4 vColor;
-out float vRing;
-void main() {
-    vec3 p = iPosR.xyz + vec3(aCorner.x * iPosR.w, 0.0, aCorner.y * iPosR.w * iParams.y);
-    vUV = aCorner;
-    vColor = iColor;
-    vRing = iParams.x;
-    gl_Position = uViewProj * vec4(p, 1.0);
-}
-)";
-
-const char* kDecalFS = R"(
-precision mediump float;
-in vec2 vUV;
-in vec4 vColor;
-in float vRing;
-out vec4 fragColor;
-void main() {
-    float r = length(vUV);
-    float blob = 1.0 - smoothstep(0.25, 1.0, r);
-    float ring = smoothstep(0.62, 0.72, r) * (1.0 - smoothstep(0.88, 1.0, r));
-    float a = mix(blob, ring, vRing) * vColor.a;
-    if (a <= 0.003) discard;
-    fragColor = vec4(vColor.rgb, a);
-}
-)";
-
-const char* kSkyVS = R"(
-out float vY;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vY = p.y;
-    gl_Position = vec4(p, 0.999, 1.0);
-}
-)";
-
-const char* kSkyFS = R"(
-precision mediump float;
-in float vY;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-out vec4 fragColor;
-void main() {
-    float t = clamp(vY * 0.5 + 0.5, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizon, uTop, t * t), 1.0);
-}
-)";
 
 uint32_t nameHash(const std::string& s) {
     uint32_t h = 2166136261u;
@@ -238,21 +175,76 @@ glm::mat4 viewMatrix(const pf::Transform& camera) {
     return v;
 }
 
-void buildStatic(const pf::World& world, std::vector<StaticVertex>& out) {
-    for (auto& o : world.objects) {
-        if (!o->activeInHierarchy()) continue;
-        auto* mr = o->get<pf::MeshRenderer>();
-        if (!mr || !mr->enabled) continue;
-        const pf::Transform& t = o->transform;
-        if (mr->mesh == "pitch") {
-            glm::vec2 size = mr->size.x > 2.0f ? glm::vec2(mr->size.x, mr->size.z) : glm::vec2(19.0f, 30.0f);
-            buildPitch(out, t.position(), size, mr->color, mr->color2, {2.6f, 2.6f});
-        } else if (mr->mesh == "goal") {
-            glm::vec3 size = mr->size.x > 0.5f ? mr->size : glm::vec3(2.0f, 0.8f, 0.6f);
-            buildGoal(out, placement(t), size, mr->color);
-        } else if (mr->mesh == "stand" && !isThinStand(*mr)) {
-            buildStand(out, t.position(), mr->size, mr->color, mr->color2, nameHash(o->name));
+void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t* casters) {
+    auto each = [&](auto&& fn) {
+        for (auto& o : world.objects) {
+            if (!o->activeInHierarchy()) continue;
+            auto* mr = o->get<pf::MeshRenderer>();
+            if (mr && mr->enabled) fn(*o, *mr);
         }
+    };
+    // Goal frames first (they cast shadows), then their nets, then the pitch and the stands.
+    std::vector<StaticVertex> nets;
+    each([&](const pf::GameObject& o, const pf::MeshRenderer& mr) {
+        if (mr.mesh != "goal") return;
+        glm::vec3 size = mr.size.x > 0.5f ? mr.size : glm::vec3(2.0f, 0.8f, 0.6f);
+        buildGoal(out, nets, placement(o.transform), size, mr.color);
+    });
+    *casters = out.size();
+    out.insert(out.end(), nets.begin(), nets.end());
+    each([&](const pf::GameObject& o, const pf::MeshRenderer& mr) {
+        const pf::Transform& t = o.transform;
+        if (mr.mesh == "pitch") {
+            glm::vec2 size = mr.size.x > 2.0f ? glm::vec2(mr.size.x, mr.size.z) : glm::vec2(19.0f, 30.0f);
+            buildPitch(out, t.position(), size, mr.color, mr.color2, {2.6f, 2.6f});
+        } else if (mr.mesh == "stand" && !isThinStand(mr)) {
+            buildStand(out, t.position(), mr.size, mr.color, mr.color2, nameHash(o.name));
+        }
+    });
+}
+
+glm::vec3 lightDirection() { return kLightDir; }
+
+void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances) {
+    // The view's six planes (left, right, bottom, top, near, far), each pointing inwards.
+    const glm::mat4 t = glm::transpose(viewProj);
+    const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    std::erase_if(instances, [&](const Instance& in) {
+        // A unit shape centred on its origin lies inside the sphere through its corners.
+        const glm::vec3 centre(in.model[3]);
+        const float radius = 0.87f * std::max({glm::length(glm::vec3(in.model[0])), glm::length(glm::vec3(in.model[1])),
+                                               glm::length(glm::vec3(in.model[2]))});
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) return true;
+        return false;
+    });
+}
+
+Decal shadowArea(const std::vector<glm::vec3>& points, float margin) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (glm::vec3 p : points) {
+        glm::vec2 g = glm::vec2(p.x, p.z) - glm::vec2(kLightDir.x, kLightDir.z) * (std::max(p.y, 0.0f) / kLightDir.y);
+        for (glm::vec2 q : {g, glm::vec2(p.x, p.z)}) {
+            lo = glm::min(lo, q);
+            hi = glm::max(hi, q);
+        }
+    }
+    glm::vec2 c = 0.5f * (lo + hi), half = 0.5f * (hi - lo) + glm::vec2(margin);
+    return {{c.x, 0.01f, c.y, half.x}, {0, 0, 0, 1}, {0, half.y / std::max(half.x, 1e-4f), 0, 0}};
+}
+
+void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi) {
+    *lo = glm::vec3(-12.5f, 0.0f, -18.0f);
+    *hi = glm::vec3(12.5f, 3.0f, 18.0f);
+    for (auto& o : world.objects) {
+        auto* mr = o->activeInHierarchy() ? o->get<pf::MeshRenderer>() : nullptr;
+        if (!mr || !mr->enabled || mr->mesh != "pitch") continue;
+        glm::vec3 c = o->transform.position();
+        glm::vec2 half = mr->size.x > 2.0f ? glm::vec2(mr->size.x, mr->size.z) * 0.5f : glm::vec2(9.5f, 15.0f);
+        half += glm::vec2(3.0f);  // the apron, the goals' depth and the boards
+        *lo = glm::vec3(c.x - half.x, c.y, c.z - half.y);
+        *hi = glm::vec3(c.x + half.x, c.y + 3.0f, c.z + half.y);
+        return;
     }
 }
 
@@ -260,9 +252,18 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
     out.boxes.clear();
     out.balls.clear();
     out.cones.clear();
+    out.rounded.clear();
+    out.spheres.clear();
+    out.numbers.clear();
     out.decals.clear();
+    out.shadowAreas.clear();
+    out.lamps.clear();
     out.staticSignature.clear();
     out.figures = 0;
+    struct Thrower { glm::vec3 hands, feet; float height, nt; };
+    std::vector<Thrower> throwers;
+    std::vector<size_t> ballDecals;  // the decal index of each ball's shadow
+    std::vector<glm::vec3> areaPoints;
     for (auto& o : world.objects) {
         if (!o->activeInHierarchy()) continue;
         auto* mr = o->get<pf::MeshRenderer>();
@@ -278,6 +279,12 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
             out.staticSignature.insert(out.staticSignature.end(), std::begin(sig), std::end(sig));
         } else if (kind == "stand" || kind == "board") {
             appendBoard(placement(tr), mr->size, mr->color, mr->color2, out.boxes);
+        } else if (kind == "box" && o->name.rfind(kLampPrefix, 0) == 0) {
+            // A floodlight bank: a bright panel facing the pitch, and a glow in the sky.
+            out.lamps.push_back(pos);
+            glm::mat4 m = glm::translate(glm::mat4(1.0f), pos) *
+                          glm::inverse(glm::lookAt(glm::vec3(0.0f), glm::vec3(-pos.x, 0.0f, -pos.z), glm::vec3(0, 1, 0)));
+            out.boxes.push_back({glm::scale(m, glm::vec3(2.4f, 1.2f, 0.25f)), glm::vec3(2.5f), glm::vec3(2.5f)});
         } else if (kind == "box" && isPerimeterBoard(*mr)) {
             appendAdvertising(placement(tr), mr->size, mr->color, nameHash(o->name), out.boxes);
         } else if (kind == "box") {
@@ -299,10 +306,11 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
             glm::vec3 second = mr->color2 == glm::vec3(0.2f) ? glm::vec3(0.1f) : mr->color2;
             glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(r.q), glm::vec3(d));
             out.balls.push_back({m, mr->color, second});
+            // A faint contact shadow where the ball touches the grass; the floodlights' shadow
+            // does the rest.
             float lift = std::max(0.0f, pos.y - d * 0.5f);
-            if (pos.y > -0.5f)
-                out.decals.push_back({{pos.x, 0.012f, pos.z, d * 0.75f + lift * 0.15f},
-                                      {0, 0, 0, 0.5f / (1.0f + lift * 2.0f)}, {0, 1, 0, 0}});
+            ballDecals.push_back(out.decals.size());
+            out.decals.push_back({{pos.x, 0.012f, pos.z, lift < d && pos.y > -0.5f ? d * 0.6f : 0.0f}, {0, 0, 0, 0.35f}, {0, 1, 0, 0}});
         } else if (kind == "marker") {
             // An arrow bobbing over the footballer's head and a ring at his feet; a marker not
             // in use is parked below the pitch and shows nothing.
@@ -325,55 +333,120 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
             }
             uint32_t h = nameHash(o->name);
             float height = mr->size.y > 0.05f ? mr->size.y : 0.6f;
-            Pose pose = poseFor(state, nt, float(h % 1000) / 1000.0f);
+            Pose pose = nextPose(motions_[o.get()], state, nt, float(h % 1000) / 1000.0f, pos, t, height);
             parts_.clear();
-            appendFigure(pose, kitFor(*mr, o->name, keeper), placement(tr), height, parts_);
-            for (auto& p : parts_) out.boxes.push_back({p.model, p.color, p.color});
-            out.decals.push_back({{pos.x, 0.01f, pos.z, height * 0.38f}, {0, 0, 0, 0.45f}, {0, 1, 0, 0}});
+            const Kit kit = kitFor(*mr, o->name, keeper);
+            FigureParts at = appendFigure(pose, kit, placement(tr), height, parts_);
+            areaPoints.clear();
+            for (auto& p : parts_) {
+                (p.shape == PartShape::Sphere ? out.spheres : out.rounded).push_back({p.model, p.color, p.color});
+                areaPoints.push_back(glm::vec3(p.model[3]));
+            }
+            out.shadowAreas.push_back(shadowArea(areaPoints, height * 0.3f));
+            if (int number = shirtNumber(o->name, keeper); number > 0 && number < 100) {
+                // On the back of the chest, just proud of its rounded surface.
+                glm::mat4 m = glm::scale(glm::translate(parts_[at.torso].model, glm::vec3(0.0f, 0.04f, -0.515f)),
+                                         glm::vec3(0.62f, 0.62f, 1.0f));
+                float lum = glm::dot(kit.shirt, glm::vec3(0.3f, 0.59f, 0.11f));
+                glm::vec3 ink = lum > 0.5f ? glm::vec3(0.08f, 0.08f, 0.1f) : glm::vec3(0.97f, 0.97f, 0.95f);
+                out.numbers.push_back({m, {number >= 10 ? float(number / 10) : -1.0f, float(number % 10), 0.0f}, ink});
+            }
+            if (state == "out")
+                throwers.push_back({0.5f * (glm::vec3(parts_[at.handL].model[3]) + glm::vec3(parts_[at.handR].model[3])),
+                                    pos, height, nt});
+            out.decals.push_back({{pos.x, 0.01f, pos.z, height * 0.3f}, {0, 0, 0, 0.3f}, {0, 1, 0, 0}});
             out.figures += 1;
         }
+    }
+    // A throw-in is taken with both hands from above the head. The match lets the ball fly as
+    // the throw starts, so it is drawn in the hands first and carried from there onto its path.
+    for (const Thrower& th : throwers) {
+        if (th.nt >= kThrowRelease) continue;
+        const float carry = th.nt <= kThrowHold ? 0.0f : (th.nt - kThrowHold) / (kThrowRelease - kThrowHold);
+        // The ball nearest the thrower is the one he throws, wherever the match put it.
+        size_t nearest = out.balls.size();
+        float best = 1e9f;
+        for (size_t i = 0; i < out.balls.size(); ++i) {
+            glm::vec3 b = glm::vec3(out.balls[i].model[3]);
+            float dist = glm::length(glm::vec2(b.x - th.feet.x, b.z - th.feet.z));
+            if (b.y > -0.5f && dist < best) best = dist, nearest = i;
+        }
+        if (nearest == out.balls.size()) continue;
+        Instance& ball = out.balls[nearest];
+        float d = glm::length(glm::vec3(ball.model[0]));
+        glm::vec3 held = th.hands + glm::vec3(0, d * 0.45f, 0);
+        ball.model[3] = glm::vec4(glm::mix(held, glm::vec3(ball.model[3]), carry * carry * (3.0f - 2.0f * carry)), 1.0f);
+        if (nearest < ballDecals.size()) out.decals[ballDecals[nearest]].posRadius.w = 0.0f;
+    }
+    for (const Instance& b : out.balls) {
+        glm::vec3 p = glm::vec3(b.model[3]);
+        if (p.y > -0.5f) out.shadowAreas.push_back(shadowArea({p}, glm::length(glm::vec3(b.model[0])) * 0.8f));
     }
 }
 
 SceneRenderer::~SceneRenderer() {
     if (!staticProgram_) return;
-    for (GLuint p : {staticProgram_, shapeProgram_, decalProgram_, skyProgram_}) glDeleteProgram(p);
-    for (ShapeBuffer* s : {&cube_, &ball_, &cone_}) {
+    for (GLuint p : {staticProgram_, shapeProgram_, numberProgram_, decalProgram_, skyProgram_, depthProgram_,
+                     depthInstancedProgram_, groundShadowProgram_})
+        glDeleteProgram(p);
+    for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_}) {
         glDeleteVertexArrays(1, &s->vao);
-        GLuint bufs[2] = {s->vbo, s->instances};
-        glDeleteBuffers(2, bufs);
+        GLuint bufs[3] = {s->vbo, s->instances, s->ebo};
+        glDeleteBuffers(s->ebo ? 3 : 2, bufs);
     }
     GLuint vaos[3] = {staticVao_, decalVao_, skyVao_};
     glDeleteVertexArrays(3, vaos);
     GLuint bufs[3] = {staticVbo_, decalVbo_, decalInstances_};
     glDeleteBuffers(3, bufs);
+    if (digits_) glDeleteTextures(1, &digits_);
+    if (noise_) glDeleteTextures(1, &noise_);
 }
 
 bool SceneRenderer::init(std::string* error) {
-    std::string litFS = std::string(kLighting) + kLitFSBody;
-    staticProgram_ = buildProgram(kStaticVS, ("precision mediump float;\n" + litFS).c_str(), error);
-    shapeProgram_ = buildProgram(kShapeVS, ("precision mediump float;\n" + litFS).c_str(), error);
+    using namespace shaders;
+    const std::string lit = kLighting;
+    staticProgram_ = buildProgram(kStaticVS, (lit + kStaticFS).c_str(), error);
+    shapeProgram_ = buildProgram(kShapeVS, (lit + kShapeFS).c_str(), error);
+    numberProgram_ = buildProgram(kNumberVS, (lit + kNumberFS).c_str(), error);
+    depthProgram_ = buildProgram(kDepthVS, kDepthFS, error);
+    depthInstancedProgram_ = buildProgram(kDepthInstancedVS, kDepthFS, error);
+    groundShadowProgram_ = buildProgram(kGroundShadowVS, (lit + kGroundShadowFS).c_str(), error);
     decalProgram_ = buildProgram(kDecalVS, kDecalFS, error);
     skyProgram_ = buildProgram(kSkyVS, kSkyFS, error);
-    if (!staticProgram_ || !shapeProgram_ || !decalProgram_ || !skyProgram_) return false;
+    for (GLuint p : {staticProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_,
+                     groundShadowProgram_, decalProgram_, skyProgram_})
+        if (!p) return false;
+    if (!shadow_.init(kShadowMapSize)) {
+        if (error) *error = "the shadow map's framebuffer is incomplete";
+        return false;
+    }
+    std::string fontError;
+    digits_ = makeDigitAtlas(kNumberFont, &fontError);
+    noise_ = makeGrassTexture();
+    if (!digits_) std::fprintf(stderr, "football: shirt numbers are not drawn: %s\n", fontError.c_str());
 
     glGenVertexArrays(1, &staticVao_);
     glGenBuffers(1, &staticVbo_);
     glBindVertexArray(staticVao_);
     glBindBuffer(GL_ARRAY_BUFFER, staticVbo_);
     const GLsizei ss = sizeof(StaticVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ss, reinterpret_cast<void*>(offsetof(StaticVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, ss, reinterpret_cast<void*>(offsetof(StaticVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, ss, reinterpret_cast<void*>(offsetof(StaticVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, ss, reinterpret_cast<void*>(offsetof(StaticVertex, sway)));
+    auto attrib = [ss](GLuint at, int n, size_t offset) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, ss, reinterpret_cast<void*>(offset));
+    };
+    attrib(0, 3, offsetof(StaticVertex, pos));
+    attrib(1, 3, offsetof(StaticVertex, normal));
+    attrib(2, 3, offsetof(StaticVertex, color));
+    attrib(3, 1, offsetof(StaticVertex, sway));
+    attrib(4, 1, offsetof(StaticVertex, surface));
 
     makeShape(cube_, unitCube());
     makeShape(ball_, unitBall());
     makeShape(cone_, unitCone());
+    IndexedShape rounded = unitRounded(), sphere = unitSphere();
+    makeShape(rounded_, rounded.vertices, rounded.indices);
+    makeShape(sphere_, sphere.vertices, sphere.indices);
+    makeShape(quad_, unitQuad());
 
     glGenVertexArrays(1, &decalVao_);
     glGenBuffers(1, &decalVbo_);
@@ -395,7 +468,7 @@ bool SceneRenderer::init(std::string* error) {
     return true;
 }
 
-void SceneRenderer::makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& verts) {
+void SceneRenderer::makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& verts, const std::vector<uint16_t>& indices) {
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
     glGenBuffers(1, &s.instances);
@@ -423,37 +496,59 @@ void SceneRenderer::makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& ve
     glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offsetof(Instance, color2)));
     glVertexAttribDivisor(8, 1);
     s.vertexCount = int(verts.size());
+    if (!indices.empty()) {
+        glGenBuffers(1, &s.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+        s.indexCount = int(indices.size());
+    }
     glBindVertexArray(0);
 }
 
-void SceneRenderer::drawShape(ShapeBuffer& s, const std::vector<Instance>& list) {
+void SceneRenderer::upload(ShapeBuffer& s, const std::vector<Instance>& list) {
     if (list.empty()) return;
-    glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.instances);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, s.vertexCount, GLsizei(list.size()));
+}
+
+void SceneRenderer::drawInstances(ShapeBuffer& s, size_t count) {
+    if (count == 0) return;
+    glBindVertexArray(s.vao);
+    if (s.indexCount > 0) glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
+    else glDrawArraysInstanced(GL_TRIANGLES, 0, s.vertexCount, GLsizei(count));
     drawStats().drawCalls += 1;
 }
 
 void SceneRenderer::rebuildStatic(const pf::World& world) {
     std::vector<StaticVertex> verts;
-    buildStatic(world, verts);
+    size_t casters = 0;
+    buildStatic(world, verts, &casters);
     glBindBuffer(GL_ARRAY_BUFFER, staticVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(StaticVertex)), verts.data(), GL_STATIC_DRAW);
     staticCount_ = int(verts.size());
+    casterCount_ = int(casters);
+    glm::vec3 lo, hi;
+    pitchBounds(world, &lo, &hi);
+    lightViewProj_ = fitLightFrustum(kLightDir, lo, hi);
+    goalAreas_.clear();
+    for (auto& o : world.objects) {
+        auto* mr = o->activeInHierarchy() ? o->get<pf::MeshRenderer>() : nullptr;
+        if (!mr || !mr->enabled || mr->mesh != "goal") continue;
+        glm::vec3 size = mr->size.x > 0.5f ? mr->size : glm::vec3(2.0f, 0.8f, 0.6f);
+        std::vector<glm::vec3> corners;
+        for (int c = 0; c < 8; ++c) {
+            glm::vec3 local((c & 1) ? size.x * 0.5f + 0.1f : -size.x * 0.5f - 0.1f, (c & 2) ? size.y + 0.1f : 0.0f,
+                            (c & 4) ? size.z * 0.5f : -size.z * 0.5f);
+            corners.push_back(glm::vec3(placement(o->transform) * glm::vec4(local, 1.0f)));
+        }
+        goalAreas_.push_back(shadowArea(corners, 0.1f));
+    }
 }
 
 void SceneRenderer::forgetWorld() {
     gatherer_.forget();
     builtSignature_.clear();
     staticCount_ = 0;
-}
-
-bool SceneRenderer::cameraBasis(pf::Vec3* right, pf::Vec3* forward) const {
-    if (!haveCamera_) return false;
-    *right = camRight_;
-    *forward = camForward_;
-    return true;
 }
 
 bool SceneRenderer::project(pf::Vec3 point, glm::vec2* windowPx) const {
@@ -465,35 +560,111 @@ bool SceneRenderer::project(pf::Vec3 point, glm::vec2* windowPx) const {
     return true;
 }
 
-void SceneRenderer::draw(const pf::World& world, int width, int height, float cheer) {
+void SceneRenderer::setLighting(GLuint p, const glm::mat4& viewProj, glm::vec3 eye) const {
+    glUseProgram(p);
+    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform3f(glGetUniformLocation(p, "uLight"), kLightDir.x, kLightDir.y, kLightDir.z);
+    glUniform3f(glGetUniformLocation(p, "uSun"), kSun.r, kSun.g, kSun.b);
+    glUniform3f(glGetUniformLocation(p, "uSkyAmbient"), kSkyAmbient.r, kSkyAmbient.g, kSkyAmbient.b);
+    glUniform3f(glGetUniformLocation(p, "uGroundAmbient"), kGroundAmbient.r, kGroundAmbient.g, kGroundAmbient.b);
+    glUniform3f(glGetUniformLocation(p, "uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(glGetUniformLocation(p, "uFog"), kFog.r, kFog.g, kFog.b);
+    glUniform1i(glGetUniformLocation(p, "uShadow"), kShadowUnit);
+    const float texel = 1.0f / float(shadow_.size());
+    glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
+    glUniform1f(glGetUniformLocation(p, "uShadowBias"), kShadowBias);
+}
+
+void SceneRenderer::drawShadowMap() {
+    casters_ = lists_.rounded;
+    casters_.insert(casters_.end(), lists_.spheres.begin(), lists_.spheres.end());
+    shadow_.begin();
+    if (casterCount_ > 0) {
+        glUseProgram(depthProgram_);
+        glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+        glBindVertexArray(staticVao_);
+        glDrawArrays(GL_TRIANGLES, 0, casterCount_);
+        drawStats().drawCalls += 1;
+    }
+    glUseProgram(depthInstancedProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(depthInstancedProgram_, "uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProj_));
+    // Every part is drawn as its box: the difference does not show in a soft shadow.
+    upload(cube_, casters_);
+    drawInstances(cube_, casters_.size());
+    upload(ball_, lists_.balls);
+    drawInstances(ball_, lists_.balls.size());
+    shadow_.end();
+}
+
+void SceneRenderer::drawGroundShadows(const glm::mat4& viewProj, glm::vec3 eye) {
+    shadowAreas_ = goalAreas_;
+    shadowAreas_.insert(shadowAreas_.end(), lists_.shadowAreas.begin(), lists_.shadowAreas.end());
+    if (shadowAreas_.empty()) return;
+    setLighting(groundShadowProgram_, viewProj, eye);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    // Where areas overlap, the first one darkens the pixel and the others leave it.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glBindVertexArray(decalVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, decalInstances_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowAreas_.size() * sizeof(Decal)), shadowAreas_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(shadowAreas_.size()));
+    drawStats().drawCalls += 1;
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    glm::mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3f(glGetUniformLocation(skyProgram_, "uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), kSkyTop.r, kSkyTop.g, kSkyTop.b);
+    glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), kSkyHorizon.r, kSkyHorizon.g, kSkyHorizon.b);
+    glUniform3f(glGetUniformLocation(skyProgram_, "uHaze"), kHaze.r, kHaze.g, kHaze.b);
+    const int lamps = int(std::min<size_t>(lists_.lamps.size(), 4));
+    if (lamps > 0) glUniform3fv(glGetUniformLocation(skyProgram_, "uLamps"), lamps, glm::value_ptr(lists_.lamps[0]));
+    glUniform1i(glGetUniformLocation(skyProgram_, "uLampCount"), lamps);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    drawStats().drawCalls += 1;
+    glDepthMask(GL_TRUE);
+}
+
+Decal softMarker(glm::vec3 feet) { return {{feet.x, 0.013f, feet.z, 0.27f}, {0.92f, 0.95f, 0.9f, 0.38f}, {1, 1, 0, 0}}; }
+
+void SceneRenderer::draw(const pf::World& world, int width, int height, float cheer, const std::optional<pf::Vec3>& sent) {
     const float t = float(world.time.unscaledTime);
     gatherer_.gather(world, float(world.time.time), lists_);
+    if (sent) lists_.decals.push_back(softMarker(*sent));
     if (lists_.staticSignature != builtSignature_ || (staticCount_ == 0 && !lists_.staticSignature.empty())) {
         rebuildStatic(world);
         builtSignature_ = lists_.staticSignature;
     }
-
-    glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
-    glClearColor(kSkyHorizon.r, kSkyHorizon.g, kSkyHorizon.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // Sky.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(skyProgram_);
-    glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), kSkyTop.r, kSkyTop.g, kSkyTop.b);
-    glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), kSkyHorizon.r, kSkyHorizon.g, kSkyHorizon.b);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    drawStats().drawCalls += 1;
 
     const pf::Camera* cam = activeCamera(world);
     haveCamera_ = cam != nullptr;
-    if (!cam) return;
+    glViewport(0, 0, width, height);
+    glClearColor(kSkyHorizon.r, kSkyHorizon.g, kSkyHorizon.b, 1.0f);
+    glClearStencil(0);
+    if (!cam) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     const pf::Transform& ct = cam->gameObject->transform;
-    camRight_ = ct.right();
-    camForward_ = ct.forward();
     float aspect = float(std::max(width, 1)) / float(std::max(height, 1));
     glm::mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 5.0f, 150.0f)), aspect, 0.05f, 250.0f);
     glm::mat4 viewProj = proj * viewMatrix(ct);
@@ -501,28 +672,63 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
     viewport_ = {float(std::max(width, 1)), float(std::max(height, 1))};
     glm::vec3 eye = ct.position();
 
+    drawShadowMap();
+    // Everything out of view is left out of the main pass (the shadow map above has had it all:
+    // a footballer just off screen still casts a shadow into it). Vertex work is what a
+    // software renderer pays most for in the rounded footballers.
+    for (auto* list : {&lists_.boxes, &lists_.rounded, &lists_.spheres, &lists_.numbers})
+        dropOutOfView(viewProj, *list);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_BLEND);
+
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    for (GLuint p : {staticProgram_, shapeProgram_}) {
-        glUseProgram(p);
-        glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3f(glGetUniformLocation(p, "uLight"), kLightDir.x, kLightDir.y, kLightDir.z);
-        glUniform3f(glGetUniformLocation(p, "uEye"), eye.x, eye.y, eye.z);
-        glUniform3f(glGetUniformLocation(p, "uFog"), kSkyHorizon.r, kSkyHorizon.g, kSkyHorizon.b);
-    }
     if (staticCount_ > 0) {
-        glUseProgram(staticProgram_);
+        setLighting(staticProgram_, viewProj, eye);
         glUniform1f(glGetUniformLocation(staticProgram_, "uTime"), t);
         glUniform1f(glGetUniformLocation(staticProgram_, "uCheer"), std::clamp(cheer, 0.0f, 1.0f));
+        glUniform1i(glGetUniformLocation(staticProgram_, "uNoise"), kNoiseUnit);
         glBindVertexArray(staticVao_);
         glDrawArrays(GL_TRIANGLES, 0, staticCount_);
         drawStats().drawCalls += 1;
     }
-    glUseProgram(shapeProgram_);
-    drawShape(cube_, lists_.boxes);
-    drawShape(ball_, lists_.balls);
-    drawShape(cone_, lists_.cones);
+    setLighting(shapeProgram_, viewProj, eye);
+    const GLint shine = glGetUniformLocation(shapeProgram_, "uShine");
+    glUniform1f(shine, 0.0f);
+    upload(cube_, lists_.boxes);
+    drawInstances(cube_, lists_.boxes.size());
+    glUniform1f(shine, 0.6f);
+    upload(rounded_, lists_.rounded);
+    drawInstances(rounded_, lists_.rounded.size());
+    upload(sphere_, lists_.spheres);
+    drawInstances(sphere_, lists_.spheres.size());
+    drawInstances(ball_, lists_.balls.size());
+    glUniform1f(shine, 0.2f);
+    upload(cone_, lists_.cones);
+    drawInstances(cone_, lists_.cones.size());
+
+    if (digits_ && !lists_.numbers.empty()) {
+        setLighting(numberProgram_, viewProj, eye);
+        glUniform1i(glGetUniformLocation(numberProgram_, "uDigits"), 0);
+        glBindTexture(GL_TEXTURE_2D, digits_);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        upload(quad_, lists_.numbers);
+        drawInstances(quad_, lists_.numbers.size());
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    drawGroundShadows(viewProj, eye);
+    // The sky last among the opaque things: only the pixels nothing covered pay for it.
+    drawSky(viewProj, eye);
 
     if (!lists_.decals.empty()) {
         glUseProgram(decalProgram_);
@@ -542,6 +748,11 @@ void SceneRenderer::draw(const pf::World& world, int width, int height, float ch
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    for (int unit : {kShadowUnit, kNoiseUnit}) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// Draws the 3D scene from the active camera: static scenery (pitch, goals, stands) built once
-// into one vertex buffer, then every moving thing instanced (figures' boxes and other boxes in
-// one call, balls in one, markers in one, blob shadows and marker rings in one).
+// Draws the 3D scene from the active camera: first the floodlights' shadow map (goal frames,
+// footballers, boards and the ball), then the evening sky, the static scenery (pitch, goals,
+// stands) built once into one vertex buffer, and every moving thing instanced: boxes in one
+// call, the footballers' rounded parts in one, their heads and hands in one, their shirt numbers
+// in one, balls, markers, and the rings and contact shadows on the ground.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,9 +13,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "client/figure_motion.h"
 #include "client/figure_pose.h"
 #include "client/gl_api.h"
 #include "client/scene_meshes.h"
+#include "client/shadow_map.h"
 #include "platform/render.h"
 #include "platform/world.h"
 
@@ -37,8 +42,14 @@ struct Decal {
     glm::vec4 params;     // x: 1 for a ring, 0 for a soft blob; y: stretch along z
 };
 struct FrameLists {
-    std::vector<Instance> boxes, balls, cones;
+    std::vector<Instance> boxes, rounded, spheres, balls, cones;
+    // Shirt numbers: placed on the back of the torso; colour = (tens or -1, ones, 0), colour2 = ink.
+    std::vector<Instance> numbers;
     std::vector<Decal> decals;
+    // Ground round each moving caster where its shadow may fall (posRadius: centre and half
+    // width along x; params.y: half length along z over half width).
+    std::vector<Decal> shadowAreas;
+    std::vector<glm::vec3> lamps;        // floodlight banks, for their glow in the sky
     std::vector<float> staticSignature;  // changes when the static scenery does
     int figures = 0;
 };
@@ -47,16 +58,39 @@ class SceneGatherer {
 public:
     // Collects every visible mesh of the world at game time `t`.
     void gather(const pf::World& world, float t, FrameLists& out);
-    void forget() { rolls_.clear(); }
+    void forget() {
+        rolls_.clear();
+        motions_.clear();
+    }
 
 private:
     struct Roll { glm::quat q{1, 0, 0, 0}; glm::vec3 last{0}; bool seen = false; };
     std::unordered_map<const pf::GameObject*, Roll> rolls_;
+    std::unordered_map<const pf::GameObject*, FigureMotion> motions_;
     std::vector<BoxPart> parts_;
 };
 
-// Builds the static scenery of the world (pitch, goals, thick stands).
-void buildStatic(const pf::World& world, std::vector<StaticVertex>& out);
+// Builds the static scenery of the world (pitch, goals, thick stands). The goal frames come
+// first: the first `*casters` vertices are what casts shadows.
+void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t* casters);
+
+// The box round the pitch (with its apron and the height of the goals and of jumps) that the
+// shadow map covers; a default box when the world has no pitch.
+void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi);
+
+// Removes the instances lying wholly outside the view of `viewProj` (each a unit shape, cube
+// or sphere, centred on its model's origin).
+void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances);
+
+// The floodlights' direction (towards them).
+glm::vec3 lightDirection();
+
+// The faint ring at the feet of the user footballer the game is sending towards the ball: pale,
+// thin and see-through, unlike the carrier's and the chaser's bright rings in their own colours.
+Decal softMarker(glm::vec3 feet);
+
+// The ground where the shadow of something spanning `points` falls, widened by `margin`.
+Decal shadowArea(const std::vector<glm::vec3>& points, float margin);
 
 class SceneRenderer {
 public:
@@ -66,34 +100,45 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool init(std::string* error);
-    // Draws into the current framebuffer of `width` x `height` pixels. `cheer` (0..1) lifts the crowd.
-    void draw(const pf::World& world, int width, int height, float cheer);
+    // Draws into the current framebuffer of `width` x `height` pixels. `cheer` (0..1) lifts the
+    // crowd; `sent`, when given, is where the footballer about to take the user's control stands.
+    void draw(const pf::World& world, int width, int height, float cheer, const std::optional<pf::Vec3>& sent = {});
     // A different world is coming: drop what was remembered of the old one.
     void forgetWorld();
-    // The camera of the last frame, for steering relative to the view.
-    bool cameraBasis(pf::Vec3* right, pf::Vec3* forward) const;
     // The window pixel (y down) of a world point in the last frame; false when it is behind
     // the camera or no frame was drawn.
     bool project(pf::Vec3 point, glm::vec2* windowPx) const;
 
 private:
     struct ShapeBuffer {
-        GLuint vao = 0, vbo = 0, instances = 0;
-        int vertexCount = 0;
+        GLuint vao = 0, vbo = 0, instances = 0, ebo = 0;
+        int vertexCount = 0, indexCount = 0;  // indexCount 0: drawn as plain triangles
     };
-    void makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& verts);
-    void drawShape(ShapeBuffer& s, const std::vector<Instance>& list);
+    void makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& verts, const std::vector<uint16_t>& indices = {});
+    static void upload(ShapeBuffer& s, const std::vector<Instance>& list);
+    static void drawInstances(ShapeBuffer& s, size_t count);
     void rebuildStatic(const pf::World& world);
+    void setLighting(GLuint program, const glm::mat4& viewProj, glm::vec3 eye) const;
+    void drawShadowMap();
+    void drawSky(const glm::mat4& viewProj, glm::vec3 eye);
 
-    GLuint staticProgram_ = 0, shapeProgram_ = 0, decalProgram_ = 0, skyProgram_ = 0;
+    void drawGroundShadows(const glm::mat4& viewProj, glm::vec3 eye);
+
+    GLuint staticProgram_ = 0, shapeProgram_ = 0, numberProgram_ = 0, decalProgram_ = 0, skyProgram_ = 0;
+    GLuint groundShadowProgram_ = 0;
+    std::vector<Decal> goalAreas_, shadowAreas_;
+    GLuint depthProgram_ = 0, depthInstancedProgram_ = 0;
     GLuint staticVao_ = 0, staticVbo_ = 0, decalVao_ = 0, decalVbo_ = 0, decalInstances_ = 0, skyVao_ = 0;
-    int staticCount_ = 0;
-    ShapeBuffer cube_, ball_, cone_;
+    GLuint digits_ = 0, noise_ = 0;
+    int staticCount_ = 0, casterCount_ = 0;
+    ShapeBuffer cube_, ball_, cone_, rounded_, sphere_, quad_;
+    ShadowMap shadow_;
+    glm::mat4 lightViewProj_{1.0f};
+    std::vector<Instance> casters_;  // the footballers' parts, drawn as boxes into the shadow map
     SceneGatherer gatherer_;
     FrameLists lists_;
     std::vector<float> builtSignature_;
     bool haveCamera_ = false;
-    pf::Vec3 camRight_{0, 0, 1}, camForward_{-1, 0, 0};
     glm::mat4 viewProj_{1.0f};
     glm::vec2 viewport_{1.0f};
 };

@@ -36,7 +36,7 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 constexpr int kBenchWarmupFrames = 120;
 constexpr int kBenchFrames = 600;
 constexpr int kBenchGiveUpFrames = 20000;
-constexpr double kRecordingLeadSeconds = 0.5;  // frames drawn before a screenshot in a recording run
+constexpr double kRecordingLeadSeconds = 1.5;  // frames drawn before a screenshot in a recording run (the renderer eases poses from the frames it saw)
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -71,8 +71,10 @@ private:
     bool controlsShowing() const;
     void feedInput();
     void noticeWorld();
+    void noteCamera();
     void render();
     bool takeScreenshot(const std::string& file);
+    bool carrierBox(pf::Vec3 ball, glm::vec2* lo, glm::vec2* hi) const;
     glm::vec2 toDrawable(glm::vec2 windowPx) const;
 
     Options options_;
@@ -88,6 +90,9 @@ private:
     client::InputFeed feed_;
     client::Canvas canvas_;
     int drawW_ = 1280, drawH_ = 720;
+    // The active camera's axes after the last step, for steering relative to the view: taken
+    // from the world, so a run that draws few frames steers as one that draws them all.
+    pf::Vec3 camRight_{0, 0, 1}, camForward_{-1, 0, 0};
 
     // A pointer holding a UI control (or the match controls) since it went down.
     struct Held {
@@ -129,6 +134,7 @@ bool WindowApp::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // ground shadows are laid once per pixel
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options_.benchRender ? 0 : SDL_WINDOW_RESIZABLE);
     window_ = SDL_CreateWindow("Football Night", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.windowWidth, options_.windowHeight, flags);
@@ -359,9 +365,15 @@ void WindowApp::feedInput() {
         if (SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000) codes.insert(kMatchButtons.run);
     }
     glm::vec2 stick = touch_.stickActive() ? touch_.stick() : keys != glm::vec2(0.0f) ? keys : padStick;
-    pf::Vec3 right{0, 0, 1}, forward{-1, 0, 0};  // the ball camera's view until a frame is drawn
-    if (scene_) scene_->cameraBasis(&right, &forward);
-    feed_.apply(runner_.input(), client::axesForCamera(stick, right, forward), codes);
+    feed_.apply(runner_.input(), client::axesForCamera(stick, camRight_, camForward_), codes);
+}
+
+void WindowApp::noteCamera() {
+    const pf::World* w = runner_.world();
+    const pf::Camera* cam = w ? client::activeCamera(*w) : nullptr;
+    if (!cam) return;  // the last camera's axes hold until a camera shows again
+    camRight_ = cam->gameObject->transform.right();
+    camForward_ = cam->gameObject->transform.forward();
 }
 
 void WindowApp::render() {
@@ -372,7 +384,9 @@ void WindowApp::render() {
     const MatchView view = runner_.view();
     if (!view.world) return;
     const pf::World* w = view.world;
-    scene_->draw(*w, drawW_, drawH_, view.excitement);
+    std::optional<pf::Vec3> sent;
+    if (view.sent) sent = view.sent->position;
+    scene_->draw(*w, drawW_, drawH_, view.excitement, sent);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
@@ -387,6 +401,33 @@ void WindowApp::render() {
         client::drawTouchControls(ui, touch_, down);
     }
     ui.end();
+}
+
+// The window pixels spanned by the footballer standing at the ball (the corners of his
+// standing box, with room for his arms), or false when nobody is at the ball or a corner lies
+// behind the camera.
+bool WindowApp::carrierBox(pf::Vec3 ball, glm::vec2* lo, glm::vec2* hi) const {
+    constexpr float kAtBall = 0.6f;
+    const pf::GameObject* at = nullptr;
+    float best = kAtBall;
+    for (auto& o : runner_.world()->objects) {
+        auto* mr = o->get<pf::MeshRenderer>();
+        if (!o->activeInHierarchy() || !mr || mr->mesh != "figure") continue;
+        pf::Vec3 d = o->transform.position() - ball;
+        if (float dist = std::hypot(d.x, d.z); dist < best) best = dist, at = o.get();
+    }
+    if (!at) return false;
+    const pf::Vec3 feet = at->transform.position(), size = at->get<pf::MeshRenderer>()->size;
+    *lo = glm::vec2(1e9f);
+    *hi = glm::vec2(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        const pf::Vec3 corner = feet + pf::Vec3((i & 1 ? 1 : -1) * size.x, (i & 2 ? size.y : 0.0f), (i & 4 ? 1 : -1) * size.z);
+        glm::vec2 px;
+        if (!scene_->project(corner, &px)) return false;
+        *lo = glm::min(*lo, px);
+        *hi = glm::max(*hi, px);
+    }
+    return true;
 }
 
 bool WindowApp::takeScreenshot(const std::string& file) {
@@ -409,6 +450,10 @@ bool WindowApp::takeScreenshot(const std::string& file) {
         std::printf("screenshot %s ball %d %d\n", file.c_str(), int(ball.x), int(ball.y));
     else
         std::printf("screenshot %s\n", file.c_str());
+    // And the picture box of the footballer at the ball, for checks that he is seen whole.
+    glm::vec2 lo, hi;
+    if (view.ball && carrierBox(*view.ball, &lo, &hi))
+        std::printf("screenshot %s carrier %d %d %d %d\n", file.c_str(), int(lo.x), int(lo.y), int(hi.x), int(hi.y));
     std::fflush(stdout);
     return true;
 }
@@ -431,7 +476,7 @@ int WindowApp::run() {
 
     // Scripted and recorded runs step by a fixed frame time, so they come out the same on any machine.
     const bool fixedStep = options_.benchRender || !shots_.empty() || !options_.inputFile.empty() || !script_.empty();
-    const bool recording = !shots_.empty() && script_.empty() && !options_.benchRender;
+    const bool recording = !shots_.empty() && !options_.benchRender;
     const double fixedDt = 1.0 / std::max(1, options_.fps);
     auto last = std::chrono::steady_clock::now();
     std::vector<double> benchTimes;
@@ -455,13 +500,14 @@ int WindowApp::run() {
         runner_.frame(dt);
         runSeconds_ += dt;
         noticeWorld();
+        noteCamera();
         logSteering();
         audio_.sync(runner_.world());
 
         auto t0 = std::chrono::steady_clock::now();
-        // A recording run (screenshots, nothing steering from a script) draws only the frames
-        // just before a screenshot, so a screenshot at full time costs little more than a
-        // headless match.
+        // A recording run (screenshots, scripted or not) draws only the frames just before a
+        // screenshot, so a screenshot at full time costs little more than a headless match.
+        // Pointer taps need no drawn frame: the controls are laid out every step.
         const double gameNow = runner_.world() ? runner_.world()->time.time : 0.0;
         if (!recording || (!shots_.empty() && shots_.front().seconds - gameNow <= kRecordingLeadSeconds)) render();
         // Screenshots show the first frame drawn once game time has reached their second.

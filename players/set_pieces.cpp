@@ -5,6 +5,7 @@
 #include "match/manager.h"
 #include "match/placement.h"
 #include "platform/physics.h"
+#include "players/corner_places.h"
 #include "players/kick_common.h"
 #include "players/player.h"
 
@@ -42,6 +43,13 @@ void placeOn(player& p, const pf::Transform* spot) {
     placeAt(&p.transform(), spot);
 }
 
+// Hands the restart to a goalkeeper. Footballers stay where they stood only for a corner: at a
+// goal kick the watchdog walks them back to their formation places, so nobody waits in a net.
+void goalKick(Manager& m, bool& keeperFlag) {
+    keeperFlag = true;
+    m.isKornerFix = false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- triggers
@@ -63,11 +71,11 @@ void player::setPieceTriggers() {
         if (isLG && m.ballGroup == 1) {
             m.isKorner = false;
             if (m.kornerSideDoo == 1) startRoutine(Korner());
-            else m.isOutsideL = true;
+            else goalKick(m, m.isOutsideL);
         } else if (isRG && m.ballGroup == 0) {
             m.isKorner = false;
             if (m.kornerSideDoo == 0) startRoutine(Korner());
-            else m.isOutsideR = true;
+            else goalKick(m, m.isOutsideR);
         }
     }
 }
@@ -125,6 +133,8 @@ pf::Routine player::Korner() {
     if (isKornering || !_man) co_return;
     cue(*this, 16);
     isKornering = true;
+    // Both sides crowd the box while the taker walks to the corner spot.
+    if (ball* b = _man->_ball; b && b->kornerPoint) sendToCornerPlaces(*this, b->kornerPoint->position());
     co_await pf::WaitSeconds{2};
 
     // To the corner spot with the ball at the feet, facing into the pitch.

@@ -45,6 +45,19 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
     for (auto& o : world->objects)
         if (auto* p = o->get<player>(); p && !p->isAi && (p->isPlayer || (p->isFPlayer && !controlled))) controlled = p;
     if (controlled) v.controlled = ControlledFootballer{controlled->gameObject->name, controlled->gameObject->transform.position()};
+    // Who the game is sending towards the ball for the user: the free-ball chase's runner, or
+    // while the computer's side holds the ball, the user's nearest footballer on his way to
+    // becoming the chaser. Shown only while he has no control yet.
+    const pf::NavAgent* runner = nullptr;
+    if (m.updelay && !m.waiting) {
+        if (m.activateFollowing) runner = m.currentActiveAgent;
+        else if (m.ball_haved_side_now == possession::ComputerSide) runner = m.currentActiveAgentPL;
+    }
+    if (const pf::GameObject* o = runner ? runner->gameObject : nullptr) {
+        const player* p = o->get<player>();
+        if (p && !p->isAi && !p->isFPlayer && !p->isPlayer && o->activeInHierarchy())
+            v.sent = ControlledFootballer{o->name, o->transform.position()};
+    }
     if (m.Ball_obj && m.Ball_obj->activeInHierarchy()) v.ball = m.Ball_obj->transform.position();
     // The caption: the words of the commentary line or name call-out started last among those
     // playing; the introduction's stages show their own captions in the same band.

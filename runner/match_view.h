@@ -1,7 +1,7 @@
 #pragma once
 // The window client's read-only view of the match, built by the runner each time it is asked:
 // whether the match controls are up, whether the match is paused, how excited the crowd is, the
-// footballer under the player's control, and the scene to draw (the poses of footballers,
+// footballer under the player's control and the one about to be, and the scene to draw (the poses of footballers,
 // goalkeepers and balls, the panels, pictures and texts as world objects and UI controls).
 #include <optional>
 #include <string>
@@ -25,6 +25,9 @@ struct MatchView {
     bool canPause = false;              // the match controls are up, so pausing is offered
     float excitement = 0.1f;            // the stands' cheer, 0 to 1
     std::optional<ControlledFootballer> controlled;  // the user's carrier, else the user's chaser
+    // The user footballer the game is sending towards the ball (after a free ball, or while the
+    // computer's side holds it), until he takes the ball or is handed the user's control.
+    std::optional<ControlledFootballer> sent;
     std::optional<pf::Vec3> ball;       // the match ball, while it shows
     bool captionsOn = true;             // the captions setting
     std::string caption;                // the words of the commentary line or name call-out playing now

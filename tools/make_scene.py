@@ -27,6 +27,10 @@ PARKING = (0.0, -5.0, 0.0)
 # chaser's feet within 0.1 of the ball's centre; a ball centre higher than 0.1 above the ground
 # could never be tackled).
 BALL_R = 0.06
+# The ball camera: its vertical field of view, how far it looks down, and its starting offset,
+# the far zoom level's.
+BALL_CAM_FOV, BALL_CAM_PITCH = 55, 33
+BALL_CAM_START_LEVEL, BALL_CAM_START = 3, (4, 3, 0)
 BALL_SIZE = [2 * BALL_R] * 3
 FAKE_BALL_AT = (0, BALL_R, 0.35)
 
@@ -510,11 +514,16 @@ def build_balls_and_cameras():
                        pos=PARKING))
     objects.append(obj("ArrowFPlayer", [comp("MeshRenderer", mesh="marker", color=[0.2, 0.9, 1.0], size=[0.25, 0.1, 0.25])],
                        pos=PARKING))
-    cam_pos = (3.15, 1.9, 0)
-    objects.append(obj("BallCamera", [comp("Camera", depth=0, fieldOfView=50),
-                                      comp("ballCam", smoothSpeed=0.125, offset=[3.15, 1.8, 0], _man=MAN)],
-                       pos=cam_pos, rot=(30, -90, 0), tag="MainCamera",
-                       note="watches from the +x side, looking along -x and 30 degrees down"))
+    # The view starts at the far zoom level's offset (Far: (4, 3, 0)): with this field of view it
+    # shows about a third of the pitch's length at the ball, with the nearest team-mates, and
+    # from 3 up the footballers between the camera and the ball stay small enough to read; the
+    # ball sits a little below the middle, the play ahead of it in view and little sky to draw.
+    # At the near level (1 across, 0.8 up) the same view holds the carrier whole.
+    cam_pos = (BALL_CAM_START[0], BALL_R + BALL_CAM_START[1], BALL_CAM_START[2])
+    objects.append(obj("BallCamera", [comp("Camera", depth=0, fieldOfView=BALL_CAM_FOV),
+                                      comp("ballCam", smoothSpeed=0.125, offset=list(BALL_CAM_START), _man=MAN)],
+                       pos=cam_pos, rot=(BALL_CAM_PITCH, -90, 0), tag="MainCamera",
+                       note=f"watches from the +x side, looking along -x and {BALL_CAM_PITCH} degrees down"))
     # Advertising boards along both touch lines that slide with the play (scenery: the Manager's
     # following groups are the two formations, which the goal sequence and the keepers send back
     # to their kick-off shape).
@@ -673,8 +682,8 @@ def build_ui():
         zoom.append(place(f"ZoomPlace{lvl}", (x, 104, 0)))
     ui.append(anchored(panel("MatchControls", [
         button("PauseButton", "Pause", 1160, 12, 108, 90, MAN, "btn_pause", 1, layer=16)] + zoom +
-        [mark("ZoomMark", (ZOOM_X + ZOOM_STEP, 104, 0), ZOOM_W, 8, 17)], False,
-        note="zoom mark starts at level 2, the ball camera's starting offset"), "top-right"))
+        [mark("ZoomMark", (ZOOM_X + ZOOM_STEP * (BALL_CAM_START_LEVEL - 1), 104, 0), ZOOM_W, 8, 17)], False,
+        note="zoom mark starts at the level of the ball camera's starting offset"), "top-right"))
     # 11: replay label
     ui.append(anchored(text("ReplayLabel", "REPLAY", *BANNER, size=48, layer=26, color=(1.0, 0.25, 0.2), active=False),
                        "top"))
@@ -698,8 +707,11 @@ def build_ui():
     ui.append(anchored(obj("MenuBandTop", [rect(0, 0, 1280, 90, alpha=0.85, layer=5)]), "top"))
     ui.append(anchored(obj("MenuBandBottom", [rect(0, 630, 1280, 90, alpha=0.85, layer=5)]), "bottom"))
     # 20: kick-off flash
-    ui.append(anchored(panel("KickoffFlash", [text("KickoffFlashText", "PLAY ON!", *BANNER, size=40, layer=19)],
-                             False, rect(*BANNER, alpha=0.6, layer=18), self_hiding(1.5)), "top"))
+    # (its banner waits for play to resume, then shows for 1.5 s and takes the flash down)
+    ui.append(anchored(panel("KickoffFlash", [
+        obj("KickoffBanner", [rect(*BANNER, alpha=0.6, layer=18)],
+            children=[text("KickoffFlashText", "PLAY ON!", *BANNER, size=40, layer=19)], active=False)],
+        False, extra=[comp("PlayOnBanner", banner="KickoffBanner", showFor=1.5, _man=MAN)]), "top"))
     # The caption band, between the stick and the match buttons and clear of the ball in the
     # middle of the view; it carries the captions setting.
     ui.append(anchored(obj("CaptionBand", [rect(300, 548, 680, 64, layer=24),

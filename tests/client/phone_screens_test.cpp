@@ -55,7 +55,10 @@ Moments findMoments(const std::vector<nlohmann::json>& trace) {
             const int slot = j["slot"];
             const bool on = j["active"];
             if ((slot == 6 || slot == 7 || slot == 14) && !on) intro = false;
-            if ((slot == 0 || slot == 20) && on && t > 3.0 && m.banners.size() < 5) m.banners.push_back(t + 0.4);
+            // The whistle flash shows as its slot comes up; the "PLAY ON!" flash's banner waits
+            // for play to resume and shows through the last 1.5 s before its slot goes down.
+            if (slot == 0 && on && t > 3.0 && m.banners.size() < 5) m.banners.push_back(t + 0.4);
+            if (slot == 20 && !on && t > 3.0 && m.banners.size() < 5) m.banners.push_back(t - 1.0);
             if (slot == 5 && on && m.fullTime < 0) m.fullTime = t + 1.0;
         }
         if (j["type"] == "sound" && j["source"] == "commentary" && t > 5.0 && !intro && m.caption < 0 && playing(t) &&
@@ -254,9 +257,22 @@ TEST(PhoneCaptions, PersianCaptionShowsRightToLeft) {
             const uint8_t* p = &img.rgba[(size_t(y) * s.w + x) * 4];
             if (white({p[0], p[1], p[2]})) ++ink[size_t(x - int(band.x0))];
         }
+    // The caption is the run of inked columns with the most ink, gaps between its words
+    // included; a pitch line showing through the band elsewhere is a run of its own.
+    constexpr int kApart = 40;  // blank columns that part two runs: far wider than a word space
     int first = -1, last = -1, blank = 0;
-    for (int x = 0; x < int(ink.size()); ++x)
-        if (ink[size_t(x)]) (first < 0 ? first = x : 0), last = x;
+    long most = 0;
+    for (int x = 0; x < int(ink.size());) {
+        if (!ink[size_t(x)]) { ++x; continue; }
+        int end = x, gap = 0;
+        long sum = 0;
+        for (int i = x; i < int(ink.size()) && gap <= kApart; ++i) {
+            gap = ink[size_t(i)] ? 0 : gap + 1;
+            if (ink[size_t(i)]) end = i, sum += ink[size_t(i)];
+        }
+        if (sum > most) most = sum, first = x, last = end;
+        x = end + 1;
+    }
     ASSERT_GT(last - first, 100) << "no caption in the band";
     for (int x = first; x <= last; ++x) blank += ink[size_t(x)] == 0;
     // Joined letters leave gaps only between the three words (and beside the "!").

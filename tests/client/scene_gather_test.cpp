@@ -26,24 +26,30 @@ struct GatherWorld : ::testing::Test {
     }
 };
 
-TEST_F(GatherWorld, FiguresAreDrawnInTheirKitWithAShadow) {
+TEST_F(GatherWorld, FiguresAreDrawnInTheirKitWithAContactShadowAndANumber) {
     auto* mr = mesh("R1", "figure", {1, 0, 2});
     mr->color = {0.15f, 0.35f, 0.85f};
     mr->color2 = {0.95f, 0.95f, 0.95f};
     mr->size = {0.3f, 0.6f, 0.3f};
     gather();
     EXPECT_EQ(lists.figures, 1);
-    EXPECT_TRUE(hasColour(lists.boxes, mr->color));
-    EXPECT_TRUE(hasColour(lists.boxes, mr->color2));
+    EXPECT_TRUE(hasColour(lists.rounded, mr->color));
+    EXPECT_TRUE(hasColour(lists.rounded, mr->color2));
+    EXPECT_FALSE(lists.spheres.empty());  // head, hair and hands
+    // "R1" wears 2, in light ink on the dark blue shirt.
+    ASSERT_EQ(lists.numbers.size(), 1u);
+    EXPECT_EQ(lists.numbers[0].color, glm::vec3(-1.0f, 2.0f, 0.0f));
+    EXPECT_GT(lists.numbers[0].color2.r, 0.9f);
     ASSERT_EQ(lists.decals.size(), 1u);
     EXPECT_FLOAT_EQ(lists.decals[0].posRadius.x, 1.0f);
     EXPECT_FLOAT_EQ(lists.decals[0].posRadius.z, 2.0f);
     // Standing on the pitch at its height.
     float top = -1e9f, bottom = 1e9f;
-    for (auto& b : lists.boxes) {
-        top = std::max(top, b.model[3].y);
-        bottom = std::min(bottom, b.model[3].y);
-    }
+    for (auto* list : {&lists.rounded, &lists.spheres})
+        for (auto& b : *list) {
+            top = std::max(top, b.model[3].y);
+            bottom = std::min(bottom, b.model[3].y);
+        }
     EXPECT_GT(top, 0.45f);
     EXPECT_LT(top, 0.62f);
     EXPECT_GT(bottom, 0.0f);
@@ -56,6 +62,7 @@ TEST_F(GatherWorld, HiddenMeshesInactiveObjectsAndParkedMarkersShowNothing) {
     gather();
     EXPECT_TRUE(lists.balls.empty());
     EXPECT_TRUE(lists.boxes.empty());
+    EXPECT_TRUE(lists.rounded.empty());
     EXPECT_TRUE(lists.cones.empty());
     EXPECT_TRUE(lists.decals.empty());
 }

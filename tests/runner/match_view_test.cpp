@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "match/manager.h"
+#include "match/scene_slots.h"
+#include "players/player.h"
 #include "trace_reader.h"
 
 namespace {
@@ -50,6 +53,45 @@ TEST(MatchView, FollowsTheMenuOpenPlayAndPauseAndPauseComesBackThroughTheRunner)
     r.togglePause();
     EXPECT_FALSE(r.view().paused);
     EXPECT_TRUE(r.view().controlsShowing);
+}
+
+// The game sends a user footballer after a free ball, and while the computer's side holds the
+// ball sends the user's nearest one, handing him the user's control only within 3 of it; the
+// view names him meanwhile, so that in live play some user footballer nearly always shows a
+// marker.
+TEST(MatchView, NamesTheUserFootballerSentTowardsTheBallUntilHeTakesControl) {
+    long live = 0, marked = 0, sentFrames = 0;
+    for (int seed : {1, 2, 3}) {
+        Options o;
+        o.headless = true;
+        o.autopilot = true;
+        o.skipIntro = true;
+        o.seed = seed;
+        MatchRunner r(o);
+        std::string error;
+        ASSERT_TRUE(r.load(&error)) << error;
+        const Manager& m = *r.manager();
+        for (int f = 0; f < 60 * 150; ++f) {
+            r.frame(1.0 / 60);
+            const MatchView v = r.view();
+            if (v.sent) {
+                ++sentFrames;
+                EXPECT_TRUE(m.activateFollowing || m.ball_haved_side_now == possession::ComputerSide) << "seed " << seed;
+                const pf::GameObject* o = r.world()->find(v.sent->name);
+                ASSERT_TRUE(o && o->get<player>()) << v.sent->name;
+                const player& p = *o->get<player>();
+                EXPECT_FALSE(p.isAi) << v.sent->name << " plays for the computer";
+                EXPECT_FALSE(p.isFPlayer || p.isPlayer) << v.sent->name << " has the user's control already";
+                EXPECT_EQ(o->transform.position(), v.sent->position);
+            }
+            if (!m.updelay || m.waiting || m.ball_haved_side_now == possession::DeadBall || !v.controlsShowing) continue;
+            ++live;
+            marked += v.controlled || v.sent ? 1 : 0;
+        }
+    }
+    ASSERT_GT(live, 60 * 100);
+    EXPECT_GT(sentFrames, 60 * 5);
+    EXPECT_GT(double(marked) / double(live), 0.85) << marked << " of " << live << " live frames show a user marker";
 }
 
 }  // namespace

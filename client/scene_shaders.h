@@ -1,0 +1,26 @@
+#pragma once
+// GLSL sources of the 3D scene, written to compile both as desktop GLSL 3.30 and as GLSL ES 3.00
+// (no geometry stages, no desktop-only built-ins). buildProgram() prepends the version line.
+namespace client::shaders {
+
+// Lighting shared by every lit surface: the floodlights' direction with the shadow map (soft
+// edges from a small filtered kernel), a sky/ground ambient term, a little sheen and distance haze.
+extern const char* const kLighting;
+
+extern const char* const kStaticVS;   // scenery, with the crowd's sway
+extern const char* const kStaticFS;   // scenery: grass detail and cut-out nets
+extern const char* const kShapeVS;    // instanced shapes
+extern const char* const kShapeFS;
+extern const char* const kNumberVS;   // shirt numbers on the footballers' backs
+extern const char* const kNumberFS;
+extern const char* const kDepthVS;    // shadow map: static casters
+extern const char* const kDepthInstancedVS;  // shadow map: instanced casters
+extern const char* const kDepthFS;
+extern const char* const kGroundShadowVS;  // the shadow map laid on the pitch round each caster
+extern const char* const kGroundShadowFS;
+extern const char* const kDecalVS;    // rings and soft blobs on the ground
+extern const char* const kDecalFS;
+extern const char* const kSkyVS;      // evening sky with haze and floodlight glow
+extern const char* const kSkyFS;
+
+}  // namespace client::shaders

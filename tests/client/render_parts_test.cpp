@@ -1,0 +1,117 @@
+// Pieces of the renderer that need no GL: the shadow map's frustum, the ground a caster's shadow
+// can reach, pose crossfades and the run cycle, and the shirt numbers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "client/figure_motion.h"
+#include "client/number_atlas.h"
+#include "client/scene_renderer.h"
+#include "client/shadow_map.h"
+
+namespace {
+
+TEST(ShadowFrustum, HoldsThePitchBoxTouchingItsSides) {
+    const glm::vec3 lo(-12.5f, 0.0f, -18.0f), hi(12.5f, 3.0f, 18.0f);
+    for (glm::vec3 light : {glm::vec3(0.45f, 1.0f, 0.6f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(-1.0f, 0.4f, 0.2f)}) {
+        glm::mat4 m = client::fitLightFrustum(light, lo, hi);
+        glm::vec3 most(0.0f);
+        for (int c = 0; c < 8; ++c) {
+            glm::vec4 p = m * glm::vec4((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z, 1.0f);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_LE(std::abs(p[k]), 1.0f + 1e-4f) << "corner " << c << " axis " << k;
+                most[k] = std::max(most[k], std::abs(p[k]));
+            }
+        }
+        // Fitted, not merely inside: no texels wasted beyond the box.
+        EXPECT_NEAR(most.x, 1.0f, 1e-3f);
+        EXPECT_NEAR(most.y, 1.0f, 1e-3f);
+    }
+}
+
+TEST(ViewCulling, DropsOnlyWhatLiesWhollyOutsideTheView) {
+    // Looking down -z from the origin with a 60 degree field of view.
+    const glm::mat4 viewProj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.05f, 250.0f);
+    auto at = [](glm::vec3 p, float size) { return client::Instance{glm::scale(glm::translate(glm::mat4(1.0f), p), glm::vec3(size)), {}, {}}; };
+    struct Case {
+        glm::vec3 where;
+        float size;
+        bool kept;
+    } cases[] = {
+        {{0, 0, -5}, 0.3f, true},     // straight ahead
+        {{0, 0, 5}, 0.3f, false},     // behind
+        {{-20, 0, -5}, 0.3f, false},  // far off to the left
+        {{0, 3.2f, -5}, 0.6f, true},  // its centre just above the top edge, its lower half in view
+        {{0, 0, -300}, 1.0f, false},  // beyond the far plane
+    };
+    for (const Case& c : cases) {
+        std::vector<client::Instance> list{at(c.where, c.size)};
+        client::dropOutOfView(viewProj, list);
+        EXPECT_EQ(list.size(), c.kept ? 1u : 0u) << c.where.x << " " << c.where.y << " " << c.where.z;
+    }
+}
+
+TEST(ShadowArea, ReachesWhereTheTopOfTheCasterFalls) {
+    const glm::vec3 light = client::lightDirection();
+    const glm::vec3 feet(2.0f, 0.0f, -3.0f), head(2.0f, 0.6f, -3.0f);
+    client::Decal a = client::shadowArea({feet, head}, 0.05f);
+    glm::vec2 tip = glm::vec2(head.x, head.z) - glm::vec2(light.x, light.z) * (head.y / light.y);
+    for (glm::vec2 p : {glm::vec2(feet.x, feet.z), tip}) {
+        EXPECT_LE(std::abs(p.x - a.posRadius.x), a.posRadius.w);
+        EXPECT_LE(std::abs(p.y - a.posRadius.z), a.posRadius.w * a.params.y);
+    }
+    // No bigger than the shadow and its margin.
+    EXPECT_LT(a.posRadius.w, std::abs(tip.x - feet.x) * 0.5f + 0.06f);
+}
+
+float armSwing(const client::Pose& p) { return p.armR.swing; }
+
+TEST(FigureMotion, ANewStateFadesInFromThePoseShown) {
+    client::FigureMotion m;
+    const glm::vec3 at(0.0f);
+    client::Pose idle = client::nextPose(m, "Idle", 0.0f, 0.0f, at, 1.0f, 0.6f);
+    client::Pose happy = client::poseFor("Happy1", 0.1f);
+    // The frame the state changes still shows the old pose, half way through it is between,
+    // and after the fade it is the new state's own.
+    client::Pose first = client::nextPose(m, "Happy1", 0.1f, 0.0f, at, 1.0f + 1e-4f, 0.6f);
+    EXPECT_NEAR(armSwing(first), armSwing(idle), 1.0f);
+    client::Pose mid = client::nextPose(m, "Happy1", 0.1f, 0.0f, at, 1.0f + client::kCrossfadeSeconds * 0.5f, 0.6f);
+    EXPECT_GT(armSwing(mid), armSwing(idle) + 20.0f);
+    EXPECT_LT(armSwing(mid), armSwing(happy) - 20.0f);
+    client::Pose done = client::nextPose(m, "Happy1", 0.1f, 0.0f, at, 1.0f + client::kCrossfadeSeconds + 0.01f, 0.6f);
+    EXPECT_NEAR(armSwing(done), armSwing(happy), 1e-3f);
+}
+
+TEST(FigureMotion, TheThrowInStartsWithTheBallOverTheHead) {
+    client::FigureMotion m;
+    client::nextPose(m, "Run", 0.0f, 0.0f, glm::vec3(0.0f), 1.0f, 0.6f);
+    client::Pose p = client::nextPose(m, "out", 0.0f, 0.0f, glm::vec3(0.0f), 1.02f, 0.6f);
+    EXPECT_GT(armSwing(p), 170.0f);  // both arms up at once
+    EXPECT_GT(p.armL.swing, 170.0f);
+}
+
+TEST(FigureMotion, TheRunCycleKeepsPaceWithTheGroundCovered) {
+    // Two runners over the same second, one twice as fast: after the same time, the faster one
+    // has gone through twice as many strides.
+    auto cycles = [](float speed) {
+        client::FigureMotion m;
+        for (int f = 0; f <= 60; ++f)
+            client::nextPose(m, "Run", float(f) / 60.0f, 0.0f, glm::vec3(0.0f, 0.0f, speed * float(f) / 60.0f),
+                             1.0f + float(f) / 60.0f, 0.6f);
+        return m.cycle;
+    };
+    EXPECT_NEAR(cycles(3.0f), 3.0f / (0.6f * client::kRunCycleHeights), 1e-3f);
+    EXPECT_NEAR(cycles(6.0f), 2.0f * cycles(3.0f), 1e-3f);
+    EXPECT_EQ(cycles(0.0f), 0.0f);
+}
+
+TEST(ShirtNumbers, ComeFromTheFootballersNames) {
+    const struct { const char* name; bool keeper; int number; } cases[] = {
+        {"L1", false, 2}, {"R10", false, 11}, {"R7", false, 8}, {"KeeperL", true, 1}, {"Ball", false, 0}, {"X123", false, 0}};
+    for (auto& c : cases) EXPECT_EQ(client::shirtNumber(c.name, c.keeper), c.number) << c.name;
+}
+
+}  // namespace
