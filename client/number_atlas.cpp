@@ -4,43 +4,33 @@
 #include <cctype>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include "client/text_raster.h"
 
 namespace client {
 
 using namespace gl;
 
 GLuint makeDigitAtlas(const std::string& fontPath, std::string* error) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        if (error) *error = std::string("SDL_ttf: ") + TTF_GetError();
-        return 0;
-    }
-    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), kDigitCellH - 4);
-    if (!font) {
-        if (error) *error = fontPath + ": " + TTF_GetError();
-        return 0;
-    }
+    // Through the UI's text backend, so the desktop (SDL2_ttf) and the browser (its own fonts)
+    // draw the same digits.
+    TextRaster raster;
+    if (!raster.open(fontPath, error)) return 0;
     const int w = kDigitCellW * 10, h = kDigitCellH;
     std::vector<uint8_t> coverage(size_t(w) * size_t(h), 0);
     for (int d = 0; d < 10; ++d) {
-        SDL_Surface* raw = TTF_RenderGlyph_Blended(font, Uint16('0' + d), SDL_Color{255, 255, 255, 255});
-        if (!raw) continue;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(raw);
-        if (!s) continue;
+        std::vector<uint8_t> glyph;
+        int sw = 0, sh = 0;
+        if (!raster.render(std::string(1, char('0' + d)), kDigitCellH - 4, &glyph, &sw, &sh) || sw <= 0 || sh <= 0)
+            continue;
         // Centre the glyph in its cell, squeezing it to the cell when it is wider.
-        const int gw = std::min(s->w, kDigitCellW), gh = std::min(s->h, kDigitCellH);
+        const int gw = std::min(sw, kDigitCellW), gh = std::min(sh, kDigitCellH);
         const int ox = d * kDigitCellW + (kDigitCellW - gw) / 2, oy = (kDigitCellH - gh) / 2;
-        const auto* px = static_cast<const uint8_t*>(s->pixels);
         for (int y = 0; y < gh; ++y)
             for (int x = 0; x < gw; ++x) {
-                int sx = x * s->w / gw, sy = y * s->h / gh;
-                coverage[size_t(oy + y) * size_t(w) + size_t(ox + x)] = px[size_t(sy) * size_t(s->pitch) + size_t(sx) * 4 + 3];
+                int sx = x * sw / gw, sy = y * sh / gh;
+                coverage[size_t(oy + y) * size_t(w) + size_t(ox + x)] = glyph[size_t(sy) * size_t(sw) + size_t(sx)];
             }
-        SDL_FreeSurface(s);
     }
-    TTF_CloseFont(font);
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);

@@ -1,5 +1,5 @@
 #pragma once
-// The digits 0-9 rendered once through SDL2_ttf into one single-channel texture, ten cells side
+// The digits 0-9 rendered once through the UI text backend into one single-channel texture, ten cells side
 // by side, for the numbers on the footballers' backs.
 #include <string>
 

@@ -429,8 +429,8 @@ bool SceneRenderer::init(std::string* error) {
     glGenBuffers(1, &staticVbo_);
     glBindVertexArray(staticVao_);
     glBindBuffer(GL_ARRAY_BUFFER, staticVbo_);
-    const GLsizei ss = sizeof(StaticVertex);
-    auto attrib = [ss](GLuint at, int n, size_t offset) {
+    constexpr GLsizei ss = sizeof(StaticVertex);
+    auto attrib = [](GLuint at, int n, size_t offset) {
         glEnableVertexAttribArray(at);
         glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, ss, reinterpret_cast<void*>(offset));
     };

@@ -268,7 +268,12 @@ void WebApp::feedInput() {
     if (glm::length(keysStick) > 1.0f) keysStick = glm::normalize(keysStick);
     glm::vec2 stick = touch_.stickActive() ? touch_.stick() : keysStick;
     pf::Vec3 right{0, 0, 1}, forward{-1, 0, 0};
-    if (scene_) scene_->cameraBasis(&right, &forward);
+    // Steering follows the view: the active camera's axes (a default view until one shows).
+    if (const pf::World* w = runner_.world())
+        if (const pf::Camera* cam = client::activeCamera(*w)) {
+            right = cam->gameObject->transform.right();
+            forward = cam->gameObject->transform.forward();
+        }
     feed_.apply(runner_.input(), client::axesForCamera(stick, right, forward), codes);
 }
 
