@@ -147,7 +147,8 @@ try {
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('page error: ' + e.message));
 
-  const first = await startMatch(page, url, lines);
+  // On the easy level nobody closes the carrier down, so a tackle cannot cut the steering short.
+  const first = await startMatch(page, `${url}index.html?arg=--difficulty&arg=0`, lines);
   check('a first-time player waits for the skip control', first.skipAfter >= FIRST_SKIP_AFTER, `${first.skipAfter.toFixed(1)} s`);
   check('sound starts with the first tap', first.beforeTap === 'suspended' && first.afterTap.audio === 'running' && first.played > 0,
         `audio ${first.beforeTap} before, ${first.afterTap.audio} after, ${first.played} frames played`);
