@@ -1,15 +1,27 @@
 // The ball's trigger contacts: touch-line and goal-line exits pick the restart spot, goals count.
 #include "ball/ball.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "match/manager.h"
+#include "platform/physics.h"
+#include "platform/world.h"
 #include "players/player.h"
 
 namespace {
 
 constexpr float kCornerCamerasOffDelay = 1.0f;
+
+// The world's box beyond the out-of-play volumes: below the parking tray, or higher than any
+// kick reaches, the ball is lost. Across and along the pitch the volumes' own outer edges bound it.
+constexpr float kWorldFloor = -10.0f;
+constexpr float kWorldCeiling = 200.0f;
+constexpr const char* kTouchLineTag = "OutBox";
+constexpr const char* kGoalLineTag = "KornerBox";
 
 // Which corner spot, facing point and camera a goal-line volume stands for, and its end.
 struct CornerChoice {
@@ -67,7 +79,64 @@ void countGoal(Manager* man, const std::string& goalName) {
     man->goalSequence = man->startRoutine(man->afterGool());
 }
 
+bool finite(pf::Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// Calls `f(centre, half)` for each trigger box of `volume` (axis-aligned, as the scene places them).
+template <class F> void eachTriggerBox(const pf::GameObject& volume, F&& f) {
+    for (const auto& c : volume.components) {
+        const auto* box = dynamic_cast<const pf::BoxCollider*>(c.get());
+        if (!box || !box->isTrigger) continue;
+        f(volume.transform.position() + volume.transform.rotation() * box->center, glm::abs(box->size) * 0.5f);
+    }
+}
+
+// Distance on the ground from `p` to the nearest trigger box of `volume`: the line a ball crossed
+// does not depend on how high it flew.
+float distanceToVolume(const pf::GameObject& volume, pf::Vec3 p) {
+    float best = std::numeric_limits<float>::max();
+    eachTriggerBox(volume, [&](pf::Vec3 centre, pf::Vec3 half) {
+        pf::Vec3 outside = glm::max(glm::abs(p - centre) - half, pf::Vec3(0.0f));
+        outside.y = 0.0f;
+        best = std::min(best, glm::length(outside));
+    });
+    return best;
+}
+
+// The ball is somewhere play cannot reach: not a number, under the world, above any kick, or
+// beyond the outer edge of every out-of-play volume across or along the pitch.
+bool outsideWorld(pf::Vec3 p, pf::Vec3 reach) {
+    if (!finite(p) || p.y < kWorldFloor || p.y > kWorldCeiling) return true;
+    return std::abs(p.x) > reach.x || std::abs(p.z) > reach.z;
+}
+
 }  // namespace
+
+// The safety net under the volumes: a live ball that has left the world goes out of play at the
+// volume nearest to where it last was in play, as if it had entered it.
+void ball::update() {
+    if (!_man || _man->waiting || _man->isGool || once_ob || once_kb) return;
+    if (exitVolumes.empty()) {
+        exitVolumes = gameObject->world->findAllWithTag(kTouchLineTag);
+        for (pf::GameObject* v : gameObject->world->findAllWithTag(kGoalLineTag)) exitVolumes.push_back(v);
+        if (exitVolumes.empty()) return;
+        for (const pf::GameObject* v : exitVolumes)
+            eachTriggerBox(*v, [&](pf::Vec3 centre, pf::Vec3 half) {
+                exitReach = glm::max(exitReach, glm::abs(centre) + half);
+            });
+    }
+    const pf::Vec3 p = transform().position();
+    if (!outsideWorld(p, exitReach)) {
+        lastInPlay = p;
+        return;
+    }
+    pf::GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (pf::GameObject* v : exitVolumes)
+        if (float d = distanceToVolume(*v, lastInPlay); d < best) best = d, nearest = v;
+    if (!nearest) return;
+    onTriggerEnter(*nearest);
+    if (auto& hook = gameObject->world->hooks.triggerEntered) hook(*gameObject, *nearest);
+}
 
 void ball::onTriggerEnter(pf::GameObject& volume) {
     if (!_man) return;

@@ -29,7 +29,12 @@ struct ball : pf::Component {
     std::string kpointName;  // name of the last goal-line volume handled
     bool once_ob = false;  // touch-line latch: a throw-in is pending or under way, further exits are ignored
     bool once_kb = false;  // goal-line latch: a corner or goal kick is pending or under way
+    // Where the ball last was, in play, inside the world's box: a lost ball goes out there.
+    pf::Vec3 lastInPlay{0.0f};
+    std::vector<pf::GameObject*> exitVolumes;  // the touch-line and goal-line volumes, found once
+    pf::Vec3 exitReach{0.0f};  // the outer edges of those volumes across (x) and along (z) the pitch
 
+    void update() override;
     void onTriggerEnter(pf::GameObject& volume) override;
     void takepoint_OB();
     void takepoint_KB();

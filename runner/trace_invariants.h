@@ -20,10 +20,11 @@ struct TraceVerdict {
     TraceRule kickBehindPanel{"kick while a half-time or full-time panel shows", 0, {}};
     TraceRule goalWhileKeeperHolds{"goal counted while a keeper holds the ball", 0, {}};
     TraceRule intervalCrowdInPlay{"interval crowd outside the introduction and the breaks", 0, {}};
+    TraceRule playStands{"50 s of play without a kick or a trigger", 0, {}};
 
     std::vector<TraceRule*> rules() {
         return {&openPlayKickWhileHeld, &carrierAtSetPiece, &kickBehindPanel, &goalWhileKeeperHolds,
-                &intervalCrowdInPlay};
+                &intervalCrowdInPlay, &playStands};
     }
     int total() {
         int n = 0;
@@ -39,6 +40,9 @@ constexpr int kHalfTimePanel = 4;
 constexpr int kFullTimePanel = 5;
 constexpr int kMatchControls = 10;  // first shown at kick-off
 constexpr const char* kIntervalCrowd = "crowd/3";
+// Longest stretch of play a match may go without a kick or a volume entered: a lost ball, or
+// footballers that stopped playing, show as such a stretch.
+constexpr double kMaxQuietPlay = 50.0;
 
 inline void breach(TraceRule& rule, const nlohmann::json& line, const std::string& what) {
     ++rule.count;
@@ -58,8 +62,16 @@ inline TraceVerdict checkTrace(const std::vector<nlohmann::json>& lines) {
     int goalsR = 0, goalsL = 0;
     std::map<int, bool> slots;
     std::map<std::string, bool> carriers;  // footballer -> isPlayer || isAiplayer
+    double lastAction = 0.0;  // game time of the last kick or trigger, or of the last line in a break
     for (const nlohmann::json& line : lines) {
         const std::string type = line.value("type", "");
+        const double t = line.value("t", lastAction);
+        if (!kickedOff || slots[kHalfTimePanel] || slots[kFullTimePanel]) lastAction = t;
+        if (t - lastAction > kMaxQuietPlay) {
+            breach(v.playStands, line, "nothing since t=" + std::to_string(lastAction));
+            lastAction = t;
+        }
+        if (type == "kick" || type == "trigger") lastAction = t;
         if (type == "slot") {
             slots[line.value("slot", -1)] = line.value("active", false);
             if (line.value("slot", -1) == kMatchControls && line.value("active", false)) kickedOff = true;

@@ -17,6 +17,8 @@ import sys
 HALF_W, HALF_L = 9.5, 15.0          # touch lines at x = +-9.5, goal lines at z = +-15
 GOAL_HALF_W, GOAL_H, GOAL_DEPTH = 1.0, 0.8, 0.6
 BOARD_GAP = 2.5                     # boards stand this far outside the lines
+# Out-of-play volumes reach this high: no kick clears them, so every ball over a line is out.
+VOLUME_H = 40.0
 NAV_MARGIN = 1.5                    # walkable area beyond the lines
 # Off the pitch, below the ground, inside no trigger volume. It lies under the halfway line so that
 # the formations, which follow the ball along the pitch, stand in their kick-off shape while the
@@ -352,14 +354,14 @@ def build_goal(end, s):
     for half, hx in (("u", 1), ("d", -1)):
         beside_w = HALF_W + 1.0 - (gw + 0.1)
         # Over the bar: from the top of the crossbar up (a ball under the bar is in the goal mouth).
-        above_lo, above_hi = gh + 0.1, 2.6
+        above_lo, above_hi = gh + 0.1, VOLUME_H
         extra = [comp("BoxCollider", center=r3((hx * (gw + 0.1) / 2, (above_lo + above_hi) / 2, 0)),
                       size=r3((gw + 0.1, above_hi - above_lo, 1.0)), isTrigger=True),
-                 comp("BoxCollider", center=r3((hx * (gw + 0.1) / 2, 1.0, s * 1.5)), size=r3((gw + 0.1, 2.0, 2.0)),
-                      isTrigger=True)]
+                 comp("BoxCollider", center=r3((hx * (gw + 0.1) / 2, VOLUME_H / 2, s * 1.5)),
+                      size=r3((gw + 0.1, VOLUME_H, 2.0)), isTrigger=True)]
         objects.append(obj(f"KN_{end}{half}", [
-            comp("BoxCollider", center=r3((hx * (gw + 0.1 + beside_w / 2), 1.0, 0)), size=r3((beside_w, 2.0, 1.0)),
-                 isTrigger=True)] + extra, pos=(0, 0, s * (l + 0.6)), tag="KornerBox"))
+            comp("BoxCollider", center=r3((hx * (gw + 0.1 + beside_w / 2), VOLUME_H / 2, 0)),
+                 size=r3((beside_w, VOLUME_H, 1.0)), isTrigger=True)] + extra, pos=(0, 0, s * (l + 0.6)), tag="KornerBox"))
     # Aim point of the goal, just inside the mouth.
     objects.append(place(f"Gate{end}G", (0, 0.35, s * (l + 0.3))))
 
@@ -378,7 +380,7 @@ def build_out_boxes():
     for n in range(1, 13):
         x = stretch_x(n)
         sx = 1 if x > 0 else -1
-        objects.append(box(f"OB_{n}", (sx * (HALF_W + 0.6), 1.0, stretch_z(n)), (1.0, 2.0, 5.1), trigger=True,
+        objects.append(box(f"OB_{n}", (sx * (HALF_W + 0.6), VOLUME_H / 2, stretch_z(n)), (1.0, VOLUME_H, 5.1), trigger=True,
                            tag="OutBox"))
 
 

@@ -1,7 +1,10 @@
 // Touch-line and goal-line exits: restart spots, latches and the stop of play.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ball_fixture.h"
+#include "platform/physics.h"
 
 namespace {
 
@@ -131,6 +134,69 @@ TEST(BallOut, OtherTagsAreNotExits) {
     EXPECT_FALSE(f.part->once_ob);
     EXPECT_FALSE(f.man->waiting);
     EXPECT_EQ(f.man->ball_haved_side_now, possession::ComputerSide);
+}
+
+// Volumes as the scene stands them: a touch-line stretch beside x = 9.5 and a goal-line volume
+// beyond z = 15, each a trigger box.
+struct LostBallFixture : BallFixture {
+    LostBallFixture() {
+        addVolume("OutBox", "OB_6", {10.1f, 20.0f, 12.5f}, {1.0f, 40.0f, 5.1f});
+        addVolume("KornerBox", "KN_Ru", {5.8f, 20.0f, 15.6f}, {9.4f, 40.0f, 1.0f});
+        resume();
+    }
+    void addVolume(const std::string& tag, const std::string& name, pf::Vec3 at, pf::Vec3 size) {
+        pf::GameObject* v = volume(tag, name);
+        v->transform.localPosition = at;
+        auto* box = v->add<pf::BoxCollider>();
+        box->size = size;
+        box->isTrigger = true;
+    }
+    // The ball's own step at `at`.
+    void ballAt(pf::Vec3 at) {
+        part->transform().localPosition = at;
+        part->update();
+    }
+};
+
+TEST(BallLost, ABallThatLeavesTheWorldGoesOutAtTheLineItLastCrossed) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { const char* what; pf::Vec3 lastSeen, lost; bool throwIn; };
+    const std::vector<Case> cases = {
+        {"beyond the ground over the touch line", {9.0f, 6.0f, 11.0f}, {40.0f, -300.0f, 13.0f}, true},
+        {"over the touch line, higher than any volume", {9.2f, 3.0f, 12.0f}, {11.0f, 45.0f, 12.0f}, true},
+        {"not a number near the goal line", {4.0f, 0.5f, 14.9f}, {nan, nan, nan}, false},
+        {"fell through the ground", {3.0f, 0.1f, 14.0f}, {3.0f, -11.0f, 14.0f}, false},
+        {"beyond the goal line, over the goal", {0.5f, 2.0f, 14.9f}, {0.5f, 3.0f, 30.0f}, false},
+    };
+    for (const Case& c : cases) {
+        LostBallFixture f;
+        f.ballAt(c.lastSeen);
+        EXPECT_FALSE(f.man->waiting) << c.what;
+        f.ballAt(c.lost);
+        EXPECT_TRUE(f.man->waiting) << c.what;
+        EXPECT_EQ(f.man->ball_haved_side_now, possession::DeadBall) << c.what;
+        EXPECT_EQ(f.part->once_ob, c.throwIn) << c.what;
+        EXPECT_EQ(f.part->once_kb, !c.throwIn) << c.what;
+        if (c.throwIn) EXPECT_EQ(f.part->outPoint, f.part->allOutPoints[6]) << c.what;
+        else EXPECT_EQ(f.part->kornerPoint, f.part->allKornerPoints[1]) << c.what;
+    }
+}
+
+// A dead ball may be anywhere (parked under the pitch, in the net): the net leaves it alone.
+TEST(BallLost, ADeadBallIsNeverSentOut) {
+    LostBallFixture f;
+    f.ballAt({0.0f, 0.1f, 0.0f});
+    for (auto stop : {&Manager::waiting, &Manager::isGool}) {
+        f.resume();
+        f.man->isGool = false;
+        f.man->*stop = true;
+        f.ballAt({0.0f, -200.0f, 60.0f});
+        EXPECT_FALSE(f.part->once_ob || f.part->once_kb);
+    }
+    f.resume();
+    f.man->isGool = false;
+    f.ballAt({0.0f, -5.0f, 0.0f});  // parked while a keeper holds it: still inside the world
+    EXPECT_FALSE(f.man->waiting);
 }
 
 }  // namespace

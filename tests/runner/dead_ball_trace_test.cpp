@@ -47,6 +47,13 @@ TEST(DeadBall, NoSeededMatchPlaysOnWhileTheBallIsDead) {
     }
 }
 
+// A lofted shot of this match once cleared the out-of-play volumes and was lost beyond the ground:
+// nobody kicked the ball again for three minutes.
+TEST(DeadBall, AHighKickOverTheLineStillGoesOut) {
+    const std::vector<nlohmann::json> lines = playMatch(0, 23, 30.0);
+    EXPECT_EQ(checkTrace(lines).playStands.count, 0);
+}
+
 TEST(DeadBall, TheRunnerReadsTheHalfTimePanelForThePanelDelay) {
     for (double delay : {3.0, 30.0}) {
         const double shown = halfTimePanelSeconds(playMatch(1, 5, delay));
@@ -85,4 +92,22 @@ TEST(DeadBall, TheTraceRulesCatchEachBreach) {
         j(R"({"t":5,"frame":5,"type":"state","changes":{"waiting":false,"Count_GoolL":1}})"),
     };
     EXPECT_EQ(checkTrace(good).total(), 0);
+}
+
+// Quiet play counts only after kick-off and outside the breaks.
+TEST(DeadBall, QuietPlayIsABreachOnlyWhilePlayIsOn) {
+    auto j = [](const char* s) { return nlohmann::json::parse(s); };
+    struct Case { const char* what; std::vector<nlohmann::json> lines; int breaches; };
+    const std::vector<Case> cases = {
+        {"a long introduction", {j(R"({"t":0,"type":"log"})"), j(R"({"t":70,"type":"slot","slot":10,"active":true})"),
+                                 j(R"({"t":75,"type":"kick","kind":"Pass"})")}, 0},
+        {"a lost ball", {j(R"({"t":1,"type":"slot","slot":10,"active":true})"), j(R"({"t":2,"type":"kick","kind":"shoot"})"),
+                         j(R"({"t":60,"type":"log"})"), j(R"({"t":61,"type":"kick","kind":"Pass"})")}, 1},
+        {"kicks 40 s apart", {j(R"({"t":1,"type":"slot","slot":10,"active":true})"), j(R"({"t":2,"type":"kick","kind":"shoot"})"),
+                              j(R"({"t":42,"type":"trigger","tag":"OutBox"})"), j(R"({"t":82,"type":"kick","kind":"Throw"})")}, 0},
+        {"a long half-time break", {j(R"({"t":1,"type":"slot","slot":10,"active":true})"), j(R"({"t":40,"type":"kick","kind":"shoot"})"),
+                                    j(R"({"t":45,"type":"slot","slot":4,"active":true})"), j(R"({"t":200,"type":"slot","slot":4,"active":false})"),
+                                    j(R"({"t":210,"type":"kick","kind":"Pass"})")}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(checkTrace(c.lines).playStands.count, c.breaches) << c.what;
 }
