@@ -93,14 +93,9 @@ void showOnNameBoard(goler& k) {
 
 // The user's own keeper defends the goal of the user's group; a harder level must not make it
 // better, so it always plays at level 1. Only the computer's keeper follows the difficulty.
-int levelFor(const goler& k, const Manager& m) {
+const DifficultyLevel& levelFor(const goler& k, const Manager& m) {
     const bool usersGoal = m.mySide == 1 ? k.iam_RG : k.iam_LG;
-    return usersGoal ? 1 : m.Difficulty;
-}
-
-float allowedErrorFor(int difficulty, float current) {
-    const DifficultyLevel* level = difficultyLevel(difficulty);
-    return level ? level->keeperError : current;
+    return usersGoal ? kDifficultyLevels[kDefaultDifficulty] : *m.difficulty;
 }
 
 }  // namespace
@@ -239,7 +234,7 @@ void goler::choiseRorLforJump() {
 pf::Routine goler::low_update() {
     if (_man) {
         if (haveBall) showOnNameBoard(*this);
-        allowedError = allowedErrorFor(levelFor(*this, *_man), allowedError);
+        allowedError = levelFor(*this, *_man).keeperError;
         // The frame step skips the goal-kick check while the keeper stands in line with the
         // ball; a ball resting behind the goal line would keep the restart waiting for ever.
         if (!standsAside(*this) && inDeadZone(*this)) takeOwnGoalKickFlag(*this);

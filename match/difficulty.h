@@ -1,6 +1,6 @@
 #pragma once
 // The three difficulty levels in one table: the computer side's timers and running-speed cut
-// (applied by the manager), how hard its defenders press the user's carrier, the goalkeepers'
+// (the match holds the chosen level's record and every reader reads it there), how hard its defenders press the user's carrier, the goalkeepers'
 // dead zone along the goal line, and how far off target the computer shoots.
 #include <array>
 
@@ -29,3 +29,9 @@ inline constexpr std::array<DifficultyLevel, 3> kDifficultyLevels{{
 inline const DifficultyLevel* difficultyLevel(int n) {
     return n >= 0 && n < int(kDifficultyLevels.size()) ? &kDifficultyLevels[n] : nullptr;
 }
+
+// The level's number in the table (0 the easiest), as the menu and the trace name it.
+inline int difficultyNumber(const DifficultyLevel& level) { return int(&level - kDifficultyLevels.data()); }
+
+// The level a match starts with until the menu chooses another.
+inline constexpr int kDefaultDifficulty = 1;

@@ -61,8 +61,8 @@ void computerTackleCheck(Manager& m) {
     if (m.waiting || m.isGool) return;  // nobody takes a dead ball
     m.DistanceAIF = distanceTo(m.currentActiveAgentAI, m.target);
     pf::NavAgent* winner = m.currentActiveAgentAI;
-    if (m.DistanceAIF >= m.tackleReachForAI) {
-        if (!m.closingAgentAI || distanceTo(m.closingAgentAI, m.target) >= m.tackleReachForAI) return;
+    if (m.DistanceAIF >= m.difficulty->tackleReach) {
+        if (!m.closingAgentAI || distanceTo(m.closingAgentAI, m.target) >= m.difficulty->tackleReach) return;
         winner = m.closingAgentAI;
     }
     if (userCarries(m)) m.ordToBrackPlayer = true;
@@ -184,7 +184,6 @@ void watchdogPass(Manager& m) {
 void Manager::awake() {
     pf::setTimeScale(1.0f);
     startRoutine(lowUpdate());
-    btn_set_Difficulty(1);
     // Joint helpers stay in the scene but are never drawn.
     for (pf::GameObject* o : gameObject->world->findAllWithTag("Mafsal")) pf::setMeshVisible(o, false);
     pf::app::keepScreenOn(true);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "match/difficulty.h"
 #include "match/scene_slots.h"
 #include "platform/audio.h"
 #include "platform/nav.h"
@@ -87,7 +88,8 @@ struct Manager : pf::Component {
     bool isReplay = false;  // the goal replay plays; the frame loop, footballers and ball camera stand still
     // footballers pick new celebration and sadness animations (first 0.1 s of a goal)
     bool canChoiseNewHSanim = false;
-    int Difficulty = 1;  // difficulty level 0, 1 or 2
+    // the difficulty level the menu chose; every reader of the level reads this record
+    const DifficultyLevel* difficulty = &kDifficultyLevels[kDefaultDifficulty];
     // scene: the kick sound of every pass, shot, cross, throw-in, corner and keeper's throw
     pf::AudioSource* au_kick = nullptr;
     // order to the computer's carrier to drop the ball, after the user's chaser won it
@@ -98,20 +100,10 @@ struct Manager : pf::Component {
     // what the computer's carrier does: 1 dribble, 2 run at goal, 3 pass; 0 before the first cycle
     int aiAction = 0;
     bool isFollowingBallWithAI = false;  // the computer's chaser is active
-    int takeTimer = 0;  // base wait in seconds before the computer sends a chaser
-    int breackTakeTimer = 0;  // seconds a computer's chaser keeps chasing
-    int passTimer = 0;  // seconds of the pass stage of the attack cycle
-    int shootTimer = 0;  // set by each difficulty level; nothing reads it
-    int goheadTimer = 0;  // base seconds of the run-at-goal stages
-    int dribleTimer = 0;  // seconds of the dribble stage
     float DistanceAIF = 0.0f;  // the computer's chaser's last distance to the ball
     pf::Transform* Drible_pos_point = nullptr;  // where the computer's carrier dribbles to now
     pf::Transform* Drible_up_point = nullptr;  // scene: one of the two dribble destinations
     pf::Transform* Drible_dn_point = nullptr;  // scene: the other dribble destination
-    float speedLowerForAI = 0.0f;  // taken off each computer footballer's runSpeed when a level is applied
-    float chaseSpeedForAI = 2.0f;  // running speed of the computer's chaser and closing defender
-    float closeDownForAI = 0.0f;  // a computer defender this near the user's carrier closes him down
-    float tackleReachForAI = 0.1f;  // a computer chaser or closing defender this near the ball wins it
     // the computer's footballer now closing the user's carrier down besides its chaser; none if nobody
     pf::NavAgent* closingAgentAI = nullptr;
     std::vector<pf::GameObject*> obj;      // scene: panels and objects by slot (objSlot)

@@ -76,7 +76,6 @@ void Manager::btn_skip_intro() {
     startRoutine(setLatSettingForStartGame());
     startRoutine(choiseFPlayer());
     startRoutine(AI_player_Manage());
-    btn_set_Difficulty(Difficulty);
     if (_tc) _tc->TimeContinue();
     soot();
     cut_ui();

@@ -69,7 +69,7 @@ pf::Vec3 leadPoint(pf::Vec3 ball, pf::Vec3 carrierVelocity, pf::Vec3 runner, flo
 
 void Manager::choiseAIPlayerToFollow() {
     if (ball_haved_side_now != possession::UserSide || !updelay || waiting || !target) return;
-    chaseNearest(currentActiveAgentAI, GetClosestAgentAI(), *target, chaseSpeedForAI);
+    chaseNearest(currentActiveAgentAI, GetClosestAgentAI(), *target, difficulty->chaseSpeed);
 }
 
 void Manager::ordToTakeBallWith_AI_player() {
@@ -92,18 +92,18 @@ void Manager::closeDownCarrier() {
     pf::NavAgent* previous = closingAgentAI;
     closingAgentAI = nullptr;
     const pf::NavAgent* carrier = userCarrier(*this);
-    if (carrier && target && updelay && !waiting && closeDownForAI > 0.0f &&
+    if (carrier && target && updelay && !waiting && difficulty->closeDown > 0.0f &&
         ball_haved_side_now == possession::UserSide) {
         std::vector<pf::NavAgent*> defenders;
         for (pf::NavAgent* a : agentsAI)
             if (a != currentActiveAgentAI || !isFollowingBallWithAI) defenders.push_back(a);
         pf::NavAgent* nearest = nearestAgent(defenders, target);
         player* p = playerOf(nearest);
-        if (nearest && p && !p->isAiplayer && distanceTo(nearest, target) < closeDownForAI) {
+        if (nearest && p && !p->isAiplayer && distanceTo(nearest, target) < difficulty->closeDown) {
             closingAgentAI = nearest;
-            nearest->speed = chaseSpeedForAI;
+            nearest->speed = difficulty->chaseSpeed;
             nearest->setDestination(
-                leadPoint(target->position(), carrier->velocity(), nearest->transform().position(), chaseSpeedForAI));
+                leadPoint(target->position(), carrier->velocity(), nearest->transform().position(), difficulty->chaseSpeed));
         }
     }
     if (previous && previous != closingAgentAI)
@@ -123,33 +123,33 @@ void Manager::endAiFollowerP() {
 // while the computer holds it; a 0.5 s poll otherwise. Each run ends by starting a fresh one.
 pf::Routine Manager::AI_player_Manage() {
     if (ball_haved_side_now == possession::UserSide) {
-        co_await pf::WaitSeconds{double(takeTimer + pf::random::range(1, 3))};
+        co_await pf::WaitSeconds{double(difficulty->take + pf::random::range(1, 3))};
         endAiFollowerP();
         choiseAIPlayerToFollow();
         isFollowingBallWithAI = true;
-        invoke("endAiFollowerP", float(breackTakeTimer));
+        invoke("endAiFollowerP", float(difficulty->breackTake));
     }
     if (ball_haved_side_now != possession::ComputerSide) {
         co_await pf::WaitSeconds{0.5};
     } else {
         aiAction = 2;
-        co_await pf::WaitSeconds{double(goheadTimer + 1)};
+        co_await pf::WaitSeconds{double(difficulty->gohead + 1)};
         if (ball_haved_side_now != possession::ComputerSide) {
             co_await pf::WaitSeconds{0.5};
         } else {
             Drible_pos_point = pf::random::range(1, 3) == 2 ? Drible_up_point : Drible_dn_point;
             aiAction = 1;
-            co_await pf::WaitSeconds{double(dribleTimer)};
+            co_await pf::WaitSeconds{double(difficulty->drible)};
             if (ball_haved_side_now != possession::ComputerSide) {
                 co_await pf::WaitSeconds{0.5};
             } else {
                 aiAction = 3;
-                co_await pf::WaitSeconds{double(passTimer)};
+                co_await pf::WaitSeconds{double(difficulty->pass)};
                 if (ball_haved_side_now != possession::ComputerSide) {
                     co_await pf::WaitSeconds{0.5};
                 } else {
                     aiAction = 2;
-                    co_await pf::WaitSeconds{double(goheadTimer + 1)};
+                    co_await pf::WaitSeconds{double(difficulty->gohead + 1)};
                     co_await pf::WaitSeconds{0.5};
                 }
             }
@@ -179,19 +179,5 @@ void Manager::groupMoveToDefultPoo() {
 void Manager::btn_set_Difficulty(int dif) {
     const DifficultyLevel* level = difficultyLevel(dif);
     if (!level) return;
-    const DifficultyLevel& l = *level;
-    Difficulty = dif;
-    takeTimer = l.take;
-    breackTakeTimer = l.breackTake;
-    passTimer = l.pass;
-    shootTimer = l.shoot;
-    goheadTimer = l.gohead;
-    dribleTimer = l.drible;
-    speedLowerForAI = l.speedLower;
-    chaseSpeedForAI = l.chaseSpeed;
-    closeDownForAI = l.closeDown;
-    tackleReachForAI = l.tackleReach;
-    // Applied on every call; before the side setup the list is empty and nobody slows down.
-    for (pf::NavAgent* a : agentsAI)
-        if (player* p = playerOf(a)) p->runSpeed -= speedLowerForAI;
+    difficulty = level;
 }

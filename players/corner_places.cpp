@@ -20,7 +20,7 @@ void sendToCornerPlaces(const player& taker, pf::Vec3 cornerSpot) {
             pf::NavAgent* a = group[slot];
             player* p = a && a->gameObject ? a->gameObject->get<player>() : nullptr;
             if (!p || p == &taker) continue;
-            a->speed = p->runSpeed;
+            a->speed = p->runningSpeed();
             a->setDestination(cornerPlaceAt(places[slot], cornerSpot));
         }
     };

@@ -106,8 +106,7 @@ void player::ai_shoot() {
     isAiplayer = false;
     if (!_man) return;
     // The computer's shots are as far off target as its level says.
-    const DifficultyLevel* level = difficultyLevel(_man->Difficulty);
-    if (!shootAt(*this, _man->GateToShootAI, "ai_shoot", level ? level->shotError : 0.0f)) return;
+    if (!shootAt(*this, _man->GateToShootAI, "ai_shoot", _man->difficulty->shotError)) return;
     kickSound(*_man);
 }
 

@@ -53,6 +53,10 @@ void player::start_play_game() {
 
 // ---------------------------------------------------------------- per-frame step
 
+float player::runningSpeed() const {
+    return isAi && _man ? runSpeed - _man->difficulty->speedLower : runSpeed;
+}
+
 void player::update() {
     if (!_man) return;
     Manager& m = *_man;
@@ -172,7 +176,7 @@ void player::steer() {
     // Any deflection gives the full speed: the direction is a unit vector or zero.
     if (glm::length(inputDirection) > 0.1f) {
         const bool run = in.key(keys::Run);
-        agent->speed = run ? runSpeed : walkSpeed;
+        agent->speed = run ? runningSpeed() : walkSpeed;
         agent->setDestination(transform().position() + 2.0f * inputDirection);
         if (!isTakingBallDelay) playAnim(run ? runAnim : walkAnim);
     } else {
@@ -275,7 +279,7 @@ void player::carrierAction() {
         if (m.Drible_pos_point) agent->setDestination(m.Drible_pos_point->position());
         break;
     case 2:  // run at the goal
-        agent->speed = runSpeed;
+        agent->speed = runningSpeed();
         if (m.GateToShootAI) agent->setDestination(m.GateToShootAI->position());
         break;
     case 3: {  // line up a pass to a team-mate picked afresh every frame

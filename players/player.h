@@ -21,7 +21,7 @@ struct player : pf::Component {
 
     // --- Fields, in declaration order ---
     float walkSpeed = 2.0f;  // agent speed when walking: joystick without the run button, celebration walks
-    // agent speed when running; the difficulty level lowers it for the computer's side
+    // agent speed when running, before the difficulty level's cut for the computer's side
     float runSpeed = 5.0f;
     // state when standing: no joystick input, game-driven and standing, after a kick
     std::string idleAnim = "Idle";
@@ -89,6 +89,8 @@ struct player : pf::Component {
     void awake() override;
     void update() override;
     void lateUpdate() override;
+    // runSpeed, less the difficulty level's cut once this footballer plays for the computer
+    float runningSpeed() const;
     void start_play_game();
     void ordtoResetChase();
     void returnToIdleAnim();

@@ -44,7 +44,7 @@ void addManager(Hasher& h, const Manager& m) {
                    m.OrdSpashellPlayerGoToFormatPoss, m.isNewShootOnAire, m.isOutsideR, m.isOutsideL})
         h.add(b);
     for (int i : {int(m.ball_haved_side_now), int(m.Count_GoolR), int(m.Count_GoolL), int(m.newGoolRewardSilde),
-                  int(m.ballGroup), int(m.kornerSideDoo), int(m.aiAction), int(m.Difficulty), int(m.mySide)})
+                  int(m.ballGroup), int(m.kornerSideDoo), int(m.aiAction), difficultyNumber(*m.difficulty), int(m.mySide)})
         h.add(i);
     if (const TimerController* tc = m._tc) {
         h.add(tc->currentTime);

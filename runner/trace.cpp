@@ -69,7 +69,7 @@ nlohmann::ordered_json Trace::snapshot() const {
         s["ballGroup"] = m->ballGroup;
         s["kornerSideDoo"] = m->kornerSideDoo;
         s["aiAction"] = m->aiAction;
-        s["Difficulty"] = m->Difficulty;
+        s["Difficulty"] = difficultyNumber(*m->difficulty);
         s["mySide"] = m->mySide;
         if (const TimerController* tc = m->_tc) {
             s["clock.currentTime"] = tc->currentTime;

@@ -32,7 +32,7 @@ TEST_P(KeeperParry, PushesAFastShotWideOrCatchesIt) {
     f.man->isNewShootOnAire = c.shotWindow;
     // The computer's keeper on hard: no dead zone, so he measures the ball every frame.
     f.man->mySide = 0;
-    f.man->Difficulty = 2;
+    f.man->btn_set_Difficulty(2);
     f.man->ballGroup = 0;  // the left group shot last
     std::vector<std::string> kicks;
     auto old = match_events::setKickListener(

@@ -10,7 +10,7 @@ namespace {
 
 struct DeadZoneCase {
     int difficulty;
-    float expected;  // the dead zone the keeper ends up with (0.3 is the value before)
+    float expected;  // the dead zone the keeper ends up with (a number outside the table keeps level 1)
 };
 
 class DeadZone : public ::testing::TestWithParam<DeadZoneCase> {};
@@ -18,7 +18,7 @@ class DeadZone : public ::testing::TestWithParam<DeadZoneCase> {};
 TEST_P(DeadZone, FollowsDifficultyAndHoldsTheKeeperInsideIt) {
     const DeadZoneCase c = GetParam();
     KeeperFixture f;
-    f.man->Difficulty = c.difficulty;
+    f.man->btn_set_Difficulty(c.difficulty);
     f.keeperR->allowedError = 0.3f;
     f.start();
     EXPECT_FLOAT_EQ(f.keeperR->allowedError, c.expected);
@@ -39,7 +39,7 @@ TEST_P(DeadZone, FollowsDifficultyAndHoldsTheKeeperInsideIt) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, DeadZone,
                          ::testing::Values(DeadZoneCase{0, 0.12f}, DeadZoneCase{1, 0.05f},
-                                           DeadZoneCase{2, 0.0f}, DeadZoneCase{7, 0.3f}));
+                                           DeadZoneCase{2, 0.0f}, DeadZoneCase{7, 0.05f}));
 
 // Whichever group the user plays, the keeper of the user's own goal keeps the level-1 dead zone
 // at every level; the computer's keeper takes the level's.
@@ -50,7 +50,7 @@ TEST(KeeperTracking, OnlyTheComputersKeeperFollowsTheDifficulty) {
         SCOPED_TRACE(testing::Message() << "side " << c.mySide << " level " << c.difficulty);
         KeeperFixture f;
         f.man->mySide = c.mySide;
-        f.man->Difficulty = c.difficulty;
+        f.man->btn_set_Difficulty(c.difficulty);
         f.keeperR->allowedError = f.keeperL->allowedError = 0.3f;
         f.start();
         goler* users = c.mySide == 1 ? f.keeperR : f.keeperL;
@@ -58,7 +58,7 @@ TEST(KeeperTracking, OnlyTheComputersKeeperFollowsTheDifficulty) {
         EXPECT_FLOAT_EQ(users->allowedError, c.users);
         EXPECT_FLOAT_EQ(computers->allowedError, c.computers);
         // A level chosen later reaches only the computer's keeper, at its next second.
-        f.man->Difficulty = 0;
+        f.man->btn_set_Difficulty(0);
         f.run(1.02);
         EXPECT_FLOAT_EQ(users->allowedError, 0.05f);
         EXPECT_FLOAT_EQ(computers->allowedError, 0.12f);

@@ -26,9 +26,8 @@ TEST(ManagerSetUp, HidesJointHelpersAndAppliesLevelOne) {
     EXPECT_FALSE(pf::meshVisible(joint));
     EXPECT_TRUE(pf::meshVisible(other));
     EXPECT_EQ(f.w.time.timeScale, 1.0f);
-    EXPECT_EQ(f.m->Difficulty, 1);
-    EXPECT_EQ(f.m->takeTimer, 4);
-    for (player* p : f.left) EXPECT_EQ(p->runSpeed, 5.0f);  // no side lists yet
+    EXPECT_EQ(f.m->difficulty, &kDifficultyLevels[1]);
+    for (player* p : f.left) EXPECT_EQ(p->runningSpeed(), 5.0f);  // nobody plays for the computer yet
 }
 
 TEST(FreeBallChase, TieGoesToTheEarlierFootballerInTheList) {

@@ -134,7 +134,7 @@ TEST(ComputerSide, TackleCycleSendsTheNearestAfterTakeTimerPlusOneOrTwo) {
         f.start();
         f.sides(1);
         f.m->desiredSpeed = 0.0f;
-        f.m->btn_set_Difficulty(0);  // takeTimer 6, breackTakeTimer 2
+        f.m->btn_set_Difficulty(0);  // take 6, breackTake 2
         f.right[0]->isPlayer = true;
         f.m->ball_haved_side_now = possession::UserSide;
         pf::random::seed(seed);
@@ -156,47 +156,39 @@ TEST(ComputerSide, TackleCycleSendsTheNearestAfterTakeTimerPlusOneOrTwo) {
     EXPECT_EQ(appointedAt.size(), 2u);
 }
 
-TEST(Difficulty, ValuesOutsideTheLevelsChangeNothing) {
-    for (int bad : {3, -1}) {
-        MatchFixture f;
-        f.start();
-        f.sides(1);
-        f.m->btn_set_Difficulty(0);
-        auto levelState = [&] {
-            Manager& m = *f.m;
-            return std::vector<float>{float(m.Difficulty), float(m.takeTimer), float(m.breackTakeTimer),
-                                      float(m.passTimer), float(m.shootTimer), float(m.goheadTimer),
-                                      float(m.dribleTimer), m.speedLowerForAI};
-        };
-        const std::vector<float> before = levelState();
-        f.m->btn_set_Difficulty(bad);
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(levelState(), before);
-        for (player* p : f.left) EXPECT_FLOAT_EQ(p->runSpeed, 4.6f);
-    }
-}
-
-TEST(Difficulty, ReductionAddsUpOverCallsOnTheComputerSideOnly) {
+// The level is one record of the table: a number outside it, or the same choice again, leaves the
+// match as it was; the computer's side runs at its level's cut and the user's side at full speed.
+TEST(Difficulty, ChoosingTheSameLevelTwiceOrANumberOutsideTheTableChangesNothing) {
     MatchFixture f;
     f.start();
     f.sides(1);
     f.m->btn_set_Difficulty(0);
-    f.m->btn_set_Difficulty(0);
-    for (player* p : f.left) EXPECT_FLOAT_EQ(p->runSpeed, 5.0f - 0.8f);
-    for (player* p : f.right) EXPECT_EQ(p->runSpeed, 5.0f);
+    const DifficultyLevel* chosen = f.m->difficulty;
+    for (int again : {0, 3, -1}) {
+        SCOPED_TRACE(again);
+        f.m->btn_set_Difficulty(again);
+        EXPECT_EQ(f.m->difficulty, chosen);
+        EXPECT_EQ(difficultyNumber(*f.m->difficulty), 0);
+        for (player* p : f.left) EXPECT_FLOAT_EQ(p->runningSpeed(), 5.0f - 0.4f);
+        for (player* p : f.right) EXPECT_EQ(p->runningSpeed(), 5.0f);
+    }
+    // The scene's run speed itself is never touched.
+    for (player* p : f.left) EXPECT_EQ(p->runSpeed, 5.0f);
 }
 
+// Before kick-off nobody plays for the computer yet, so a choice only stores the level; from
+// kick-off on the computer's side runs at the chosen level's pace.
 TEST(Difficulty, MenuChoicesBeforeKickOffOnlyStoreTheLevel) {
     MatchFixture f;
     f.start();
     f.m->btn_set_Difficulty(2);
     f.m->btn_set_Difficulty(0);
-    for (player* p : f.left) EXPECT_EQ(p->runSpeed, 5.0f);
+    for (player* p : f.left) EXPECT_EQ(p->runningSpeed(), 5.0f);
     f.m->mySide = 1;
     f.m->btn_skip_intro();
-    EXPECT_EQ(f.m->takeTimer, 6);
-    for (player* p : f.left) EXPECT_FLOAT_EQ(p->runSpeed, 4.6f);
-    for (player* p : f.right) EXPECT_EQ(p->runSpeed, 5.0f);
+    EXPECT_EQ(f.m->difficulty, &kDifficultyLevels[0]);
+    for (player* p : f.left) EXPECT_FLOAT_EQ(p->runningSpeed(), 4.6f);
+    for (player* p : f.right) EXPECT_EQ(p->runningSpeed(), 5.0f);
 }
 
 TEST(DummyBall, SwapsWithTheBallAndGoesBackToTheParkingPoint) {

@@ -129,7 +129,7 @@ TEST(Kicks, ShotWithoutErrorFliesStraightAtTheGoalPoint) {
     for (bool computer : {false, true}) {
         SCOPED_TRACE(computer ? "ai_shoot" : "shoot");
         OneKicker k;
-        k.f.man->Difficulty = 2;  // a level that adds nothing to the computer's shot error
+        k.f.man->btn_set_Difficulty(2);  // a level that adds nothing to the computer's shot error
         k.p->errorAmount = 0.0f;
         face(k.p, pf::Vec3(0.0f, 0.0f, -1.0f));  // facing away: the shot ignores the facing
         const pf::Transform* goal = computer ? k.f.gateL : k.f.gateR;
@@ -154,7 +154,7 @@ TEST(Kicks, OnNormalOnlyTheComputersShotTakesTheLevelsError) {
         float worst = 0.0f;
         for (int n = 0; n < 8; ++n) {
             OneKicker k;
-            k.f.man->Difficulty = 1;
+            k.f.man->btn_set_Difficulty(1);
             k.p->errorAmount = 0.0f;
             const pf::Transform* goal = computer ? k.f.gateL : k.f.gateR;
             if (computer) k.p->isAiplayer = true;

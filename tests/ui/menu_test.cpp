@@ -50,7 +50,7 @@ TEST_F(MenuFixture, OptionNumbersOutsideTheirRangeOnlyClick) {
     man->btn_UI_select_time(1);
     const pf::Vec3 team = man->tik_team->position(), diff = man->tik_diff->position(),
                    time = man->tik_time->position();
-    const int difficulty = man->Difficulty;
+    const DifficultyLevel* difficulty = man->difficulty;
     uint64_t before = clicks();
     man->btn_UI_select_team(-1);
     man->btn_UI_select_team(2);
@@ -60,7 +60,7 @@ TEST_F(MenuFixture, OptionNumbersOutsideTheirRangeOnlyClick) {
     man->btn_UI_select_time(3);
     EXPECT_EQ(clicks(), before + 6);
     EXPECT_EQ(man->mySide, 1);
-    EXPECT_EQ(man->Difficulty, difficulty);
+    EXPECT_EQ(man->difficulty, difficulty);
     EXPECT_EQ(tc->totalTime, 600);
     EXPECT_EQ(man->tik_team->position(), team);
     EXPECT_EQ(man->tik_diff->position(), diff);
