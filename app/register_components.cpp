@@ -6,6 +6,7 @@
 #include "app/scene_checks.h"
 #include "audio/seda.h"
 #include "ball/ball.h"
+#include "cameras/camera_zoom.h"
 #include "cameras/cameras.h"
 #include "clock/timer_controller.h"
 #include "keeper/goler.h"
@@ -14,14 +15,21 @@
 #include "players/player.h"
 #include "replay/replay.h"
 #include "ui/captions_setting.h"
+#include "ui/match_menu.h"
+#include "ui/menu_links.h"
 #include "ui/play_on_banner.h"
 #include "ui/presentation.h"
+#include "ui/slideshow.h"
 
 void registerGameComponents() {
     static bool done = false;
     if (done) return;
     done = true;
     pf::registerComponent<Manager>();
+    pf::registerComponent<MatchMenu>();
+    pf::registerComponent<Slideshow>();
+    pf::registerComponent<MenuLinks>();
+    pf::registerComponent<CameraZoom>();
     pf::registerComponent<player>();
     pf::registerComponent<goler>();
     pf::registerComponent<ball>();

@@ -20,6 +20,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "players/player.h"
+#include "ui/match_menu.h"
 
 namespace {
 
@@ -89,7 +90,9 @@ void checkManager(pf::World& w, Errors& e) {
     need(e, m, "_tc", m._tc);
     need(e, m, "_mainCamera", m._mainCamera);
     need(e, m, "_sed", m._sed);
-    need(e, m, "slider_audio_stadium", m.slider_audio_stadium);
+    needBeside<MatchMenu>(e, m);
+    if (const MatchMenu* menu = m.gameObject->get<MatchMenu>())
+        need(e, *menu, "slider_audio_stadium", menu->slider_audio_stadium);
     need(e, m, "txt_gol", m.txt_gol);
     // The slots that the match phases show and hide.
     for (int s : objSlot::Used)

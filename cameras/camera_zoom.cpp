@@ -1,27 +1,43 @@
-// The match screen's three zoom buttons: each moves the selection mark and sets the ball
-// camera's offset.
+#include "cameras/camera_zoom.h"
+
 #include "cameras/cameras.h"
 #include "match/manager.h"
 #include "match/placement.h"
+#include "platform/method.h"
+#include "platform/scene.h"
 
 namespace {
 struct ZoomLevel {
-    pf::Transform* Manager::*mark;
+    pf::Transform* CameraZoom::*mark;
     pf::Vec3 offset;
 };
 const ZoomLevel kZoomLevels[] = {
-    {&Manager::tik1, {1.0f, 0.8f, 0.0f}},
-    {&Manager::tik2, {3.15f, 1.8f, 0.0f}},
-    {&Manager::tik3, {4.0f, 3.0f, 0.0f}},
+    {&CameraZoom::tik1, {1.0f, 0.8f, 0.0f}},
+    {&CameraZoom::tik2, {3.15f, 1.8f, 0.0f}},
+    {&CameraZoom::tik3, {4.0f, 3.0f, 0.0f}},
 };
 }  // namespace
 
-void Manager::btn_set_camZoom(int level) {
+void CameraZoom::bind(pf::Binder& b) {
+    b.point("tik", tik);
+    b.point("tik1", tik1);
+    b.point("tik2", tik2);
+    b.point("tik3", tik3);
+}
+
+const pf::MethodTable* CameraZoom::methods() const {
+    static const pf::MethodTable table{{
+        {"btn_set_camZoom", pf::method(&CameraZoom::btn_set_camZoom)},
+    }};
+    return &table;
+}
+
+void CameraZoom::btn_set_camZoom(int level) {
+    Manager* m = gameObject->get<Manager>();
     if (level >= 1 && level <= 3) {
         const ZoomLevel& z = kZoomLevels[level - 1];
-        pf::Transform* place = this->*z.mark;
-        placeAt(tik, place);
-        if (_mainCamera) _mainCamera->offset = z.offset;
+        placeAt(tik, this->*z.mark);
+        if (m && m->_mainCamera) m->_mainCamera->offset = z.offset;
     }
-    playSound(audSlot::Click);
+    if (m) m->playSound(audSlot::Click);
 }

@@ -187,13 +187,11 @@ void Manager::awake() {
     // Joint helpers stay in the scene but are never drawn.
     for (pf::GameObject* o : gameObject->world->findAllWithTag("Mafsal")) pf::setMeshVisible(o, false);
     pf::app::keepScreenOn(true);
-    remember_stadium_volume(2);
 }
 
 // ---------------------------------------------------------------- frame loop
 
 void Manager::update() {
-    if (_sed && _sed->snd_st && slider_audio_stadium) _sed->snd_st->volume = slider_audio_stadium->value;
     if (isReplay) return;
     placeAt(Ball_Rep, Ball_trans);
     ordToTakeBallWith_AI_player();

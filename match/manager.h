@@ -125,27 +125,6 @@ struct Manager : pf::Component {
     pf::UIText* txt_name_l = nullptr;  // scene: where the left group's name shows
     pf::UIText* txt_number_r = nullptr;  // scene: where the right group's number shows
     pf::UIText* txt_number_l = nullptr;  // scene: where the left group's number shows
-    pf::UISlider* slider_audio_stadium = nullptr;  // scene: crowd volume control
-    pf::Transform* tik = nullptr;  // scene: the camera-zoom selection mark
-    pf::Transform* tik1 = nullptr;  // scene: place of the mark for zoom 1
-    pf::Transform* tik2 = nullptr;  // scene: place of the mark for zoom 2
-    pf::Transform* tik3 = nullptr;  // scene: place of the mark for zoom 3
-    pf::Transform* tik_team = nullptr;  // scene: the team selection mark
-    pf::Transform* tik_team_0 = nullptr;  // scene: its place for the left group
-    pf::Transform* tik_team_1 = nullptr;  // scene: its place for the right group
-    pf::Transform* tik_diff = nullptr;  // scene: the difficulty selection mark
-    pf::Transform* tik_diff_0 = nullptr;  // scene: its place for level 0
-    pf::Transform* tik_diff_1 = nullptr;  // scene: its place for level 1
-    pf::Transform* tik_diff_2 = nullptr;  // scene: its place for level 2
-    pf::Transform* tik_time = nullptr;  // scene: the match-length selection mark
-    pf::Transform* tik_time_6 = nullptr;  // scene: its place for 6 minutes
-    pf::Transform* tik_time_10 = nullptr;  // scene: its place for 10 minutes
-    pf::Transform* tik_time_16 = nullptr;  // scene: its place for 16 minutes
-    pf::UIImage* img = nullptr;  // scene: the slideshow's picture
-    std::vector<std::string> makeImage;  // scene: the slideshow's pictures, in order
-    int imNom = 0;  // the picture the slideshow shows now
-    bool isPlayIm = false;  // the slideshow runs
-    pf::RoutineId slideshowRoutine = 0;  // the running stepping routine, so a stop can cancel it
     pf::RoutineId goalSequence = 0;      // the running goal sequence, so a new goal can end it
 
     // --- Match manager: set-up, frame loop, watchdog, side setup, display ---
@@ -176,6 +155,8 @@ struct Manager : pf::Component {
     void soot();
     pf::Routine intro();
     void btn_skip_intro();
+    void when_show_introBtn();
+    void first_show_introBtn();
     void sedfintro();
     pf::Routine afterGool();
     void btn_skip_gool_replay();
@@ -185,33 +166,6 @@ struct Manager : pf::Component {
     void isHalfTime(int var);
     void isEndTime(int var);
     void Restart_scene();
-
-    // --- Cameras ---
-    void btn_set_camZoom(int level);
-
-    // --- Menus, match settings and stored preferences ---
-    void btn_select_team(int side);
-    void btn_start_game();
-    void btn_pause(int var);
-    void btn_SetPanel_On(pf::GameObject* panel);
-    void btn_SetPanel_Off(pf::GameObject* panel);
-    void btn_UI_select_team(int var);
-    void btn_UI_select_diff(int var);
-    void btn_UI_select_time(int var);
-    void BTNExitApp();
-    void BTNbackToMain();
-    void remember_stadium_volume(int var);
-
-    // --- Presentation extras ---
-    void btn_play_make();
-    void btn_Stop_make();
-    pf::Routine ui_show_image();
-    void when_show_introBtn();
-    void first_show_introBtn();
-    void BTNother();
-    void BTNvote();
-    void btn_openURL(std::string address);
-    void btn_SendEmail();
 
     // --- Helpers ---
     pf::GameObject* slot(int n) const { return n >= 0 && n < int(obj.size()) ? obj[n] : nullptr; }

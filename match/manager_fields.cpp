@@ -45,24 +45,6 @@ void Manager::bind(pf::Binder& b) {
     b.ref<pf::UIText>("txt_name_l", txt_name_l);
     b.ref<pf::UIText>("txt_number_r", txt_number_r);
     b.ref<pf::UIText>("txt_number_l", txt_number_l);
-    b.ref<pf::UISlider>("slider_audio_stadium", slider_audio_stadium);
-    b.point("tik", tik);
-    b.point("tik1", tik1);
-    b.point("tik2", tik2);
-    b.point("tik3", tik3);
-    b.point("tik_team", tik_team);
-    b.point("tik_team_0", tik_team_0);
-    b.point("tik_team_1", tik_team_1);
-    b.point("tik_diff", tik_diff);
-    b.point("tik_diff_0", tik_diff_0);
-    b.point("tik_diff_1", tik_diff_1);
-    b.point("tik_diff_2", tik_diff_2);
-    b.point("tik_time", tik_time);
-    b.point("tik_time_6", tik_time_6);
-    b.point("tik_time_10", tik_time_10);
-    b.point("tik_time_16", tik_time_16);
-    b.ref<pf::UIImage>("img", img);
-    b.field("makeImage", makeImage);
 }
 
 const pf::MethodTable* Manager::methods() const {
@@ -93,29 +75,8 @@ const pf::MethodTable* Manager::methods() const {
         {"isHalfTime", pf::method(&Manager::isHalfTime)},
         {"isEndTime", pf::method(&Manager::isEndTime)},
         {"Restart_scene", pf::method(&Manager::Restart_scene)},
-        // Cameras
-        {"btn_set_camZoom", pf::method(&Manager::btn_set_camZoom)},
-        // Menus, settings, preferences
-        {"btn_select_team", pf::method(&Manager::btn_select_team)},
-        {"btn_start_game", pf::method(&Manager::btn_start_game)},
-        {"btn_pause", pf::method(&Manager::btn_pause)},
-        {"btn_SetPanel_On", pf::method(&Manager::btn_SetPanel_On)},
-        {"btn_SetPanel_Off", pf::method(&Manager::btn_SetPanel_Off)},
-        {"btn_UI_select_team", pf::method(&Manager::btn_UI_select_team)},
-        {"btn_UI_select_diff", pf::method(&Manager::btn_UI_select_diff)},
-        {"btn_UI_select_time", pf::method(&Manager::btn_UI_select_time)},
-        {"BTNExitApp", pf::method(&Manager::BTNExitApp)},
-        {"BTNbackToMain", pf::method(&Manager::BTNbackToMain)},
-        {"remember_stadium_volume", pf::method(&Manager::remember_stadium_volume)},
-        // Presentation extras
-        {"btn_play_make", pf::method(&Manager::btn_play_make)},
-        {"btn_Stop_make", pf::method(&Manager::btn_Stop_make)},
         {"when_show_introBtn", pf::method(&Manager::when_show_introBtn)},
         {"first_show_introBtn", pf::method(&Manager::first_show_introBtn)},
-        {"BTNother", pf::method(&Manager::BTNother)},
-        {"BTNvote", pf::method(&Manager::BTNvote)},
-        {"btn_openURL", pf::method(&Manager::btn_openURL)},
-        {"btn_SendEmail", pf::method(&Manager::btn_SendEmail)},
     }};
     return &table;
 }

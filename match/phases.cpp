@@ -5,11 +5,15 @@
 #include "match/manager.h"
 #include "match/placement.h"
 #include "platform/app.h"
+#include "platform/prefs.h"
 #include "platform/world.h"
 #include "players/player.h"
 #include "replay/replay.h"
 
 namespace {
+
+constexpr float kFirstSkipDelay = 19.0f;
+const char* const kIntroSeenKey = "btnintro";
 
 // A half-time or full-time panel is the only thing on the screen: the whistle's flash would show
 // through it and the joystick and buttons would be live over it.
@@ -61,6 +65,19 @@ pf::Routine Manager::intro() {
     co_await pf::WaitSeconds{5};
     if (!isStopIntro) btn_skip_intro();
 }
+
+// A first-time player gets the skip control only after 19 s; everyone else at once.
+void Manager::when_show_introBtn() {
+    if (pf::prefs().hasKey(kIntroSeenKey)) {
+        showSlot(objSlot::SkipIntroButton);
+        return;
+    }
+    pf::prefs().setInt(kIntroSeenKey, 1);
+    invoke("first_show_introBtn", kFirstSkipDelay);
+}
+
+void Manager::first_show_introBtn() { showSlot(objSlot::SkipIntroButton); }
+
 
 void Manager::btn_skip_intro() {
     // One kick-off per match: a second one would fill the side lists and slow the computer twice.

@@ -18,6 +18,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "ui/match_menu.h"
 
 namespace {
 // Slots the runner taps for a player who is not there (headless runs, the autopilot).
@@ -126,10 +127,11 @@ void MatchRunner::afterLoad() {
 
 void MatchRunner::applyMenuOptions() {
     // The menu's options, chosen as a person would tap them.
-    if (!manager_) return;
-    if (options_.side >= 0) manager_->btn_UI_select_team(options_.side);
-    if (options_.difficulty >= 0) manager_->btn_UI_select_diff(options_.difficulty);
-    if (options_.length >= 0) manager_->btn_UI_select_time(options_.length);
+    MatchMenu* menu = manager_ ? manager_->gameObject->get<MatchMenu>() : nullptr;
+    if (!menu) return;
+    if (options_.side >= 0) menu->btn_UI_select_team(options_.side);
+    if (options_.difficulty >= 0) menu->btn_UI_select_diff(options_.difficulty);
+    if (options_.length >= 0) menu->btn_UI_select_time(options_.length);
 }
 
 void MatchRunner::rebuild() {
@@ -180,10 +182,11 @@ bool MatchRunner::tap(const std::string& method, std::optional<int> arg) {
 }
 
 void MatchRunner::togglePause() {
-    if (!manager_) return;
+    MatchMenu* menu = manager_ ? manager_->gameObject->get<MatchMenu>() : nullptr;
+    if (!menu) return;
     MatchView v = view();
-    if (v.paused) manager_->btn_pause(0);
-    else if (v.canPause) manager_->btn_pause(1);
+    if (v.paused) menu->btn_pause(0);
+    else if (v.canPause) menu->btn_pause(1);
 }
 
 void MatchRunner::click(pf::GameObject& control) {

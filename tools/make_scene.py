@@ -593,14 +593,17 @@ def build_manager():
                              "Sound_SlideshowAmbience"],
              _ball="Ball", _rep="ReplayRecorder", _tc=CLOCK, _mainCamera="BallCamera", _sed="Commentary",
              txt_gol="ScoreText", txt_h1ui="HalfTimeScore", txt_h2ui="FullTimeScore",
-             txt_name_r="NameRight", txt_name_l="NameLeft", txt_number_r="NumberRight", txt_number_l="NumberLeft",
-             slider_audio_stadium="CrowdVolumeSlider",
-             tik="ZoomMark", tik1="ZoomPlace1", tik2="ZoomPlace2", tik3="ZoomPlace3",
-             tik_team="TeamMark", tik_team_0="TeamPlace0", tik_team_1="TeamPlace1",
-             tik_diff="DiffMark", tik_diff_0="DiffPlace0", tik_diff_1="DiffPlace1", tik_diff_2="DiffPlace2",
-             tik_time="TimeMark", tik_time_6="TimePlace6", tik_time_10="TimePlace10", tik_time_16="TimePlace16",
-             img="Slideshow", makeImage=SLIDES)
-    objects.append(obj(MAN, [m], note="the match manager: registry and shared match state"))
+             txt_name_r="NameRight", txt_name_l="NameLeft", txt_number_r="NumberRight", txt_number_l="NumberLeft")
+    # Beside the manager, on its object (the buttons name that object): the menu and settings,
+    # the slideshow, the links and the camera zoom.
+    menu = comp("MatchMenu", slider_audio_stadium="CrowdVolumeSlider",
+                tik_team="TeamMark", tik_team_0="TeamPlace0", tik_team_1="TeamPlace1",
+                tik_diff="DiffMark", tik_diff_0="DiffPlace0", tik_diff_1="DiffPlace1", tik_diff_2="DiffPlace2",
+                tik_time="TimeMark", tik_time_6="TimePlace6", tik_time_10="TimePlace10", tik_time_16="TimePlace16")
+    slideshow = comp("Slideshow", img="Slideshow", makeImage=SLIDES)
+    zoom = comp("CameraZoom", tik="ZoomMark", tik1="ZoomPlace1", tik2="ZoomPlace2", tik3="ZoomPlace3")
+    objects.append(obj(MAN, [m, menu, slideshow, comp("MenuLinks"), zoom],
+                       note="the match manager: registry and shared match state, the menu and its extras"))
 
 
 # ------------------------------------------------------------------ UI panels (obj slots)

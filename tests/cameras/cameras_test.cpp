@@ -4,6 +4,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "cameras/camera_zoom.h"
 #include "cameras/cameras.h"
 #include "match/manager.h"
 #include "platform/world.h"
@@ -198,7 +199,9 @@ TEST(Orbit, CelebrationCameraRecentresOnTheNewLastCarrierKeepingTheAngle) {
 
 TEST(Zoom, LevelsMoveTheMarkAndSetTheOffsetAndEveryLevelClicks) {
     pf::World w;
-    Manager man;
+    pf::GameObject* managerObj = w.create("GameManager");
+    Manager& man = *managerObj->add<Manager>();
+    CameraZoom& zoom = *managerObj->add<CameraZoom>();
     pf::GameObject* camObj = w.create("MainCamera");
     ballCam* cam = camObj->add<ballCam>();
     man._mainCamera = cam;
@@ -213,10 +216,10 @@ TEST(Zoom, LevelsMoveTheMarkAndSetTheOffsetAndEveryLevelClicks) {
         o->transform.setPosition(p);
         return &o->transform;
     };
-    man.tik = place("tik", {0.0f, 0.0f, 0.0f});
-    man.tik1 = place("tik1", {1.0f, 0.0f, 0.0f});
-    man.tik2 = place("tik2", {2.0f, 0.0f, 0.0f});
-    man.tik3 = place("tik3", {3.0f, 0.0f, 0.0f});
+    zoom.tik = place("tik", {0.0f, 0.0f, 0.0f});
+    zoom.tik1 = place("tik1", {1.0f, 0.0f, 0.0f});
+    zoom.tik2 = place("tik2", {2.0f, 0.0f, 0.0f});
+    zoom.tik3 = place("tik3", {3.0f, 0.0f, 0.0f});
 
     struct Case { int level; pf::Vec3 mark; pf::Vec3 offset; };
     const Case cases[] = {
@@ -229,8 +232,8 @@ TEST(Zoom, LevelsMoveTheMarkAndSetTheOffsetAndEveryLevelClicks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         uint64_t clicks = man.aud[audSlot::Click]->generation;
-        man.btn_set_camZoom(c.level);
-        expectNear(man.tik->position(), c.mark);
+        zoom.btn_set_camZoom(c.level);
+        expectNear(zoom.tik->position(), c.mark);
         expectNear(cam->offset, c.offset);
         EXPECT_EQ(man.aud[audSlot::Click]->generation, clicks + 1);
         EXPECT_TRUE(man.aud[audSlot::Click]->isPlaying());

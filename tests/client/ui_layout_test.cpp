@@ -8,7 +8,7 @@
 #include "client/png_file.h"
 #include "client/touch_controls.h"
 #include "client/ui_scene.h"
-#include "match/manager.h"
+#include "ui/slideshow.h"
 #include "platform/ui.h"
 #include "app/register_components.h"
 #include "platform/scene.h"
@@ -188,7 +188,7 @@ TEST(Slideshow, EveryPictureIsARenderOfTheGameInTheFramesShape) {
     const pf::UIRect& r = *frame->get<pf::UIRect>();
     std::vector<std::string> names{frame->get<pf::UIImage>()->picture};
     for (auto& o : world->objects)
-        if (auto* m = o->get<Manager>()) names.insert(names.end(), m->makeImage.begin(), m->makeImage.end());
+        if (auto* s = o->get<Slideshow>()) names.insert(names.end(), s->makeImage.begin(), s->makeImage.end());
     ASSERT_GE(names.size(), 4u);
     for (const std::string& name : names) {
         client::Image img;

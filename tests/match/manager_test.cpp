@@ -4,6 +4,7 @@
 #include "audio/seda.h"
 #include "match/fixture.h"
 #include "platform/ui.h"
+#include "ui/match_menu.h"
 
 namespace {
 
@@ -133,9 +134,10 @@ TEST(FrameLoop, DuringReplayOnlyTheCrowdVolumeFollowsTheSlider) {
     auto* sed = f.quietComponent<seda>(f.w.create("sound"));
     sed->snd_st = f.w.create("crowd")->add<pf::AudioSource>();
     f.m->_sed = sed;
-    f.m->slider_audio_stadium = f.w.create("slider")->add<pf::UISlider>();
+    auto* menu = f.m->gameObject->add<MatchMenu>();
+    menu->slider_audio_stadium = f.w.create("slider")->add<pf::UISlider>();
     f.start();
-    f.m->slider_audio_stadium->value = 0.4f;
+    menu->slider_audio_stadium->value = 0.4f;
     f.ballObj->transform.setPosition({1.0f, 0.0f, 2.0f});
     f.m->isReplay = true;
     f.frame();

@@ -7,85 +7,85 @@ namespace {
 
 struct MenuFixture : ::testing::Test, MenuScene {
     void SetUp() override {
-        man->tik_team = place("tik_team", {0, 0, 0});
-        man->tik_team_0 = place("tik_team_0", {0, 1, 0});
-        man->tik_team_1 = place("tik_team_1", {0, 2, 0});
-        man->tik_diff = place("tik_diff", {0, 0, 0});
-        man->tik_diff_0 = place("tik_diff_0", {1, 0, 0});
-        man->tik_diff_1 = place("tik_diff_1", {2, 0, 0});
-        man->tik_diff_2 = place("tik_diff_2", {3, 0, 0});
-        man->tik_time = place("tik_time", {0, 0, 0});
-        man->tik_time_6 = place("tik_time_6", {0, 0, 6});
-        man->tik_time_10 = place("tik_time_10", {0, 0, 10});
-        man->tik_time_16 = place("tik_time_16", {0, 0, 16});
+        menu->tik_team = place("tik_team", {0, 0, 0});
+        menu->tik_team_0 = place("tik_team_0", {0, 1, 0});
+        menu->tik_team_1 = place("tik_team_1", {0, 2, 0});
+        menu->tik_diff = place("tik_diff", {0, 0, 0});
+        menu->tik_diff_0 = place("tik_diff_0", {1, 0, 0});
+        menu->tik_diff_1 = place("tik_diff_1", {2, 0, 0});
+        menu->tik_diff_2 = place("tik_diff_2", {3, 0, 0});
+        menu->tik_time = place("tik_time", {0, 0, 0});
+        menu->tik_time_6 = place("tik_time_6", {0, 0, 6});
+        menu->tik_time_10 = place("tik_time_10", {0, 0, 10});
+        menu->tik_time_16 = place("tik_time_16", {0, 0, 16});
         tc->totalTime = 42;
     }
 };
 
 TEST_F(MenuFixture, ChoicesMoveTheirMarksAndSetTheMatch) {
-    man->btn_UI_select_team(1);
+    menu->btn_UI_select_team(1);
     EXPECT_EQ(man->mySide, 1);
-    EXPECT_EQ(man->tik_team->position(), man->tik_team_1->position());
-    man->btn_UI_select_team(0);
+    EXPECT_EQ(menu->tik_team->position(), menu->tik_team_1->position());
+    menu->btn_UI_select_team(0);
     EXPECT_EQ(man->mySide, 0);
-    EXPECT_EQ(man->tik_team->position(), man->tik_team_0->position());
+    EXPECT_EQ(menu->tik_team->position(), menu->tik_team_0->position());
 
-    man->btn_UI_select_diff(2);
-    EXPECT_EQ(man->tik_diff->position(), man->tik_diff_2->position());
+    menu->btn_UI_select_diff(2);
+    EXPECT_EQ(menu->tik_diff->position(), menu->tik_diff_2->position());
 
     const int lengths[] = {360, 600, 960};
-    pf::Transform* places[] = {man->tik_time_6, man->tik_time_10, man->tik_time_16};
+    pf::Transform* places[] = {menu->tik_time_6, menu->tik_time_10, menu->tik_time_16};
     for (int option : {2, 0, 1}) {
-        man->btn_UI_select_time(option);
+        menu->btn_UI_select_time(option);
         EXPECT_EQ(tc->totalTime, lengths[option]);
-        EXPECT_EQ(man->tik_time->position(), places[option]->position());
+        EXPECT_EQ(menu->tik_time->position(), places[option]->position());
     }
     EXPECT_EQ(tc->totalTime, 600);  // a 10-minute match
     EXPECT_EQ(clicks(), 6u);
 }
 
 TEST_F(MenuFixture, OptionNumbersOutsideTheirRangeOnlyClick) {
-    man->btn_UI_select_team(1);
-    man->btn_UI_select_diff(0);
-    man->btn_UI_select_time(1);
-    const pf::Vec3 team = man->tik_team->position(), diff = man->tik_diff->position(),
-                   time = man->tik_time->position();
+    menu->btn_UI_select_team(1);
+    menu->btn_UI_select_diff(0);
+    menu->btn_UI_select_time(1);
+    const pf::Vec3 team = menu->tik_team->position(), diff = menu->tik_diff->position(),
+                   time = menu->tik_time->position();
     const DifficultyLevel* difficulty = man->difficulty;
     uint64_t before = clicks();
-    man->btn_UI_select_team(-1);
-    man->btn_UI_select_team(2);
-    man->btn_UI_select_diff(-1);
-    man->btn_UI_select_diff(3);
-    man->btn_UI_select_time(-1);
-    man->btn_UI_select_time(3);
+    menu->btn_UI_select_team(-1);
+    menu->btn_UI_select_team(2);
+    menu->btn_UI_select_diff(-1);
+    menu->btn_UI_select_diff(3);
+    menu->btn_UI_select_time(-1);
+    menu->btn_UI_select_time(3);
     EXPECT_EQ(clicks(), before + 6);
     EXPECT_EQ(man->mySide, 1);
     EXPECT_EQ(man->difficulty, difficulty);
     EXPECT_EQ(tc->totalTime, 600);
-    EXPECT_EQ(man->tik_team->position(), team);
-    EXPECT_EQ(man->tik_diff->position(), diff);
-    EXPECT_EQ(man->tik_time->position(), time);
+    EXPECT_EQ(menu->tik_team->position(), team);
+    EXPECT_EQ(menu->tik_diff->position(), diff);
+    EXPECT_EQ(menu->tik_time->position(), time);
 }
 
 TEST_F(MenuFixture, SelectTeamSetsTheSideSilently) {
-    man->btn_select_team(1);
+    menu->btn_select_team(1);
     EXPECT_EQ(man->mySide, 1);
     EXPECT_EQ(clicks(), 0u);
-    EXPECT_EQ(man->tik_team->position(), pf::Vec3(0.0f));
+    EXPECT_EQ(menu->tik_team->position(), pf::Vec3(0.0f));
 }
 
 TEST_F(MenuFixture, PauseAndResume) {
     for (int resume : {0, 2}) {
         SCOPED_TRACE(resume);
         uint64_t before = clicks();
-        man->btn_pause(1);
+        menu->btn_pause(1);
         EXPECT_EQ(w.time.timeScale, 0.0f);
         EXPECT_TRUE(shown(objSlot::PausePanel));
         EXPECT_FALSE(shown(objSlot::MatchControls));
         double frozen = w.time.time;
         w.step(0.5);
         EXPECT_EQ(w.time.time, frozen);
-        man->btn_pause(resume);
+        menu->btn_pause(resume);
         EXPECT_EQ(w.time.timeScale, 1.0f);
         EXPECT_FALSE(shown(objSlot::PausePanel));
         EXPECT_TRUE(shown(objSlot::MatchControls));
@@ -96,16 +96,16 @@ TEST_F(MenuFixture, PauseAndResume) {
 TEST_F(MenuFixture, PanelsOpenAndClose) {
     pf::GameObject* settings = w.create("settings");
     settings->setActive(false);
-    man->btn_SetPanel_On(settings);
+    menu->btn_SetPanel_On(settings);
     EXPECT_TRUE(settings->activeSelf());
-    man->btn_SetPanel_Off(settings);
+    menu->btn_SetPanel_Off(settings);
     EXPECT_FALSE(settings->activeSelf());
-    man->btn_SetPanel_On(nullptr);  // an unbound control only clicks
+    menu->btn_SetPanel_On(nullptr);  // an unbound control only clicks
     EXPECT_EQ(clicks(), 3u);
 }
 
 TEST_F(MenuFixture, StartClicksFirst) {
-    man->btn_start_game();
+    menu->btn_start_game();
     EXPECT_EQ(clicks(), 1u);
 }
 
@@ -114,8 +114,8 @@ TEST_F(MenuFixture, LeavingLoadsSceneZeroOrQuits) {
     int quits = 0;
     pf::app::services().loadScene = [&](int i) { loaded.push_back(i); };
     pf::app::services().quit = [&] { ++quits; };
-    man->BTNbackToMain();
-    man->BTNExitApp();
+    menu->BTNbackToMain();
+    menu->BTNExitApp();
     EXPECT_EQ(loaded, std::vector<int>{0});
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(clicks(), 0u);
@@ -126,14 +126,14 @@ TEST(StoredVolume, ComesBackAtTheNextSceneStartOnSourceAndSlider) {
     {
         MenuScene first;
         first.sed->snd_st->volume = 0.3f;
-        first.man->remember_stadium_volume(1);
+        first.menu->remember_stadium_volume(1);
         kept = pf::prefs();
     }
     MenuScene next;  // a fresh scene; the preferences outlive it
     pf::setPrefs(kept);
     next.sed->snd_st->volume = 1.0f;
     next.slider->value = 1.0f;
-    next.man->remember_stadium_volume(2);  // what the scene's start-up calls
+    next.menu->remember_stadium_volume(2);  // what the scene's start-up calls
     EXPECT_FLOAT_EQ(next.sed->snd_st->volume, 0.3f);
     EXPECT_FLOAT_EQ(next.slider->value, 0.3f);
 }
@@ -142,7 +142,7 @@ TEST(StoredVolume, MissingKeyLeavesTheScenesValues) {
     MenuScene scene;
     scene.sed->snd_st->volume = 0.8f;
     scene.slider->value = 0.5f;
-    scene.man->remember_stadium_volume(2);
+    scene.menu->remember_stadium_volume(2);
     EXPECT_FLOAT_EQ(scene.sed->snd_st->volume, 0.8f);
     EXPECT_FLOAT_EQ(scene.slider->value, 0.5f);
     EXPECT_FALSE(pf::prefs().hasKey("stavol"));

@@ -12,12 +12,12 @@
 
 namespace {
 
-struct Slideshow : ::testing::Test, MenuScene {
+struct SlideshowScene : ::testing::Test, MenuScene {
     std::vector<std::pair<double, std::string>> changes;  // game time and picture shown then
     int doo = 0;
 
     void SetUp() override {
-        man->makeImage = {"p0", "p1", "p2"};
+        show->makeImage = {"p0", "p1", "p2"};
         img->picture = "start";
         pf::log::setSink([this](pf::log::Level, std::string_view t) { doo += t == "DOO"; });
     }
@@ -33,59 +33,59 @@ struct Slideshow : ::testing::Test, MenuScene {
     using Changes = std::vector<std::pair<double, std::string>>;
 };
 
-TEST_F(Slideshow, StepsThroughThePicturesEveryThreeSecondsAndWraps) {
-    man->btn_play_make();
+TEST_F(SlideshowScene, StepsThroughThePicturesEveryThreeSecondsAndWraps) {
+    show->btn_play_make();
     EXPECT_FALSE(man->aud[audSlot::MenuMusic]->isPlaying());
     EXPECT_TRUE(man->aud[audSlot::Slideshow]->isPlaying());
     EXPECT_TRUE(man->aud[audSlot::SlideshowAmbience]->isPlaying());
     watch(1.5);
     uint64_t sound4 = man->aud[audSlot::Slideshow]->generation;
-    man->btn_play_make();  // already running: no second routine, no restarted sound
+    show->btn_play_make();  // already running: no second routine, no restarted sound
     EXPECT_EQ(man->aud[audSlot::Slideshow]->generation, sound4);
     watch(11.0);
     EXPECT_EQ(changes, (Changes{{3.0, "p1"}, {6.0, "p2"}, {9.0, "p0"}, {12.0, "p1"}}));
     EXPECT_EQ(doo, 4);
 }
 
-TEST_F(Slideshow, StopThenStartKeepsOneChangeEveryThreeSeconds) {
-    man->btn_play_make();
+TEST_F(SlideshowScene, StopThenStartKeepsOneChangeEveryThreeSeconds) {
+    show->btn_play_make();
     watch(7.0);  // p1 at 3 s, p2 at 6 s
-    man->btn_Stop_make();
+    show->btn_Stop_make();
     EXPECT_EQ(img->picture, "p2");  // the last picture stays
     EXPECT_TRUE(man->aud[audSlot::MenuMusic]->isPlaying());
     EXPECT_FALSE(man->aud[audSlot::Slideshow]->isPlaying());
     EXPECT_FALSE(man->aud[audSlot::SlideshowAmbience]->isPlaying());
-    man->btn_play_make();
+    show->btn_play_make();
     watch(7.0);
     // The stopped step (due at 9 s) never runs; the new one counts from position 0 again.
     EXPECT_EQ(changes, (Changes{{3.0, "p1"}, {6.0, "p2"}, {10.0, "p1"}, {13.0, "p2"}}));
 }
 
-TEST_F(Slideshow, StoppedShowChangesNothing) {
-    man->btn_play_make();
+TEST_F(SlideshowScene, StoppedShowChangesNothing) {
+    show->btn_play_make();
     watch(1.0);
-    man->btn_Stop_make();
+    show->btn_Stop_make();
     watch(10.0);
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(img->picture, "start");
 }
 
-TEST_F(Slideshow, StartingTheMatchEndsTheSlideshowAndItsMusic) {
-    man->btn_play_make();
+TEST_F(SlideshowScene, StartingTheMatchEndsTheSlideshowAndItsMusic) {
+    show->btn_play_make();
     watch(4.0);
     const Changes before = changes;
-    man->btn_start_game();
+    menu->btn_start_game();
     EXPECT_FALSE(man->aud[4]->isPlaying());
     EXPECT_FALSE(man->aud[5]->isPlaying());
     EXPECT_FALSE(man->aud[2]->isPlaying());  // nor the menu music it would hand back to
     watch(10.0);
     EXPECT_EQ(changes, before);
-    EXPECT_FALSE(man->isPlayIm);
+    EXPECT_FALSE(show->isPlayIm);
 }
 
-TEST_F(Slideshow, EmptyPictureListLeavesTheImage) {
-    man->makeImage.clear();
-    man->btn_play_make();
+TEST_F(SlideshowScene, EmptyPictureListLeavesTheImage) {
+    show->makeImage.clear();
+    show->btn_play_make();
     watch(7.0);
     EXPECT_EQ(img->picture, "start");
     EXPECT_EQ(doo, 2);  // still stepping
@@ -139,7 +139,7 @@ std::string decodeComponent(const std::string& s) {
 }
 
 TEST_F(Presentation, ContactMailCarriesTheEncodedSubjectAndBody) {
-    man->btn_SendEmail();
+    links->btn_SendEmail();
     ASSERT_EQ(opened.size(), 1u);
     const std::string& url = opened[0];
     const std::string head = std::string("mailto:") + build_settings::contactEmail + "?subject=";
@@ -157,9 +157,9 @@ TEST_F(Presentation, ContactMailCarriesTheEncodedSubjectAndBody) {
 }
 
 TEST_F(Presentation, LinksOpenTheirAddresses) {
-    man->BTNother();
-    man->btn_openURL("https://example.net/page?x=1");
-    man->BTNvote();
+    links->BTNother();
+    links->btn_openURL("https://example.net/page?x=1");
+    links->BTNvote();
     EXPECT_EQ(opened, (std::vector<std::string>{build_settings::developerPage,
                                                 "https://example.net/page?x=1"}));
 }

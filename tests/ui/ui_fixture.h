@@ -1,5 +1,6 @@
 #pragma once
-// A match manager wired by hand to the panels, sounds and marks that the menu controls use.
+// A match manager and the menu's parts beside it, wired by hand to the panels, sounds and marks
+// that the menu controls use.
 // Only the controls under test run: the manager's own set-up and frame loop stay out.
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "platform/app.h"
 #include "platform/prefs.h"
 #include "platform/world.h"
+#include "ui/match_menu.h"
+#include "ui/menu_links.h"
+#include "ui/slideshow.h"
 #include "support/world_builder.h"
 
 struct MenuScene {
@@ -17,6 +21,10 @@ struct MenuScene {
     support::WorldBuilder build{w};
     pf::AudioClip sound;  // long enough to keep playing through a test
     Manager* man = build.addManager("manager", support::ManagerRole::Quiet);
+    // The menu's parts beside the manager, as the scene puts them; their own set-up stays out.
+    MatchMenu* menu = build.addQuiet<MatchMenu>(man->gameObject);
+    Slideshow* show = man->gameObject->add<Slideshow>();
+    MenuLinks* links = man->gameObject->add<MenuLinks>();
     seda* sed = w.create("seda")->add<seda>();
     TimerController* tc = build.addQuiet<TimerController>(w.create("clock"));
     pf::UISlider* slider = w.create("slider")->add<pf::UISlider>();
@@ -31,8 +39,8 @@ struct MenuScene {
         sed->snd_st = w.create("crowd")->add<pf::AudioSource>();
         man->_sed = sed;
         man->_tc = tc;
-        man->slider_audio_stadium = slider;
-        man->img = img;
+        menu->slider_audio_stadium = slider;
+        show->img = img;
         pf::app::Services services;
         services.openURL = [this](const std::string& a) { opened.push_back(a); };
         services.identifier = "ir.test.football";
