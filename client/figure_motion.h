@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "client/figure_pose.h"
+#include "runner/match_view.h"
 
 namespace client {
 
@@ -27,9 +28,9 @@ struct FigureMotion {
     bool seen = false;
 };
 
-// The pose to show this frame for a footballer in `state` at the animator's normalized time
-// `nt`, standing at `pos` at game time `t`, `height` tall. A jump back in time (a replay
-// starting) or a first sighting shows the state's pose at once.
-Pose nextPose(FigureMotion& m, std::string_view state, float nt, float seed, glm::vec3 pos, float t, float height);
+// The pose to show at game time `t` for the footballer `f`: his state at its time, or for a
+// walking or running gait paced by the ground he covers. A jump back in time (a replay
+// starting) or a first sighting shows the state's pose at once; a throw-in is not faded into.
+Pose nextPose(FigureMotion& m, const FigureView& f, float t);
 
 }  // namespace client

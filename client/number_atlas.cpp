@@ -1,7 +1,6 @@
 #include "client/number_atlas.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "client/text_raster.h"
@@ -42,14 +41,6 @@ GLuint makeDigitAtlas(const std::string& fontPath, std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     return tex;
-}
-
-int shirtNumber(const std::string& name, bool keeper) {
-    if (keeper) return 1;
-    size_t i = name.size();
-    while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1]))) --i;
-    if (i == name.size() || name.size() - i > 2) return 0;
-    return std::stoi(name.substr(i)) + 1;
 }
 
 }  // namespace client

@@ -14,8 +14,4 @@ constexpr int kDigitCellH = 56;
 // Makes the texture from the bold font at `fontPath`; returns 0 and fills `error` on failure.
 GLuint makeDigitAtlas(const std::string& fontPath, std::string* error);
 
-// The shirt number of a footballer from his object's name: the number after the side's letter
-// plus one ("L1" wears 2, "R10" wears 11); goalkeepers wear 1; 0 when the name holds none.
-int shirtNumber(const std::string& name, bool keeper);
-
 }  // namespace client

@@ -35,7 +35,6 @@ constexpr float kShadowBias = 0.0008f;
 constexpr int kShadowUnit = 1;
 constexpr int kNoiseUnit = 2;
 constexpr int kGrassTexels = 256;  // the tile covers 2.5 units of pitch
-constexpr const char* kNumberFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kLampPrefix = "Floodlight_Joint_";
 
 // A tile of grass detail, mipmapped so the finest fades out with distance instead of
@@ -84,29 +83,23 @@ GLuint makeGrassTexture() {
     return tex;
 }
 
-uint32_t nameHash(const std::string& s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
-    return h;
-}
-
 glm::mat4 placement(const pf::Transform& t) {
     return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
 }
 
-Kit kitFor(const pf::MeshRenderer& mr, const std::string& name, bool keeper) {
+Kit kitFor(const FigureView& f) {
     static const glm::vec3 skins[] = {{0.93f, 0.76f, 0.63f}, {0.8f, 0.6f, 0.45f}, {0.62f, 0.43f, 0.3f},
                                       {0.42f, 0.28f, 0.19f}, {0.3f, 0.2f, 0.14f}};
     static const glm::vec3 hairs[] = {{0.08f, 0.06f, 0.05f}, {0.25f, 0.15f, 0.08f}, {0.55f, 0.4f, 0.2f},
                                       {0.05f, 0.05f, 0.05f}, {0.4f, 0.2f, 0.1f}};
-    uint32_t h = nameHash(name);
+    const uint32_t h = f.look;
     Kit k;
-    k.shirt = mr.color;
-    k.shorts = mr.color2;
-    k.socks = mr.color * 0.9f;
+    k.shirt = f.shirt;
+    k.shorts = f.shorts;
+    k.socks = f.shirt * 0.9f;
     k.skin = skins[h % 5];
     k.hair = hairs[(h / 7) % 5];
-    k.hands = keeper ? glm::vec3(0.95f, 0.95f, 0.9f) : k.skin;
+    k.hands = f.keeper ? glm::vec3(0.95f, 0.95f, 0.9f) : k.skin;
     return k;
 }
 
@@ -248,7 +241,7 @@ void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi) {
     }
 }
 
-void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
+void SceneGatherer::gather(const pf::World& world, const std::vector<FigureView>& figures, float t, FrameLists& out) {
     out.boxes.clear();
     out.balls.clear();
     out.cones.clear();
@@ -322,41 +315,34 @@ void SceneGatherer::gather(const pf::World& world, float t, FrameLists& out) {
             m = glm::scale(m, glm::vec3(r, 0.2f, r));
             out.cones.push_back({m, mr->color, mr->color * 0.75f});
             out.decals.push_back({{pos.x, 0.014f, pos.z, r * 2.6f}, {mr->color, 0.9f}, {1, 1, 0, 0}});
-        } else if (kind == "figure" || kind == "keeper") {
-            const bool keeper = kind == "keeper";
-            auto* anim = o->get<pf::Animator>();
-            std::string_view state = keeper ? "g_Idle" : "Idle";
-            float nt = t * 0.5f;
-            if (anim && anim->current >= 0) {
-                state = anim->currentName();
-                nt = anim->normalizedTime();
-            }
-            uint32_t h = nameHash(o->name);
-            float height = mr->size.y > 0.05f ? mr->size.y : 0.6f;
-            Pose pose = nextPose(motions_[o.get()], state, nt, float(h % 1000) / 1000.0f, pos, t, height);
-            parts_.clear();
-            const Kit kit = kitFor(*mr, o->name, keeper);
-            FigureParts at = appendFigure(pose, kit, placement(tr), height, parts_);
-            areaPoints.clear();
-            for (auto& p : parts_) {
-                (p.shape == PartShape::Sphere ? out.spheres : out.rounded).push_back({p.model, p.color, p.color});
-                areaPoints.push_back(glm::vec3(p.model[3]));
-            }
-            out.shadowAreas.push_back(shadowArea(areaPoints, height * 0.3f));
-            if (int number = shirtNumber(o->name, keeper); number > 0 && number < 100) {
-                // On the back of the chest, just proud of its rounded surface.
-                glm::mat4 m = glm::scale(glm::translate(parts_[at.torso].model, glm::vec3(0.0f, 0.04f, -0.515f)),
-                                         glm::vec3(0.62f, 0.62f, 1.0f));
-                float lum = glm::dot(kit.shirt, glm::vec3(0.3f, 0.59f, 0.11f));
-                glm::vec3 ink = lum > 0.5f ? glm::vec3(0.08f, 0.08f, 0.1f) : glm::vec3(0.97f, 0.97f, 0.95f);
-                out.numbers.push_back({m, {number >= 10 ? float(number / 10) : -1.0f, float(number % 10), 0.0f}, ink});
-            }
-            if (state == "out")
-                throwers.push_back({0.5f * (glm::vec3(parts_[at.handL].model[3]) + glm::vec3(parts_[at.handR].model[3])),
-                                    pos, height, nt});
-            out.decals.push_back({{pos.x, 0.01f, pos.z, height * 0.3f}, {0, 0, 0, 0.3f}, {0, 1, 0, 0}});
-            out.figures += 1;
         }
+    }
+    for (const FigureView& f : figures) {
+        const glm::vec3 pos = f.position;
+        const glm::mat4 at = glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(f.rotation);
+        Pose pose = nextPose(motions_[f.object], f, t);
+        parts_.clear();
+        const Kit kit = kitFor(f);
+        FigureParts parts = appendFigure(pose, kit, at, f.height, parts_);
+        areaPoints.clear();
+        for (auto& p : parts_) {
+            (p.shape == PartShape::Sphere ? out.spheres : out.rounded).push_back({p.model, p.color, p.color});
+            areaPoints.push_back(glm::vec3(p.model[3]));
+        }
+        out.shadowAreas.push_back(shadowArea(areaPoints, f.height * 0.3f));
+        if (const int number = f.shirtNumber; number > 0 && number < 100) {
+            // On the back of the chest, just proud of its rounded surface.
+            glm::mat4 m = glm::scale(glm::translate(parts_[parts.torso].model, glm::vec3(0.0f, 0.04f, -0.515f)),
+                                     glm::vec3(0.62f, 0.62f, 1.0f));
+            float lum = glm::dot(kit.shirt, glm::vec3(0.3f, 0.59f, 0.11f));
+            glm::vec3 ink = lum > 0.5f ? glm::vec3(0.08f, 0.08f, 0.1f) : glm::vec3(0.97f, 0.97f, 0.95f);
+            out.numbers.push_back({m, {number >= 10 ? float(number / 10) : -1.0f, float(number % 10), 0.0f}, ink});
+        }
+        if (f.throwing)
+            throwers.push_back({0.5f * (glm::vec3(parts_[parts.handL].model[3]) + glm::vec3(parts_[parts.handR].model[3])),
+                                pos, f.height, f.stateTime});
+        out.decals.push_back({{pos.x, 0.01f, pos.z, f.height * 0.3f}, {0, 0, 0, 0.3f}, {0, 1, 0, 0}});
+        out.figures += 1;
     }
     // A throw-in is taken with both hands from above the head. The match lets the ball fly as
     // the throw starts, so it is drawn in the hands first and carried from there onto its path.
@@ -402,7 +388,7 @@ SceneRenderer::~SceneRenderer() {
     if (noise_) glDeleteTextures(1, &noise_);
 }
 
-bool SceneRenderer::init(std::string* error) {
+bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     using namespace shaders;
     const std::string lit = kLighting;
     staticProgram_ = buildProgram(kStaticVS, (lit + kStaticFS).c_str(), error);
@@ -421,7 +407,7 @@ bool SceneRenderer::init(std::string* error) {
         return false;
     }
     std::string fontError;
-    digits_ = makeDigitAtlas(kNumberFont, &fontError);
+    digits_ = makeDigitAtlas(numberFont, &fontError);
     noise_ = makeGrassTexture();
     if (!digits_) std::fprintf(stderr, "football: shirt numbers are not drawn: %s\n", fontError.c_str());
 
@@ -645,9 +631,10 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
 
 Decal softMarker(glm::vec3 feet) { return {{feet.x, 0.013f, feet.z, 0.27f}, {0.92f, 0.95f, 0.9f, 0.38f}, {1, 1, 0, 0}}; }
 
-void SceneRenderer::draw(const pf::World& world, int width, int height, float cheer, const std::optional<pf::Vec3>& sent) {
+void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& figures, int width, int height,
+                         float cheer, const std::optional<pf::Vec3>& sent) {
     const float t = float(world.time.unscaledTime);
-    gatherer_.gather(world, float(world.time.time), lists_);
+    gatherer_.gather(world, figures, float(world.time.time), lists_);
     if (sent) lists_.decals.push_back(softMarker(*sent));
     if (lists_.staticSignature != builtSignature_ || (staticCount_ == 0 && !lists_.staticSignature.empty())) {
         rebuildStatic(world);

@@ -17,6 +17,7 @@
 #include "client/figure_pose.h"
 #include "client/gl_api.h"
 #include "client/scene_meshes.h"
+#include "runner/match_view.h"
 #include "client/shadow_map.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -56,8 +57,9 @@ struct FrameLists {
 
 class SceneGatherer {
 public:
-    // Collects every visible mesh of the world at game time `t`.
-    void gather(const pf::World& world, float t, FrameLists& out);
+    // Collects every visible mesh of the world at game time `t`; the footballers and
+    // goalkeepers come from the view's records.
+    void gather(const pf::World& world, const std::vector<FigureView>& figures, float t, FrameLists& out);
     void forget() {
         rolls_.clear();
         motions_.clear();
@@ -99,10 +101,13 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    bool init(std::string* error);
+    // `numberFont` is the bold font the shirt numbers are made from.
+    bool init(const std::string& numberFont, std::string* error);
     // Draws into the current framebuffer of `width` x `height` pixels. `cheer` (0..1) lifts the
     // crowd; `sent`, when given, is where the footballer about to take the user's control stands.
-    void draw(const pf::World& world, int width, int height, float cheer, const std::optional<pf::Vec3>& sent = {});
+    // `figures` are the footballers and goalkeepers to draw.
+    void draw(const pf::World& world, const std::vector<FigureView>& figures, int width, int height, float cheer,
+              const std::optional<pf::Vec3>& sent = {});
     // A different world is coming: drop what was remembered of the old one.
     void forgetWorld();
     // The window pixel (y down) of a world point in the last frame; false when it is behind

@@ -158,7 +158,7 @@ bool WindowApp::openWindow() {
     std::string error;
     scene_ = std::make_unique<client::SceneRenderer>();
     ui_ = std::make_unique<client::UiRenderer>();
-    if (!scene_->init(&error) || !ui_->init(kFont, &error)) {
+    if (!scene_->init(kFont, &error) || !ui_->init(kFont, &error)) {
         std::fprintf(stderr, "football: %s\n", error.c_str());
         return false;
     }
@@ -386,7 +386,7 @@ void WindowApp::render() {
     const pf::World* w = view.world;
     std::optional<pf::Vec3> sent;
     if (view.sent) sent = view.sent->position;
-    scene_->draw(*w, drawW_, drawH_, view.excitement, sent);
+    scene_->draw(*w, view.figures, drawW_, drawH_, view.excitement, sent);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);

@@ -1,8 +1,13 @@
 #include "runner/match_view.h"
 
+#include <charconv>
+
 #include "runner/match_numbers.h"
+#include "keeper/goler.h"
 #include "match/manager.h"
+#include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/render.h"
 #include "ui/captions_setting.h"
 #include "match/scene_slots.h"
 #include "players/player.h"
@@ -23,7 +28,62 @@ bool spoken(const pf::AudioClip& c) {
     return !c.text.empty() && (c.traceName.rfind("commentary/", 0) == 0 || c.traceName.rfind("name/", 0) == 0);
 }
 
+// The figure meshes the client draws as people.
+constexpr std::string_view kFigureMesh = "figure";
+constexpr std::string_view kKeeperMesh = "keeper";
+constexpr float kDefaultHeight = 0.6f;
+
+int numberOf(const std::string& text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return ec == std::errc() && end == text.data() + text.size() && n > 0 ? n : 0;
+}
+
+// A footballer or goalkeeper as drawn: kit and size from his mesh, number and animation
+// names from his own component, the state and time from his animator.
+FigureView figureOf(const pf::GameObject& o, const pf::MeshRenderer& mr, bool keeper, float t) {
+    FigureView f;
+    f.object = &o;
+    f.keeper = keeper;
+    f.shirt = mr.color;
+    f.shorts = mr.color2;
+    f.height = mr.size.y > 0.05f ? mr.size.y : kDefaultHeight;
+    f.position = o.transform.position();
+    f.rotation = o.transform.rotation();
+    f.look = nameHash(o.name);
+    const player* p = o.get<player>();
+    const goler* k = o.get<goler>();
+    f.shirtNumber = numberOf(p ? p->Number : k ? k->Number : std::string());
+    f.state = p ? p->idleAnim : k ? k->idleAnim : std::string();
+    f.stateTime = t * 0.5f;  // no animator: a slow idle sway
+    if (const pf::Animator* anim = o.get<pf::Animator>(); anim && anim->current >= 0) {
+        f.state = anim->currentName();
+        f.stateTime = anim->normalizedTime();
+    }
+    if (p) {
+        f.gait = f.state == p->runAnim ? Gait::Run : f.state == p->walkAnim ? Gait::Walk : Gait::None;
+        f.throwing = f.state == p->OutAnim;
+    }
+    return f;
+}
+
+void gatherFigures(const pf::World& world, std::vector<FigureView>& out) {
+    const float t = float(world.time.time);
+    for (auto& o : world.objects) {
+        if (!o->activeInHierarchy()) continue;
+        const auto* mr = o->get<pf::MeshRenderer>();
+        if (!mr || !mr->enabled || (mr->mesh != kFigureMesh && mr->mesh != kKeeperMesh)) continue;
+        out.push_back(figureOf(*o, *mr, mr->mesh == kKeeperMesh, t));
+    }
+}
+
 }  // namespace
+
+uint32_t nameHash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
 
 const MatchButtonCodes kMatchButtons{keys::Pass, keys::Shoot, keys::Cross, keys::Run};
 
@@ -31,6 +91,7 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
     MatchView v;
     v.world = world;
     v.numbers = numbers;
+    if (world) gatherFigures(*world, v.figures);
     if (!manager || !world) return v;
     const Manager& m = *manager;
     v.paused = slotShowing(m, kPauseSlot);

@@ -2,9 +2,12 @@
 // The window client's read-only view of the match, built by the runner each time it is asked:
 // whether the match controls are up, whether the match is paused, how excited the crowd is, the
 // footballer under the player's control and the one about to be, and the scene to draw (the poses of footballers,
-// goalkeepers and balls, the panels, pictures and texts as world objects and UI controls).
+// goalkeepers and balls, the panels, pictures and texts as world objects and UI controls), and
+// one record per footballer and goalkeeper with what the client needs to draw him.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -16,6 +19,25 @@ class MatchNumbers;
 struct ControlledFootballer {
     std::string name;        // the scene object's name
     pf::Vec3 position;       // where it stands
+};
+
+// How a figure's legs keep pace with the ground he covers.
+enum class Gait { None, Walk, Run };
+
+// One footballer or goalkeeper as the client draws him.
+struct FigureView {
+    const pf::GameObject* object = nullptr;  // his scene object: what the client remembers him by
+    bool keeper = false;
+    int shirtNumber = 0;               // the number on his back, as the score board shows it (0: none)
+    pf::Vec3 shirt{0.0f}, shorts{0.0f};  // kit colours
+    float height = 0.6f;               // standing height
+    pf::Vec3 position{0.0f};           // where his feet are
+    pf::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // which way he faces
+    std::string state;                 // the animation state he shows now
+    float stateTime = 0.0f;            // how far through it he is, 0 to 1 per pass
+    Gait gait = Gait::None;            // walking or running: the legs follow the ground covered
+    bool throwing = false;             // taking a throw-in: the ball is held over his head
+    uint32_t look = 0;                 // the same every frame: skin, hair and idle sway
 };
 
 struct MatchView {
@@ -35,7 +57,11 @@ struct MatchView {
     const MatchNumbers* numbers = nullptr;  // the match in numbers so far
     // Showing frames of the panels' pitch picture (drawn by the client from `numbers`).
     std::vector<const pf::GameObject*> pictureFrames;
+    std::vector<FigureView> figures;   // every footballer and goalkeeper showing
 };
+
+// A fixed number made from a text (FNV-1a), to vary looks between named things.
+uint32_t nameHash(std::string_view s);
 
 // The key codes the match reads for its four buttons, for a client that reports them.
 struct MatchButtonCodes {

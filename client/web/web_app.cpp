@@ -110,7 +110,7 @@ bool WebApp::openCanvas() {
     std::string error;
     scene_ = std::make_unique<client::SceneRenderer>();
     ui_ = std::make_unique<client::UiRenderer>();
-    if (!scene_->init(&error) || !ui_->init("", &error)) {
+    if (!scene_->init("", &error) || !ui_->init("", &error)) {
         std::fprintf(stderr, "football: %s\n", error.c_str());
         return false;
     }
@@ -281,7 +281,7 @@ void WebApp::render() {
     const MatchView view = runner_.view();
     if (!view.world) return;
     client::drawStats().reset();
-    scene_->draw(*view.world, drawW_, drawH_, view.excitement);
+    scene_->draw(*view.world, view.figures, drawW_, drawH_, view.excitement);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);

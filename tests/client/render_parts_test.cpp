@@ -69,26 +69,37 @@ TEST(ShadowArea, ReachesWhereTheTopOfTheCasterFalls) {
 
 float armSwing(const client::Pose& p) { return p.armR.swing; }
 
+// A footballer 0.6 tall as the view describes him, in `state` at its time `nt`.
+FigureView figure(const char* state, float nt, glm::vec3 at = glm::vec3(0.0f)) {
+    FigureView f;
+    f.state = state;
+    f.stateTime = nt;
+    f.position = at;
+    f.gait = f.state == "Run" ? Gait::Run : Gait::None;
+    f.throwing = f.state == "out";
+    return f;
+}
+
 TEST(FigureMotion, ANewStateFadesInFromThePoseShown) {
     client::FigureMotion m;
     const glm::vec3 at(0.0f);
-    client::Pose idle = client::nextPose(m, "Idle", 0.0f, 0.0f, at, 1.0f, 0.6f);
+    client::Pose idle = client::nextPose(m, figure("Idle", 0.0f, at), 1.0f);
     client::Pose happy = client::poseFor("Happy1", 0.1f);
     // The frame the state changes still shows the old pose, half way through it is between,
     // and after the fade it is the new state's own.
-    client::Pose first = client::nextPose(m, "Happy1", 0.1f, 0.0f, at, 1.0f + 1e-4f, 0.6f);
+    client::Pose first = client::nextPose(m, figure("Happy1", 0.1f, at), 1.0f + 1e-4f);
     EXPECT_NEAR(armSwing(first), armSwing(idle), 1.0f);
-    client::Pose mid = client::nextPose(m, "Happy1", 0.1f, 0.0f, at, 1.0f + client::kCrossfadeSeconds * 0.5f, 0.6f);
+    client::Pose mid = client::nextPose(m, figure("Happy1", 0.1f, at), 1.0f + client::kCrossfadeSeconds * 0.5f);
     EXPECT_GT(armSwing(mid), armSwing(idle) + 20.0f);
     EXPECT_LT(armSwing(mid), armSwing(happy) - 20.0f);
-    client::Pose done = client::nextPose(m, "Happy1", 0.1f, 0.0f, at, 1.0f + client::kCrossfadeSeconds + 0.01f, 0.6f);
+    client::Pose done = client::nextPose(m, figure("Happy1", 0.1f, at), 1.0f + client::kCrossfadeSeconds + 0.01f);
     EXPECT_NEAR(armSwing(done), armSwing(happy), 1e-3f);
 }
 
 TEST(FigureMotion, TheThrowInStartsWithTheBallOverTheHead) {
     client::FigureMotion m;
-    client::nextPose(m, "Run", 0.0f, 0.0f, glm::vec3(0.0f), 1.0f, 0.6f);
-    client::Pose p = client::nextPose(m, "out", 0.0f, 0.0f, glm::vec3(0.0f), 1.02f, 0.6f);
+    client::nextPose(m, figure("Run", 0.0f, glm::vec3(0.0f)), 1.0f);
+    client::Pose p = client::nextPose(m, figure("out", 0.0f, glm::vec3(0.0f)), 1.02f);
     EXPECT_GT(armSwing(p), 170.0f);  // both arms up at once
     EXPECT_GT(p.armL.swing, 170.0f);
 }
@@ -99,19 +110,13 @@ TEST(FigureMotion, TheRunCycleKeepsPaceWithTheGroundCovered) {
     auto cycles = [](float speed) {
         client::FigureMotion m;
         for (int f = 0; f <= 60; ++f)
-            client::nextPose(m, "Run", float(f) / 60.0f, 0.0f, glm::vec3(0.0f, 0.0f, speed * float(f) / 60.0f),
-                             1.0f + float(f) / 60.0f, 0.6f);
+            client::nextPose(m, figure("Run", float(f) / 60.0f, glm::vec3(0.0f, 0.0f, speed * float(f) / 60.0f)),
+                             1.0f + float(f) / 60.0f);
         return m.cycle;
     };
     EXPECT_NEAR(cycles(3.0f), 3.0f / (0.6f * client::kRunCycleHeights), 1e-3f);
     EXPECT_NEAR(cycles(6.0f), 2.0f * cycles(3.0f), 1e-3f);
     EXPECT_EQ(cycles(0.0f), 0.0f);
-}
-
-TEST(ShirtNumbers, ComeFromTheFootballersNames) {
-    const struct { const char* name; bool keeper; int number; } cases[] = {
-        {"L1", false, 2}, {"R10", false, 11}, {"R7", false, 8}, {"KeeperL", true, 1}, {"Ball", false, 0}, {"X123", false, 0}};
-    for (auto& c : cases) EXPECT_EQ(client::shirtNumber(c.name, c.keeper), c.number) << c.name;
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <algorithm>
 
 #include "client/scene_renderer.h"
+#include "keeper/goler.h"
 #include "platform/render.h"
+#include "platform/scene.h"
+#include "players/player.h"
+#include "runner/match_view.h"
 
 namespace {
 
@@ -20,7 +24,7 @@ struct GatherWorld : ::testing::Test {
         mr->mesh = kind;
         return mr;
     }
-    void gather() { gatherer.gather(world, 1.0f, lists); }
+    void gather() { gatherer.gather(world, buildMatchView(&world, nullptr).figures, 1.0f, lists); }
     static bool hasColour(const std::vector<client::Instance>& list, pf::Vec3 c) {
         return std::any_of(list.begin(), list.end(), [&](const client::Instance& i) { return i.color == c; });
     }
@@ -31,14 +35,15 @@ TEST_F(GatherWorld, FiguresAreDrawnInTheirKitWithAContactShadowAndANumber) {
     mr->color = {0.15f, 0.35f, 0.85f};
     mr->color2 = {0.95f, 0.95f, 0.95f};
     mr->size = {0.3f, 0.6f, 0.3f};
+    mr->gameObject->add<player>()->Number = "7";
     gather();
     EXPECT_EQ(lists.figures, 1);
     EXPECT_TRUE(hasColour(lists.rounded, mr->color));
     EXPECT_TRUE(hasColour(lists.rounded, mr->color2));
     EXPECT_FALSE(lists.spheres.empty());  // head, hair and hands
-    // "R1" wears 2, in light ink on the dark blue shirt.
+    // His own number, 7, in light ink on the dark blue shirt.
     ASSERT_EQ(lists.numbers.size(), 1u);
-    EXPECT_EQ(lists.numbers[0].color, glm::vec3(-1.0f, 2.0f, 0.0f));
+    EXPECT_EQ(lists.numbers[0].color, glm::vec3(-1.0f, 7.0f, 0.0f));
     EXPECT_GT(lists.numbers[0].color2.r, 0.9f);
     ASSERT_EQ(lists.decals.size(), 1u);
     EXPECT_FLOAT_EQ(lists.decals[0].posRadius.x, 1.0f);
@@ -115,6 +120,28 @@ TEST(ViewMatrix, CameraRightIsScreenRightAndForwardIsIntoTheScreen) {
     // Seen from the +x side, world +z lies to the right of the screen.
     glm::vec4 plusZ = v * glm::vec4(0, 0, 1, 1) - v * glm::vec4(0, 0, 0, 1);
     EXPECT_GT(plusZ.x, 0.9f);
+}
+
+// The numbers drawn on the backs of the match scene's footballers and goalkeepers are the ones
+// the score board shows: each one's own Number, in the scene's order.
+TEST(ShirtNumbers, DrawnNumbersAreTheFootballersOwn) {
+    std::string error;
+    auto world = pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", &error, {});
+    ASSERT_TRUE(world) << error;
+    std::vector<std::string> own;
+    for (auto& o : world->objects) {
+        if (!o->activeInHierarchy()) continue;
+        if (auto* p = o->get<player>()) own.push_back(p->Number);
+        else if (auto* k = o->get<goler>()) own.push_back(k->Number);
+    }
+    ASSERT_EQ(own.size(), 22u);
+    client::SceneGatherer gatherer;
+    client::FrameLists lists;
+    gatherer.gather(*world, buildMatchView(world.get(), nullptr).figures, 0.0f, lists);
+    std::vector<std::string> drawn;
+    for (const client::Instance& n : lists.numbers)
+        drawn.push_back((n.color.x >= 0.0f ? std::to_string(int(n.color.x)) : std::string()) + std::to_string(int(n.color.y)));
+    EXPECT_EQ(drawn, own);
 }
 
 }  // namespace
