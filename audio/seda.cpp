@@ -31,10 +31,10 @@ constexpr Cue kCues[] = {
     /* 0  intro opening   */ {0, 0, false, false, 1, 3},
     /* 1  intro follow-up */ {0, 0, false, false, 66, 66},
     /* 2  kick-off        */ {0, 0, false, false, 6, 8},
-    /* 3  pass (own order, see passCue) */ {3, 2, true, false, 9, 10},
+    /* 3  pass (own order, see Gozaresh) */ {3, 2, true, false, 9, 10},
     /* 4  close shot      */ {0, 0, true, false, 18, 20},
     /* 5  long shot       */ {2, 2, true, false, 21, 21},
-    /* 6  computer passes (lock, see lockedCue) */ {2, 2, true, false, 11, 11},
+    /* 6  computer passes (lock, see Gozaresh) */ {2, 2, true, false, 11, 11},
     /* 7  ball won        */ {3, 2, true, false, 12, 14},
     /* 8  cross           */ {3, 2, true, false, 15, 17},
     /* 9  keeper gathers  */ {0, 0, true, false, 23, 25},
@@ -55,9 +55,7 @@ constexpr Cue kCues[] = {
     /* 24 attack, close   */ {6, 4, true, false, 55, 55},
     /* 25 (none)          */ {0, 0, false, false, -1, -1},
 };
-constexpr int kPassCue = 3;
-constexpr int kLockedCue = 6;
-constexpr int kCueCount = int(sizeof(kCues) / sizeof(kCues[0]));
+static_assert(sizeof(kCues) / sizeof(kCues[0]) == commentaryCue::Count, "one table row per cue");
 
 bool drawHits(const Cue& cue) {
     return cue.drawOf == 0 || pf::random::range(1, cue.drawOf + 1) == cue.drawHit;
@@ -72,7 +70,7 @@ const pf::AudioClip* clipAt(const std::vector<const pf::AudioClip*>& table, int 
 }  // namespace
 
 void seda::Gozaresh(int state) {
-    if (state < 0 || state >= kCueCount) {
+    if (state < 0 || state >= commentaryCue::Count) {
         pf::log::info("no aud find in case");
         return;
     }
@@ -80,7 +78,7 @@ void seda::Gozaresh(int state) {
     if (cue.first < 0) return;
     if (!drawHits(cue)) return;
 
-    if (state == kPassCue) {
+    if (state == commentaryCue::Pass) {
         // The pass line becomes current at once; it is only started into silence.
         const pf::AudioClip* clip = clipAt(clips, pickPosition(cue));
         if (!snd || !clip) return;
@@ -90,7 +88,7 @@ void seda::Gozaresh(int state) {
     }
     if (cue.needsSilence && !silent()) return;
     if (cue.needsGoalGate && !can_gool) return;
-    if (state == kLockedCue) {
+    if (state == commentaryCue::ComputerPass) {
         if (can_back) return;
         can_back = true;  // at most once in any 6 seconds
         startRoutine(helper_6());
@@ -99,7 +97,7 @@ void seda::Gozaresh(int state) {
 }
 
 void seda::Stadium(int state) {
-    if (state < 0 || state > 3) {
+    if (state < 0 || state >= crowdState::Count) {
         pf::log::info("Unknown State");
         return;
     }
@@ -112,14 +110,14 @@ void seda::Stadium(int state) {
 // The introduction's crowd: the interval crowd 11 s in, unless the match has kicked off by then.
 pf::Routine seda::helper_1() {
     co_await pf::WaitSeconds{11};
-    if (!_man || !_man->isStopIntro) Stadium(3);
+    if (!_man || !_man->isStopIntro) Stadium(crowdState::Interval);
 }
 
 // Half time: opening line, the score, the closing line. Starting the second half clears
 // can_half, which silences whatever is left of this routine.
 pf::Routine seda::helper_2() {
     can_half = true;
-    Stadium(3);
+    Stadium(crowdState::Interval);
     if (can_half) playLine(56);
     co_await pf::WaitSeconds{9.2};
     if (can_half && _man) playLine(scoreLine(*_man, 57));
@@ -129,7 +127,7 @@ pf::Routine seda::helper_2() {
 
 // Full time; the caller has opened can_half.
 pf::Routine seda::helper_3() {
-    Stadium(3);
+    Stadium(crowdState::Interval);
     if (can_half) playLine(60);
     co_await pf::WaitSeconds{3.2};
     if (can_half && _man) playLine(scoreLine(*_man, 61));

@@ -142,7 +142,7 @@ void goler::getBall() {
                 if (player* p = playerOf(a)) p->isPlayer = p->isAiplayer = false;
     }
     FakeBallPossObj = FakeBall_hand;
-    commentary(_sed, 9);
+    commentary(_sed, commentaryCue::KeeperGathers);
     invoke("Throw", kCatchToThrow);
 }
 
@@ -246,7 +246,7 @@ pf::Routine goler::low_update() {
 pf::Routine goler::outSideShoot() {
     if (haveBall) co_return;
     play(anim, idleAnim);  // not left in the pose of a dive through the whole wait
-    commentary(_sed, 17);
+    commentary(_sed, commentaryCue::GoalLineExit);
     if (_man) {
         placeAt(_man->Ball_fobj, _man->Ball_trans);
         placeAt(_man->Ball_trans, _man->exitBallPoss);
@@ -265,7 +265,7 @@ pf::Routine goler::outSideShoot() {
     co_await pf::WaitSeconds{kGoalKickStage};
 
     pf::setActive(camGate, false);
-    commentary(_sed, 10);
+    commentary(_sed, commentaryCue::KeeperRestart);
     if (_man) _man->ball_haved_side_now = possession::DeadBall;
     invoke("Throw", kGoalKickToThrow);
 }

@@ -97,8 +97,8 @@ struct Manager : pf::Component {
     // order to the user's carrier to drop the ball, after the computer's tackle
     bool ordToBrackPlayer = false;
     bool ordToBreakFplayer = false;  // while set, every footballer drops the user's chaser role
-    // what the computer's carrier does: 1 dribble, 2 run at goal, 3 pass; 0 before the first cycle
-    int aiAction = 0;
+    // what the computer's carrier does (aiStage values)
+    int aiAction = aiStage::None;
     bool isFollowingBallWithAI = false;  // the computer's chaser is active
     float DistanceAIF = 0.0f;  // the computer's chaser's last distance to the ball
     pf::Transform* Drible_pos_point = nullptr;  // where the computer's carrier dribbles to now

@@ -38,8 +38,8 @@ pf::Routine Manager::intro() {
     stopSound(audSlot::MenuMusic);
     hideSlot(objSlot::MainMenu);
     if (_tc) _tc->set_time();
-    commentary(_sed, 0);
-    crowd(_sed, 0);
+    commentary(_sed, commentaryCue::IntroOpening);
+    crowd(_sed, crowdState::PreMatch);
     if (_sed) startRoutine(_sed->helper_1());
     if (!isStopIntro) {
         showSlot(objSlot::IntroStage1);
@@ -47,7 +47,7 @@ pf::Routine Manager::intro() {
     }
     co_await pf::WaitSeconds{14};
     if (!isStopIntro) {
-        commentary(_sed, 1);
+        commentary(_sed, commentaryCue::IntroFollowUp);
         hideSlot(objSlot::IntroStage1);
         showSlot(objSlot::IntroStage2);
     }
@@ -97,8 +97,8 @@ void Manager::btn_skip_intro() {
     soot();
     cut_ui();
     showSlot(objSlot::MatchControls);
-    commentary(_sed, 2);
-    crowd(_sed, 1);
+    commentary(_sed, commentaryCue::KickOff);
+    crowd(_sed, crowdState::Match);
 }
 
 void Manager::sedfintro() {
@@ -109,7 +109,7 @@ void Manager::sedfintro() {
 // ---------------------------------------------------------------- goal sequence
 
 pf::Routine Manager::afterGool() {
-    crowd(_sed, 2);
+    crowd(_sed, crowdState::GoalRoar);
     if (_sed) _sed->can_gool = true;
     isSkipGool = false;
     stayCamWhenOut = true;
@@ -124,13 +124,13 @@ pf::Routine Manager::afterGool() {
     if (!isSkipGool) {
         isHappy = true;
         showSlot(objSlot::Celebration);
-        use_ball_Fobj(1);
+        use_ball_Fobj(dummyBall::InPlace);
     }
     co_await pf::WaitSeconds{5};
 
     showSlot(objSlot::ReplayLabel);
     if (!isSkipGool) {
-        commentary(_sed, 13);
+        commentary(_sed, commentaryCue::GoalReplay);
         isHappy = false;
         hideSlot(objSlot::Celebration);
         waiting = true;
@@ -143,7 +143,7 @@ pf::Routine Manager::afterGool() {
         pf::setMeshVisible(Ball_fobj, false);
         showSlot(objSlot::ReplayBanner);
     }
-    crowd(_sed, 1);
+    crowd(_sed, crowdState::Match);
     co_await pf::WaitSeconds{4};
 
     hideSlot(objSlot::ReplayLabel);
@@ -171,7 +171,7 @@ pf::Routine Manager::afterGool() {
     if (isSkipGool) co_return;
     OrdSpashellPlayerGoToFormatPoss = false;
     stayCamWhenOut = false;
-    use_ball_Fobj(0);
+    use_ball_Fobj(dummyBall::Parked);
     isGool = false;
     // Half time or full time called meanwhile: the ball stays parked and the break holds play.
     if (!breakUnderWay(_tc)) {
@@ -198,14 +198,14 @@ void Manager::btn_skip_gool_replay() {
     hideSlot(objSlot::ReplayLabel);
     OrdSpashellPlayerGoToFormatPoss = false;
     stayCamWhenOut = false;
-    use_ball_Fobj(0);
+    use_ball_Fobj(dummyBall::Parked);
     placeAt(Ball_trans, centerPoss);
     isGool = false;
     soot();
     if (_rep) _rep->StopPlayback();
     // A skip from the pause panel keeps the game paused.
     if (gameObject->world->time.timeScale != 0.0f) pf::setTimeScale(1.0f);
-    crowd(_sed, 1);
+    crowd(_sed, crowdState::Match);
     if (_sed) _sed->can_gool = false;
     showSlot(objSlot::ScoreBoard);
     showSlot(objSlot::KickoffFlash);
@@ -258,9 +258,9 @@ void Manager::isHalfTime(int var) {
         showSlot(objSlot::MatchControls);
         if (_sed) {
             _sed->can_half = false;
-            _sed->Stadium(1);
+            _sed->Stadium(crowdState::Match);
             if (_sed->snd) _sed->snd->stop();
-            _sed->Gozaresh(14);
+            _sed->Gozaresh(commentaryCue::SecondHalf);
         }
     }
 }

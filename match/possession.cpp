@@ -132,23 +132,23 @@ pf::Routine Manager::AI_player_Manage() {
     if (ball_haved_side_now != possession::ComputerSide) {
         co_await pf::WaitSeconds{0.5};
     } else {
-        aiAction = 2;
+        aiAction = aiStage::RunAtGoal;
         co_await pf::WaitSeconds{double(difficulty->gohead + 1)};
         if (ball_haved_side_now != possession::ComputerSide) {
             co_await pf::WaitSeconds{0.5};
         } else {
             Drible_pos_point = pf::random::range(1, 3) == 2 ? Drible_up_point : Drible_dn_point;
-            aiAction = 1;
+            aiAction = aiStage::Dribble;
             co_await pf::WaitSeconds{double(difficulty->drible)};
             if (ball_haved_side_now != possession::ComputerSide) {
                 co_await pf::WaitSeconds{0.5};
             } else {
-                aiAction = 3;
+                aiAction = aiStage::Pass;
                 co_await pf::WaitSeconds{double(difficulty->pass)};
                 if (ball_haved_side_now != possession::ComputerSide) {
                     co_await pf::WaitSeconds{0.5};
                 } else {
-                    aiAction = 2;
+                    aiAction = aiStage::RunAtGoal;
                     co_await pf::WaitSeconds{double(difficulty->gohead + 1)};
                     co_await pf::WaitSeconds{0.5};
                 }
@@ -161,7 +161,7 @@ pf::Routine Manager::AI_player_Manage() {
 // ---------------------------------------------------------------- balls and following groups
 
 void Manager::use_ball_Fobj(int var) {
-    if (var == 1) {
+    if (var == dummyBall::InPlace) {
         placeAt(Ball_fobj, Ball_trans);
         placeAt(Ball_trans, exitBallPoss);
     } else {

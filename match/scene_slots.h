@@ -52,6 +52,20 @@ inline constexpr int UserSide = 1;           // a footballer of the user's side 
 inline constexpr int DeadBall = 9;           // out of play, in a goal or in a goalkeeper's hands
 }  // namespace possession
 
+// What the computer's carrier does now (the manager's `aiAction`), set by its attack cycle.
+namespace aiStage {
+inline constexpr int None = 0;       // before the first cycle
+inline constexpr int Dribble = 1;    // dribble to one of the two dribble points
+inline constexpr int RunAtGoal = 2;  // run at the goal the computer attacks
+inline constexpr int Pass = 3;       // line up a pass to a team-mate
+}  // namespace aiStage
+
+// Where the dummy ball goes (the manager's `use_ball_Fobj`).
+namespace dummyBall {
+inline constexpr int Parked = 0;   // off the pitch; the real ball plays
+inline constexpr int InPlace = 1;  // in the ball's place, which is parked instead
+}  // namespace dummyBall
+
 // Key codes of the on-screen buttons, as the touch-controls layer reports them.
 namespace keys {
 inline constexpr int Pass = 32;              // pass, on press

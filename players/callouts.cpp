@@ -50,9 +50,9 @@ void player::gz_namehAndShoot() {
     if (d < kLongShot) {
         if (!commentarySilent(*this)) return;
         if (draw <= 2) playName(auNameHight);
-        else cue(*this, 4);
+        else cue(*this, commentaryCue::CloseShot);
     } else if (d > kLongShot) {
-        cue(*this, 5);
+        cue(*this, commentaryCue::LongShot);
     }
 }
 
@@ -61,10 +61,10 @@ pf::Routine player::check_say_goz_loop() {
     measureGoalDistance();
     if (_man && (isPlayer || isAiplayer) && !_man->waiting) {
         const float d = _man->test_distance;
-        if (d > 9.0f && d < 14.0f) cue(*this, 20);
-        if (d > 4.0f && d < 6.0f) cue(*this, 21);
-        if (d > 5.0f && d < 9.0f) cue(*this, 23);
-        if (d > 1.0f && d < 4.0f) cue(*this, 24);
+        if (d > 9.0f && d < 14.0f) cue(*this, commentaryCue::AttackFar);
+        if (d > 4.0f && d < 6.0f) cue(*this, commentaryCue::AttackNear);
+        if (d > 5.0f && d < 9.0f) cue(*this, commentaryCue::AttackMiddle);
+        if (d > 1.0f && d < 4.0f) cue(*this, commentaryCue::AttackClose);
     }
     co_await pf::WaitSeconds{2};
     startRoutine(check_say_goz_loop());
@@ -91,11 +91,11 @@ void player::celebrate() {
     if (m.objLastMan && m.objLastMan->name == gameObject->name) {
         pf::log::info("happy");
         if (inConceding) {
-            cue(*this, 12);
+            cue(*this, commentaryCue::GoalOffDefence);
             playAnim(sadAnim);
             agent->setDestination(here);
         } else {
-            cue(*this, 11);
+            cue(*this, commentaryCue::Goal);
             playAnim(happyAnim);
             if (m.centerPoss) agent->setDestination(m.centerPoss->position());
             agent->speed = walkSpeed;

@@ -65,7 +65,7 @@ void player::Pass() {
         return;
     afterKick(*this, 0.3f, 0.7f);
     parkArrow(*_man);
-    cue(*this, 3);
+    cue(*this, commentaryCue::Pass);
     kickSound(*_man);
 }
 
@@ -85,7 +85,7 @@ void player::sant() {
         return;
     afterKick(*this, 0.3f, 0.7f);
     parkArrow(*_man);
-    cue(*this, 8);
+    cue(*this, commentaryCue::Cross);
     kickSound(*_man);
 }
 
@@ -115,7 +115,7 @@ void player::ai_sant() {
     if (!kickBall(*this, {BallFake, true, isOuting ? nullptr : &passAnim, passForce, "ai_sant"},
                   [&](pf::Vec3) { return loftedDirection(); }))
         return;
-    cue(*this, 8);
+    cue(*this, commentaryCue::Cross);
     kickSound(*_man);
     afterKick(*this, 0.3f, 0.7f);
 }

@@ -266,7 +266,7 @@ void player::takeBallFromAI() {
     if (computerCarries(*_man)) _man->ordToFreeAIplayer = true;
     _man->ball_haved_side_now = possession::UserSide;
     isTakingBallDelay = false;
-    cue(*this, 7);
+    cue(*this, commentaryCue::BallWon);
 }
 
 // ---------------------------------------------------------------- the computer's carrier
@@ -275,20 +275,20 @@ void player::carrierAction() {
     if (!_man || !agent) return;
     Manager& m = *_man;
     switch (m.aiAction) {
-    case 1:  // dribble
+    case aiStage::Dribble:
         if (m.Drible_pos_point) agent->setDestination(m.Drible_pos_point->position());
         break;
-    case 2:  // run at the goal
+    case aiStage::RunAtGoal:
         agent->speed = runningSpeed();
         if (m.GateToShootAI) agent->setDestination(m.GateToShootAI->position());
         break;
-    case 3: {  // line up a pass to a team-mate picked afresh every frame
+    case aiStage::Pass: {  // to a team-mate picked afresh every frame
         if (!m.agentsAI.empty()) {
             pf::NavAgent* mate = m.agentsAI[size_t(pf::random::range(0, int(m.agentsAI.size())))];
             if (mate) agent->setDestination(mate->transform().position());
             if (mate && mate != agent) passMate = mate;
         }
-        cue(*this, 6);
+        cue(*this, commentaryCue::ComputerPass);
         invoke("delyPassAi", 1.7f);
         break;
     }

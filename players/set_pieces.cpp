@@ -84,7 +84,7 @@ void player::setPieceTriggers() {
 
 pf::Routine player::Out() {
     if (isOuting || !_man) co_return;
-    cue(*this, 15);
+    cue(*this, commentaryCue::ThrowInAward);
     isOuting = true;
     _man->stayCamWhenOut = true;
     parkBall(*_man);
@@ -111,7 +111,7 @@ pf::Routine player::Out() {
     isOuting = false;
     if (_man->_ball) _man->_ball->once_ob = false;
     _man->stayCamWhenOut = false;
-    cue(*this, 19);
+    cue(*this, commentaryCue::ThrowInTaken);
 }
 
 // The throw: a lofted ball from the hands.
@@ -122,7 +122,7 @@ void player::sant_void() {
     if (!kickBall(*this, {BallFakeOut, true, isOuting ? nullptr : &passAnim, passForce, "sant_void"},
                   [&](pf::Vec3) { return loftedDirection(); }))
         return;
-    cue(*this, 8);
+    cue(*this, commentaryCue::Cross);
     kickSound(*_man);
     afterKick(*this, 0.3f, 0.7f);
 }
@@ -131,7 +131,7 @@ void player::sant_void() {
 
 pf::Routine player::Korner() {
     if (isKornering || !_man) co_return;
-    cue(*this, 16);
+    cue(*this, commentaryCue::CornerAward);
     isKornering = true;
     // Both sides crowd the box while the taker walks to the corner spot.
     if (ball* b = _man->_ball; b && b->kornerPoint) sendToCornerPlaces(*this, b->kornerPoint->position());
@@ -177,6 +177,6 @@ void player::korner_void() {
     if (agent) agent->enabled = true;
     afterKick(*this, 0.1f, 1.0f);
     if (_man->_ball) _man->_ball->offAllKNcamerasDely();
-    cue(*this, 18);
+    cue(*this, commentaryCue::CornerKicked);
     kickSound(*_man);
 }

@@ -56,7 +56,7 @@ void MatchMenu::click() const {
     if (Manager* m = man()) m->playSound(audSlot::Click);
 }
 
-void MatchMenu::awake() { remember_stadium_volume(2); }
+void MatchMenu::awake() { remember_stadium_volume(volumeMode::Restore); }
 
 void MatchMenu::update() {
     const Manager* m = man();
@@ -132,13 +132,13 @@ void MatchMenu::BTNExitApp() { pf::app::quit(); }
 // Scene 0 is the match scene from its start, which opens on the menu.
 void MatchMenu::BTNbackToMain() { pf::app::loadScene(0); }
 
-// 1 stores the crowd volume; 2 restores it (at scene start) onto the crowd source and the slider.
+// Stores the crowd volume, or restores it (at scene start) onto the crowd source and the slider.
 void MatchMenu::remember_stadium_volume(int var) {
     const Manager* m = man();
     pf::AudioSource* crowd = m && m->_sed ? m->_sed->snd_st : nullptr;
-    if (var == 1) {
+    if (var == volumeMode::Save) {
         if (crowd) pf::prefs().setFloat(kVolumeKey, crowd->volume);
-    } else if (var == 2) {
+    } else if (var == volumeMode::Restore) {
         if (!pf::prefs().hasKey(kVolumeKey)) return;
         if (crowd) crowd->volume = pf::prefs().getFloat(kVolumeKey);
         if (crowd && slider_audio_stadium) slider_audio_stadium->setValue(crowd->volume);

@@ -7,6 +7,12 @@
 
 struct Manager;
 
+// What `remember_stadium_volume` does (the settings' save control passes Save).
+namespace volumeMode {
+inline constexpr int Save = 1;     // store the crowd's volume
+inline constexpr int Restore = 2;  // put the stored volume back on the crowd and the slider
+}  // namespace volumeMode
+
 struct MatchMenu : pf::Component {
     static constexpr const char* kTypeName = "MatchMenu";
     const char* typeName() const override { return kTypeName; }
