@@ -8,14 +8,9 @@
 namespace {
 
 std::vector<nlohmann::json> playMatch(int difficulty, uint64_t seed, double panelDelay) {
-    Options o;
-    o.autopilot = true;
-    o.skipIntro = true;
-    o.length = 0;
-    o.untilFullTime = true;
+    Options o = support::fullAutopilotMatch(seed);
     o.panelDelay = panelDelay;
     o.difficulty = difficulty;
-    o.seed = seed;
     o.traceFile = tempPath("dead_ball_d" + std::to_string(difficulty) + "_s" + std::to_string(seed) + ".jsonl");
     EXPECT_EQ(runMatch(o), "");
     return readTrace(o.traceFile);

@@ -126,14 +126,9 @@ TEST(MatchNumbers, SummaryLineAndReportCarryTheSameFigures) {
 }
 
 TEST(Captions, FollowTheSpokenClipAndNotTheCrowd) {
-    Options o;
-    o.headless = true;
-    o.autopilot = true;
-    o.skipIntro = true;
-    o.seed = 2;
-    MatchRunner r(o);
-    std::string error;
-    ASSERT_TRUE(r.load(&error)) << error;
+    support::LoadedMatch match(support::autopilotMatch(2));
+    ASSERT_TRUE(match.loaded) << match.error;
+    MatchRunner& r = match.runner;
     int spoken = 0, silent = 0;
     for (int i = 0; i < 60 * 60; ++i) {
         r.frame(1.0 / 60);

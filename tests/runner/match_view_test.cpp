@@ -17,14 +17,9 @@ template <class F> bool stepUntil(MatchRunner& r, double limit, F done) {
 }
 
 TEST(MatchView, FollowsTheMenuOpenPlayAndPauseAndPauseComesBackThroughTheRunner) {
-    Options o;
-    o.headless = true;
-    o.autopilot = true;
-    o.skipIntro = true;
-    o.seed = 3;
-    MatchRunner r(o);
-    std::string error;
-    ASSERT_TRUE(r.load(&error)) << error;
+    support::LoadedMatch match(support::autopilotMatch(3));
+    ASSERT_TRUE(match.loaded) << match.error;
+    MatchRunner& r = match.runner;
     MatchView v = r.view();
     EXPECT_EQ(v.world, r.world());
     EXPECT_FALSE(v.controlsShowing) << "the menu is up: nobody is steered";
@@ -62,14 +57,9 @@ TEST(MatchView, FollowsTheMenuOpenPlayAndPauseAndPauseComesBackThroughTheRunner)
 TEST(MatchView, NamesTheUserFootballerSentTowardsTheBallUntilHeTakesControl) {
     long live = 0, marked = 0, sentFrames = 0;
     for (int seed : {1, 2, 3}) {
-        Options o;
-        o.headless = true;
-        o.autopilot = true;
-        o.skipIntro = true;
-        o.seed = seed;
-        MatchRunner r(o);
-        std::string error;
-        ASSERT_TRUE(r.load(&error)) << error;
+        support::LoadedMatch match(support::autopilotMatch(seed));
+        ASSERT_TRUE(match.loaded) << match.error;
+        MatchRunner& r = match.runner;
         const Manager& m = *r.manager();
         for (int f = 0; f < 60 * 150; ++f) {
             r.frame(1.0 / 60);

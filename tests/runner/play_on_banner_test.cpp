@@ -11,16 +11,9 @@ namespace {
 TEST(PlayOnBanner, ShowsAsPlayResumesAfterEachGoalAndGoesAfterItsTime) {
     int goals = 0;
     for (int seed = 1; seed <= 10 && goals < 3; ++seed) {
-        Options o;
-        o.headless = true;
-        o.autopilot = true;
-        o.skipIntro = true;
-        o.seed = seed;
-        o.length = 0;
-        o.untilFullTime = true;
-        MatchRunner r(o);
-        std::string error;
-        ASSERT_TRUE(r.load(&error)) << error;
+        support::LoadedMatch match(support::fullAutopilotMatch(seed));
+        ASSERT_TRUE(match.loaded) << match.error;
+        MatchRunner& r = match.runner;
         const Manager& m = *r.manager();
         const pf::GameObject* banner = r.world()->find("KickoffBanner");
         ASSERT_TRUE(banner);

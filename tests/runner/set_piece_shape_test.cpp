@@ -19,16 +19,9 @@ TEST(SetPieceShape, BothSidesCrowdTheBoxAtACornerAndNobodyWaitsInAGoalAtAGoalKic
     int corners = 0, goalKickFrames = 0, inGoal = 0;
     std::vector<int> attackersInBox, defendersInBox;
     for (int seed = 1; seed <= 30 && corners < 4; ++seed) {
-        Options o;
-        o.headless = true;
-        o.autopilot = true;
-        o.skipIntro = true;
-        o.seed = seed;
-        o.length = 0;
-        o.untilFullTime = true;
-        MatchRunner r(o);
-        std::string error;
-        ASSERT_TRUE(r.load(&error)) << error;
+        support::LoadedMatch match(support::fullAutopilotMatch(seed));
+        ASSERT_TRUE(match.loaded) << match.error;
+        MatchRunner& r = match.runner;
         const Manager& m = *r.manager();
         std::vector<const player*> players;
         for (auto& g : r.world()->objects)

@@ -6,10 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runner/match_runner.h"
+#include "support/headless_match.h"
 #include "support/trace_file.h"
 
 using support::readTrace;
+using support::runMatch;
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -20,14 +21,3 @@ inline std::string tempPath(const std::string& name) {
     return std::string(FOOTBALL_BINARY_DIR) + "/" + name;
 }
 
-// Runs a headless match in this process, as build/bin/football --headless would.
-inline std::string runMatch(Options o, std::string* report = nullptr) {
-    o.headless = true;
-    MatchRunner runner(o);
-    std::string error;
-    if (!runner.load(&error)) return error;
-    const double dt = 1.0 / o.fps;
-    for (double t = 0; !runner.finished() && t < 4 * 3600; t += dt) runner.frame(dt);
-    if (report) *report = runner.reportText();
-    return {};
-}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/headless_match.h"
 #include "runner/match_runner.h"
 #include "match/manager.h"
 
@@ -12,15 +13,11 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 TEST(LongPause, TwoHundredThousandPausedFramesKeepThePendingCallsFlat) {
-    Options o;
-    o.headless = true;
-    o.autopilot = true;
-    o.skipIntro = true;
-    o.seed = 5;
+    Options o = support::autopilotMatch(5);
     o.sceneFile = std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json";
-    MatchRunner runner(o);
-    std::string error;
-    ASSERT_TRUE(runner.load(&error)) << error;
+    support::LoadedMatch match(o);
+    ASSERT_TRUE(match.loaded) << match.error;
+    MatchRunner& runner = match.runner;
     for (int i = 0; i < 40 * 60; ++i) runner.frame(kFrame);
 
     // The followers' rest mode, as a goalkeeper's hold raises it, asks for its release every
