@@ -90,6 +90,24 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     return raw;
 }
 
+int GameObject::nextComponentTypeId() {
+    static int next = 0;
+    return next++;
+}
+
+const void* const* GameObject::keptLookup(int type) const {
+    if (lookupsFor_ != components.size()) {
+        lookups_.clear();
+        lookupsFor_ = components.size();
+        return nullptr;
+    }
+    for (const KeptLookup& k : lookups_)
+        if (k.type == type) return &k.found;
+    return nullptr;
+}
+
+void GameObject::keepLookup(int type, const void* found) const { lookups_.push_back({type, found}); }
+
 // ---------------------------------------------------------------- Component
 
 Component::~Component() {

@@ -56,10 +56,16 @@ struct GameObject {
     void refreshHierarchy();
     void setActive(bool active);
 
+    // The first component that is a T (or derives from one), or null. Each answer is kept per
+    // type, so only the first lookup of a type on an object walks its components.
     template <class T> T* get() const {
+        const int id = componentTypeId<T>();
+        if (const void* const* kept = keptLookup(id)) return static_cast<T*>(const_cast<void*>(*kept));
+        T* found = nullptr;
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        keepLookup(id, found);  // the T itself, so a type reached through several bases stays right
+        return found;
     }
     // Adds a component; when the world is already running its creation call runs at once.
     template <class T> T* add() {
@@ -71,6 +77,22 @@ struct GameObject {
     Component* attach(std::unique_ptr<Component> c);
 
 private:
+    // A small number per component type asked for, given out on first use.
+    static int nextComponentTypeId();
+    template <class T> static int componentTypeId() {
+        static const int id = nextComponentTypeId();
+        return id;
+    }
+    // Lookups answered so far; forgotten whenever the component list changes size.
+    struct KeptLookup {
+        int type;
+        const void* found;
+    };
+    const void* const* keptLookup(int type) const;
+    void keepLookup(int type, const void* found) const;
+    mutable std::vector<KeptLookup> lookups_;
+    mutable size_t lookupsFor_ = 0;  // the component count the kept lookups were made with
+
     static void notifyEnabled(GameObject& o);
     bool active_ = true;
     bool activeInHierarchy_ = true;
