@@ -72,6 +72,20 @@ void BM_ComponentLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentLookup)->Unit(benchmark::kMicrosecond);
 
+// Reading the world position of every object of the match scene (most sit one or two levels
+// below another): a pose kept per transform, not a walk up the parent chain at each read.
+void BM_WorldPoseRead(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const auto& objects = runner->world()->objects;
+    for (auto _ : state) {
+        pf::Vec3 sum(0.0f);
+        for (auto& o : objects) sum += o->transform.position();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_WorldPoseRead)->Unit(benchmark::kMicrosecond);
+
 void BM_SceneLoad(benchmark::State& state) {
     for (auto _ : state) {
         MatchRunner runner(benchOptions());

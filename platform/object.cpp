@@ -1,5 +1,7 @@
 #include "platform/object.h"
 
+#include <cstring>
+
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -8,19 +10,32 @@ namespace pf {
 
 // ---------------------------------------------------------------- Transform
 
-Vec3 Transform::position() const {
-    if (!parent) return localPosition;
-    return parent->position() + parent->rotation() * localPosition;
+namespace {
+uint64_t g_lastPoseStamp = 0;  // stamps are never reused, so a stale one is never taken for new
+
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+}  // namespace
+
+const Transform::Pose& Transform::worldPose() const {
+    const Pose* above = parent ? &parent->worldPose() : nullptr;
+    const bool fresh = stamp_ != 0 && sameBits(madeFrom_.position, localPosition) &&
+                       sameBits(madeFrom_.rotation, localRotation) && (!parent || parentStamp_ == parent->stamp_);
+    if (fresh) return world_;
+    if (above) {
+        world_.position = above->position + above->rotation * localPosition;
+        world_.rotation = above->rotation * localRotation;
+        parentStamp_ = parent->stamp_;
+    } else {
+        world_ = {localPosition, localRotation};
+    }
+    madeFrom_ = {localPosition, localRotation};
+    stamp_ = ++g_lastPoseStamp;
+    return world_;
 }
 
 void Transform::setPosition(Vec3 world) {
     if (!parent) { localPosition = world; return; }
     localPosition = glm::inverse(parent->rotation()) * (world - parent->position());
-}
-
-Quat Transform::rotation() const {
-    if (!parent) return localRotation;
-    return parent->rotation() * localRotation;
 }
 
 void Transform::setRotation(Quat world) {
@@ -44,6 +59,7 @@ void Transform::setParent(Transform* newParent) {
     Quat rot = rotation();
     if (parent) std::erase(parent->children, this);
     parent = newParent;
+    stamp_ = 0;  // made under another parent
     if (parent) parent->children.push_back(this);
     setPosition(pos);
     setRotation(rot);
