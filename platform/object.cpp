@@ -1,6 +1,6 @@
 #include "platform/object.h"
 
-#include <cstring>
+#include <bit>
 
 #include "platform/log.h"
 #include "platform/render.h"
@@ -13,7 +13,11 @@ namespace pf {
 namespace {
 uint64_t g_lastPoseStamp = 0;  // stamps are never reused, so a stale one is never taken for new
 
-template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+// Bit for bit, so a pose made from 0 is made again from -0 and every read gives what working it
+// out afresh would.
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(Quat a, Quat b) { return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
 }  // namespace
 
 const Transform::Pose& Transform::worldPose() const {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runner/match_stats.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 struct Manager;
@@ -74,6 +75,12 @@ private:
     MatchStatsReader reader_;
     pf::World* world_ = nullptr;
     Manager* manager_ = nullptr;
+    // A panel that shows the numbers and its value texts, found once per scene.
+    struct NumbersPanel {
+        const pf::GameObject* panel = nullptr;
+        std::vector<pf::UIText*> texts;  // per row: left group, right group
+    };
+    std::vector<NumbersPanel> panels_;
     BallHeat heat_;
     std::vector<ShotSpot> spots_;
     double lastTime_ = 0.0;
