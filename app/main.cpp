@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
     }
 #endif
     (void)haveDisplay;
+    if (!options->screenshots.empty()) {
+        std::fprintf(stderr, "football: --screenshot needs a window, and there is no display to open one on\n");
+        return 2;
+    }
     options->headless = true;
     return runHeadless(*options);
 }
