@@ -11,6 +11,7 @@
 #include <set>
 
 #include "runner/options.h"
+#include "support/game_process.h"
 #include "trace_reader.h"
 
 namespace {
@@ -53,6 +54,34 @@ TEST(RunEnd, APauseNeverResumedStopsAtTheLimitWithTheMarkedSummaryAndStatusThree
     EXPECT_EQ(last["ended_early"], "run limit of 400 s reached before full time");
     EXPECT_EQ(last["frames"], 400 * 60);
     EXPECT_NEAR(last["t"].get<double>(), 90.0, 0.5) << "game time stood still from the pause on";
+}
+
+// SIGTERM or SIGINT mid-match: the run ends at its next frame, its trace whole up to a summary
+// that says why, and its status is 128 + the signal.
+TEST(RunEnd, AStopSignalEndsTheRunWithTheTraceWholeAndItsSummaryMarked) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        const std::string name = "stop_signal_" + std::to_string(signal), trace = tempPath(name + ".jsonl");
+        const std::string err = tempPath(name + ".err");
+        std::remove(trace.c_str());
+        pid_t pid = support::startGame({"--headless", "--autopilot", "--skip-intro", "--seed", "5", "--length", "2",
+                                        "--until", "full-time", "--trace", trace},
+                                       tempPath(name + ".out"), err);
+        ASSERT_GT(pid, 0);
+        // Some frames are written (the trace goes out in blocks), so the match is under way.
+        ASSERT_TRUE(support::waitFor([&] { return support::fileHasBytes(trace); }, 60));
+        ::kill(pid, signal);
+        EXPECT_EQ(support::waitGame(pid), 128 + signal) << signal;
+        const std::string why = std::string(signal == SIGTERM ? "SIGTERM" : "SIGINT") + " received";
+        EXPECT_EQ(readFile(err), "football: stopped early: " + why + "\n");
+        const std::string text = readFile(trace);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n') << "the last line is whole";
+        auto lines = readTrace(trace);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()["type"], "summary");
+        EXPECT_EQ(lines.back()["ended_early"], why);
+        EXPECT_LT(lines.back()["t"].get<double>(), 16 * 60.0) << "the match did not reach full time";
+    }
 }
 
 TEST(RunEnd, FilesThatCannotBeUsedAreErrorsWithStatusOne) {
