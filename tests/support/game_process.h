@@ -17,7 +17,9 @@ extern char** environ;
 
 namespace support {
 
-inline pid_t startGame(std::vector<std::string> args, const std::string& out, const std::string& err) {
+// `ignoreChildSignal` starts it with SIGCHLD ignored, as some callers do.
+inline pid_t startGame(std::vector<std::string> args, const std::string& out, const std::string& err,
+                       bool ignoreChildSignal = false) {
     args.insert(args.begin(), std::string(FOOTBALL_BINARY_DIR) + "/bin/football");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -30,11 +32,17 @@ inline pid_t startGame(std::vector<std::string> args, const std::string& out, co
     posix_spawnattr_init(&attr);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) sigaddset(&defaults, s);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, s);
+    if (!ignoreChildSignal) sigaddset(&defaults, SIGCHLD);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    // An ignored signal stays ignored through exec; this process takes its own back at once.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    if (ignoreChildSignal) sigaction(SIGCHLD, &ignore, &old);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &files, &attr, argv.data(), environ) != 0) pid = -1;
+    if (ignoreChildSignal) sigaction(SIGCHLD, &old, nullptr);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&files);
     return pid;
@@ -53,6 +61,12 @@ template <class Ready> bool waitFor(Ready ready, double seconds) {
 inline bool fileHasBytes(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// The child has ended (it is left to waitGame to collect).
+inline bool hasEnded(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
 // The child's exit status, or 128 + the signal that ended it (as a shell shows it).
