@@ -6,6 +6,9 @@
 #include "ui/captions_setting.h"
 #include "match/scene_slots.h"
 #include "players/player.h"
+#include "platform/prefs.h"
+
+#include <chrono>
 
 namespace {
 
@@ -23,6 +26,17 @@ bool spoken(const pf::AudioClip& c) {
     return !c.text.empty() && (c.traceName.rfind("commentary/", 0) == 0 || c.traceName.rfind("name/", 0) == 0);
 }
 
+// How long the notice of a preferences warning stays up, and its words.
+constexpr std::chrono::seconds kNoticeShows{8};
+const std::string kPrefsNotice = "Settings could not be read or saved";
+
+// The player's notice of the latest preferences warning, while it is fresh.
+std::string currentNotice() {
+    const pf::PrefsNotice& n = pf::prefsNotice();
+    const bool fresh = !n.text.empty() && std::chrono::steady_clock::now() - n.when < kNoticeShows;
+    return fresh ? kPrefsNotice : std::string();
+}
+
 }  // namespace
 
 const MatchButtonCodes kMatchButtons{keys::Pass, keys::Shoot, keys::Cross, keys::Run};
@@ -31,6 +45,7 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
     MatchView v;
     v.world = world;
     v.numbers = numbers;
+    v.notice = currentNotice();
     if (!manager || !world) return v;
     const Manager& m = *manager;
     v.paused = slotShowing(m, kPauseSlot);

@@ -35,6 +35,9 @@ struct MatchView {
     const MatchNumbers* numbers = nullptr;  // the match in numbers so far
     // Showing frames of the panels' pitch picture (drawn by the client from `numbers`).
     std::vector<const pf::GameObject*> pictureFrames;
+    // A short notice for the player, shown for a few seconds after the preferences file could
+    // not be read or saved (the full warning is on standard error); empty otherwise.
+    std::string notice;
 };
 
 // The key codes the match reads for its four buttons, for a client that reports them.

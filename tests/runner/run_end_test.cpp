@@ -181,6 +181,25 @@ TEST(RunEnd, APreferencesWarningReachesTheTrace) {
     EXPECT_TRUE(warned);
 }
 
+// A corrupt preferences file is named on standard error in every mode, trace or none, and the
+// window's view carries a short notice of it.
+TEST(RunEnd, ACorruptPreferencesFileIsNamedOnStandardErrorAndNoticed) {
+    const std::string prefs = tempPath("corrupt_prefs_stderr.txt");
+    std::ofstream(prefs) << "football-prefs 1\ni stavol\n";
+    GameRun r = runGame("--seconds 1 --prefs " + prefs, "corrupt_prefs_stderr");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "football: preferences file " + prefs + " is truncated (no end line); reading it as empty, and it is kept as " +
+                         prefs + ".corrupt when preferences are next saved\n");
+    std::ofstream(prefs) << "football-prefs 1\ni stavol\n";
+    Options o;
+    o.seconds = 1;
+    o.prefsFile = prefs;
+    MatchRunner runner(o);
+    std::string error;
+    ASSERT_TRUE(runner.load(&error)) << error;
+    EXPECT_EQ(runner.view().notice, "Settings could not be read or saved");
+}
+
 // Hash lines come every N frames and change nothing else: without them the trace is the same.
 TEST(RunEnd, HashLinesComeEveryNFramesAndLeaveTheRestOfTheTraceAsItWas) {
     Options o;
