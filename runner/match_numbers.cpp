@@ -61,8 +61,8 @@ void MatchNumbers::frame() {
     const TimerController* tc = manager_->_tc;
     if (dt <= 0.0 || !tc || tc->isPaused || manager_->waiting || manager_->gollerTakeBall || !manager_->Ball_obj) return;
     const pf::Vec3 p = manager_->Ball_obj->transform.position();
-    const int col = std::clamp(int((p.z / heat_.halfLength + 1.0f) * 0.5f * BallHeat::kCols), 0, BallHeat::kCols - 1);
-    const int row = std::clamp(int((p.x / heat_.halfWidth + 1.0f) * 0.5f * BallHeat::kRows), 0, BallHeat::kRows - 1);
+    const int col = pf::boundedInt((p.z / heat_.halfLength + 1.0f) * 0.5f * BallHeat::kCols, 0, BallHeat::kCols - 1);
+    const int row = pf::boundedInt((p.x / heat_.halfWidth + 1.0f) * 0.5f * BallHeat::kRows, 0, BallHeat::kRows - 1);
     heat_.at(col, row) += float(dt);
 }
 

@@ -58,6 +58,9 @@ struct MatchView {
     // Showing frames of the panels' pitch picture (drawn by the client from `numbers`).
     std::vector<const pf::GameObject*> pictureFrames;
     std::vector<FigureView> figures;   // every footballer and goalkeeper showing
+    // A short notice for the player, shown for a few seconds after the preferences file could
+    // not be read or saved (the full warning is on standard error); empty otherwise.
+    std::string notice;
 };
 
 // A fixed number made from a text (FNV-1a), to vary looks between named things.
