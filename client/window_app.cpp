@@ -20,6 +20,7 @@
 #include "client/gpu.h"
 #include "client/match_panels.h"
 #include "client/png_file.h"
+#include "client/pointer_router.h"
 #include "client/pointer_script.h"
 #include "client/scene_renderer.h"
 #include "client/touch_controls.h"
@@ -94,13 +95,8 @@ private:
     // from the world, so a run that draws few frames steers as one that draws them all.
     pf::Vec3 camRight_{0, 0, 1}, camForward_{-1, 0, 0};
 
-    // A pointer holding a UI control (or the match controls) since it went down.
-    struct Held {
-        pf::GameObject* object = nullptr;
-        bool slider = false;
-        bool touchControls = false;
-    };
-    std::map<long, Held> held_;
+    // What each pointer holds (a UI control or the match controls) since it went down.
+    client::PointerRouter pointers_{canvas_, touch_};
     const pf::World* world_ = nullptr;
     uint64_t worldFrame_ = 0;
     bool wasShowing_ = false;
@@ -190,7 +186,7 @@ void WindowApp::noticeWorld() {
     // The scene was loaded again: every remembered object is gone.
     const pf::World* w = runner_.world();
     if (w != world_ || (w && w->time.frame < worldFrame_)) {
-        held_.clear();
+        pointers_.forget();
         touch_.releaseAll();
         scene_->forgetWorld();
         world_ = w;
@@ -200,48 +196,17 @@ void WindowApp::noticeWorld() {
 
 void WindowApp::pointerDown(long id, glm::vec2 windowPx) {
     noticeWorld();
-    glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
-    const bool showing = controlsShowing();
-    if (showing && touch_.hitsButton(p) && touch_.pointerDown(id, p)) {
-        held_[id] = {nullptr, false, true};
-        return;
-    }
-    if (runner_.world()) {
-        auto items = client::collectUi(*runner_.world(), canvas_);
-        if (const client::UiItem* hit = client::controlAt(items, p)) {
-            bool slider = hit->object->get<pf::UISlider>() != nullptr;
-            held_[id] = {hit->object, slider, false};
-            if (slider) client::dragSlider(*hit, p.x);
-            return;
-        }
-        if (showing && !client::coveredAt(items, p) && touch_.pointerDown(id, p)) held_[id] = {nullptr, false, true};
-    }
+    pointers_.down(id, canvas_.toCanvas(toDrawable(windowPx)), controlsShowing(), runner_.world());
 }
 
 void WindowApp::pointerMove(long id, glm::vec2 windowPx) {
-    auto it = held_.find(id);
-    if (it == held_.end()) return;
-    glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
-    if (it->second.touchControls) touch_.pointerMove(id, p);
-    if (it->second.slider && runner_.world()) {
-        for (auto& item : client::collectUi(*runner_.world(), canvas_))
-            if (item.object == it->second.object) client::dragSlider(item, p.x);
-    }
+    pointers_.move(id, canvas_.toCanvas(toDrawable(windowPx)), runner_.world());
 }
 
 void WindowApp::pointerUp(long id, glm::vec2 windowPx) {
     noticeWorld();
-    auto it = held_.find(id);
-    if (it == held_.end()) return;
-    Held h = it->second;
-    held_.erase(it);
-    if (h.touchControls) touch_.pointerUp(id);
-    if (!h.object || h.slider || !runner_.world()) return;
-    // A button clicks when the finger leaves it where it went down.
-    glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
-    auto items = client::collectUi(*runner_.world(), canvas_);
-    const client::UiItem* hit = client::controlAt(items, p);
-    if (hit && hit->object == h.object) runner_.click(*h.object);
+    if (pf::GameObject* clicked = pointers_.up(id, canvas_.toCanvas(toDrawable(windowPx)), runner_.world()))
+        runner_.click(*clicked);
 }
 
 void WindowApp::togglePause() { runner_.togglePause(); }
@@ -335,8 +300,7 @@ void WindowApp::logSteering() {
 void WindowApp::feedInput() {
     const bool showing = controlsShowing();
     if (!showing && wasShowing_) {
-        touch_.releaseAll();
-        for (auto it = held_.begin(); it != held_.end();) it = it->second.touchControls ? held_.erase(it) : std::next(it);
+        pointers_.releaseTouchControls();
     }
     wasShowing_ = showing;
     if (!showing) {
@@ -390,10 +354,7 @@ void WindowApp::render() {
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
-    const pf::GameObject* pressed = nullptr;
-    for (auto& [id, h] : held_)
-        if (h.object) pressed = h.object;
-    client::drawGameUi(ui, client::collectUi(*w, canvas_), pressed);
+    client::drawGameUi(ui, client::collectUi(*w, canvas_), pointers_.pressed());
     client::drawMatchOverlays(ui, view, canvas_);
     if (controlsShowing()) {
         std::set<int> down = touch_.heldCodes();

@@ -67,7 +67,7 @@ pf::Routine TimerController::timer() {
         once_end = false;
         startRoutine(Help_timer(kFullTimeCall));
     }
-    startRoutine(timer());
+    restartRoutine(&TimerController::timer);
 }
 
 pf::Routine TimerController::Help_timer(int var) {

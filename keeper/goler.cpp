@@ -240,7 +240,7 @@ pf::Routine goler::low_update() {
         if (!standsAside(*this) && inDeadZone(*this)) takeOwnGoalKickFlag(*this);
     }
     co_await pf::WaitSeconds{1.0};
-    startRoutine(low_update());
+    restartRoutine(&goler::low_update);
 }
 
 pf::Routine goler::outSideShoot() {

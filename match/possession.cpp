@@ -29,7 +29,7 @@ pf::Routine Manager::choiseFPlayer() {
         }
     }
     co_await pf::WaitSeconds{1};
-    startRoutine(choiseFPlayer());
+    restartRoutine(&Manager::choiseFPlayer);
 }
 
 void Manager::delyFplayer() {
@@ -155,7 +155,7 @@ pf::Routine Manager::AI_player_Manage() {
             }
         }
     }
-    startRoutine(AI_player_Manage());
+    restartRoutine(&Manager::AI_player_Manage);
 }
 
 // ---------------------------------------------------------------- balls and following groups

@@ -144,6 +144,11 @@ struct Component {
 
     // Resumable routines owned by this component: stopped when it is destroyed.
     RoutineId startRoutine(Routine routine);
+    // The last step of a routine that repeats: starts its next run, a fresh routine of the same
+    // member (called through the member pointer, so the hand-over is not read as recursion).
+    template <class T> RoutineId restartRoutine(Routine (T::*routine)()) {
+        return startRoutine((static_cast<T*>(this)->*routine)());
+    }
     void stopRoutine(RoutineId id);
     void stopAllRoutines();
     // Calls the operation `name` of this component after `delaySeconds` of game time.

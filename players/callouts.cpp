@@ -67,7 +67,7 @@ pf::Routine player::check_say_goz_loop() {
         if (d > 1.0f && d < 4.0f) cue(*this, commentaryCue::AttackClose);
     }
     co_await pf::WaitSeconds{2};
-    startRoutine(check_say_goz_loop());
+    restartRoutine(&player::check_say_goz_loop);
     co_return;
 }
 

@@ -144,12 +144,12 @@ pf::Routine player::aiShoot() {
             co_await pf::WaitSeconds{1};
             isAiShoot = false;
             co_await pf::WaitSeconds{1};
-            startRoutine(aiShoot());
+            restartRoutine(&player::aiShoot);
             co_return;
         }
     }
     co_await pf::WaitSeconds{1};
-    startRoutine(aiShoot());
+    restartRoutine(&player::aiShoot);
     co_return;
 }
 
@@ -166,11 +166,11 @@ pf::Routine player::aiSant() {
             co_await pf::WaitSeconds{0.5};
             isAiSant = false;
             co_await pf::WaitSeconds{1};
-            startRoutine(aiSant());
+            restartRoutine(&player::aiSant);
             co_return;
         }
     }
     co_await pf::WaitSeconds{1};
-    startRoutine(aiSant());
+    restartRoutine(&player::aiSant);
     co_return;
 }

@@ -142,7 +142,7 @@ bool WebApp::controlsShowing() const { return runner_.view().controlsShowing; }
 void WebApp::noticeWorld() {
     const pf::World* w = runner_.world();
     if (w != world_ || (w && w->time.frame < worldFrame_)) {
-        held_.clear();
+        pointers_.forget();
         touch_.releaseAll();
         scene_->forgetWorld();
         world_ = w;
@@ -153,50 +153,17 @@ void WebApp::noticeWorld() {
 bool WebApp::pointerDown(long id, glm::vec2 cssPx) {
     noticeWorld();
     if (id != client::TouchControls::kMouse) touchSeen_ = true;
-    glm::vec2 p = canvas_.toCanvas(toDrawable(cssPx));
-    const bool showing = controlsShowing();
-    if (showing && touch_.hitsButton(p) && touch_.pointerDown(id, p)) {
-        held_[id] = {nullptr, false, true};
-        return true;
-    }
-    if (!runner_.world()) return false;
-    auto items = client::collectUi(*runner_.world(), canvas_);
-    if (const client::UiItem* hit = client::controlAt(items, p)) {
-        bool slider = hit->object->get<pf::UISlider>() != nullptr;
-        held_[id] = {hit->object, slider, false};
-        if (slider) client::dragSlider(*hit, p.x);
-        return true;
-    }
-    if (showing && !client::coveredAt(items, p) && touch_.pointerDown(id, p)) {
-        held_[id] = {nullptr, false, true};
-        return true;
-    }
-    return false;
+    return pointers_.down(id, canvas_.toCanvas(toDrawable(cssPx)), controlsShowing(), runner_.world());
 }
 
 void WebApp::pointerMove(long id, glm::vec2 cssPx) {
-    auto it = held_.find(id);
-    if (it == held_.end()) return;
-    glm::vec2 p = canvas_.toCanvas(toDrawable(cssPx));
-    if (it->second.touchControls) touch_.pointerMove(id, p);
-    if (it->second.slider && runner_.world()) {
-        for (auto& item : client::collectUi(*runner_.world(), canvas_))
-            if (item.object == it->second.object) client::dragSlider(item, p.x);
-    }
+    pointers_.move(id, canvas_.toCanvas(toDrawable(cssPx)), runner_.world());
 }
 
 void WebApp::pointerUp(long id, glm::vec2 cssPx) {
     noticeWorld();
-    auto it = held_.find(id);
-    if (it == held_.end()) return;
-    Held h = it->second;
-    held_.erase(it);
-    if (h.touchControls) touch_.pointerUp(id);
-    if (!h.object || h.slider || !runner_.world()) return;
-    glm::vec2 p = canvas_.toCanvas(toDrawable(cssPx));
-    auto items = client::collectUi(*runner_.world(), canvas_);
-    const client::UiItem* hit = client::controlAt(items, p);
-    if (hit && hit->object == h.object) runner_.click(*h.object);
+    if (pf::GameObject* clicked = pointers_.up(id, canvas_.toCanvas(toDrawable(cssPx)), runner_.world()))
+        runner_.click(*clicked);
 }
 
 bool WebApp::controlCentre(const std::string& method, glm::vec2* cssPx) {
@@ -249,8 +216,7 @@ void WebApp::pageHidden(bool hidden) {
 void WebApp::feedInput() {
     const bool showing = controlsShowing();
     if (!showing && wasShowing_) {
-        touch_.releaseAll();
-        for (auto it = held_.begin(); it != held_.end();) it = it->second.touchControls ? held_.erase(it) : std::next(it);
+        pointers_.releaseTouchControls();
     }
     wasShowing_ = showing;
     if (!showing) {
@@ -285,10 +251,7 @@ void WebApp::render() {
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
-    const pf::GameObject* pressed = nullptr;
-    for (auto& [id, h] : held_)
-        if (h.object) pressed = h.object;
-    client::drawGameUi(ui, client::collectUi(*view.world, canvas_), pressed);
+    client::drawGameUi(ui, client::collectUi(*view.world, canvas_), pointers_.pressed());
     client::drawMatchOverlays(ui, view, canvas_);
     if (view.controlsShowing) {
         std::set<int> down = touch_.heldCodes();

@@ -15,6 +15,7 @@
 
 #include "client/audio_out.h"
 #include "client/canvas.h"
+#include "client/pointer_router.h"
 #include "client/scene_renderer.h"
 #include "client/touch_controls.h"
 #include "client/ui_renderer.h"
@@ -65,12 +66,8 @@ private:
     int drawW_ = 1280, drawH_ = 720;
     double cssW_ = 1280, cssH_ = 720;
 
-    struct Held {
-        pf::GameObject* object = nullptr;
-        bool slider = false;
-        bool touchControls = false;
-    };
-    std::map<long, Held> held_;
+    // What each pointer holds (a UI control or the match controls) since it went down.
+    PointerRouter pointers_{canvas_, touch_};
     std::set<std::string> keysDown_;
     const pf::World* world_ = nullptr;
     uint64_t worldFrame_ = 0;

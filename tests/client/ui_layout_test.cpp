@@ -6,6 +6,7 @@
 #include <set>
 
 #include "client/png_file.h"
+#include "client/pointer_router.h"
 #include "client/touch_controls.h"
 #include "client/ui_scene.h"
 #include "ui/slideshow.h"
@@ -157,6 +158,36 @@ TEST_F(UiWorld, ATapRunsEveryButtonOnTheControl) {
     EXPECT_EQ(client::clickButtons(*b), 2);
     EXPECT_EQ(counter->first, 1);
     EXPECT_EQ(counter->second, 3);
+}
+
+// One router for the window and the page: a control clicks only when its pointer leaves it
+// where it went down, a slider follows its own pointer, and two pointers keep apart.
+TEST_F(UiWorld, PointerRouterClicksOnReleaseOverTheControlAndDragsItsSlider) {
+    pf::GameObject* b = button("Tap", 100, 100, 1, "hitFirst");
+    pf::GameObject* o = rect("Volume", 100, 300, 400, 60, 1, 1.0f);
+    auto* s = o->add<pf::UISlider>();
+    s->minValue = 0.0f;
+    s->maxValue = 2.0f;
+    const client::Canvas canvas = client::fitCanvas(int(client::kCanvasW), int(client::kCanvasH));
+    client::TouchControls touch;
+    touch.layout(canvas);
+    client::PointerRouter router(canvas, touch);
+
+    EXPECT_TRUE(router.down(1, {150, 120}, false, &world));
+    EXPECT_EQ(router.pressed(), b);
+    EXPECT_EQ(router.up(1, {160, 130}, &world), b);
+    EXPECT_EQ(router.pressed(), nullptr);
+    EXPECT_TRUE(router.down(1, {150, 120}, false, &world));
+    EXPECT_EQ(router.up(1, {600, 600}, &world), nullptr);  // let go elsewhere: no click
+
+    EXPECT_TRUE(router.down(2, {300, 330}, false, &world));  // the slider's middle
+    EXPECT_NEAR(s->value, 1.0f, 1e-4);
+    EXPECT_TRUE(router.down(3, {150, 120}, false, &world));  // a second finger on the button
+    router.move(2, {100, 330}, &world);
+    EXPECT_FLOAT_EQ(s->value, 0.0f);
+    EXPECT_EQ(router.up(2, {100, 330}, &world), nullptr);  // a slider never clicks
+    EXPECT_EQ(router.up(3, {150, 120}, &world), b);
+    EXPECT_FALSE(router.down(4, {900, 50}, false, &world));  // nothing there
 }
 
 TEST_F(UiWorld, SliderFollowsTheFingerWithinItsRange) {

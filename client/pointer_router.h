@@ -1,0 +1,44 @@
+#pragma once
+// Where each pointer (the mouse or a finger, by id) went down, shared by the window and the
+// page: the on-screen joystick and buttons, a UI control of the scene (a button clicks when the
+// pointer leaves it where it went down; a slider follows the pointer), or nothing.
+#include <map>
+
+#include <glm/vec2.hpp>
+
+#include "client/canvas.h"
+#include "client/touch_controls.h"
+#include "platform/object.h"
+#include "platform/world.h"
+
+namespace client {
+
+class PointerRouter {
+public:
+    PointerRouter(const Canvas& canvas, TouchControls& touch) : canvas_(canvas), touch_(touch) {}
+
+    // A pointer down at canvas point `p`; `showing`: the match controls are up. Returns whether
+    // something took it.
+    bool down(long id, glm::vec2 p, bool showing, const pf::World* world);
+    void move(long id, glm::vec2 p, const pf::World* world);
+    // The pointer's release at `p`: the control it clicks, or null.
+    pf::GameObject* up(long id, glm::vec2 p, const pf::World* world);
+    // The match controls went away: the joystick and buttons let go of their pointers.
+    void releaseTouchControls();
+    // A different world: every pointer is forgotten.
+    void forget() { held_.clear(); }
+    // The UI control a pointer holds down now, to draw it pressed; null for none.
+    const pf::GameObject* pressed() const;
+
+private:
+    struct Held {
+        pf::GameObject* object = nullptr;
+        bool slider = false;
+        bool touchControls = false;
+    };
+    const Canvas& canvas_;
+    TouchControls& touch_;
+    std::map<long, Held> held_;
+};
+
+}  // namespace client
