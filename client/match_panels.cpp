@@ -10,7 +10,7 @@ namespace {
 constexpr float kCaptionPx = 30.0f;
 constexpr float kCaptionPad = 18.0f;
 // The notice band: across the top of the design, under its edge.
-constexpr glm::vec2 kNoticePos{0.0f, 96.0f}, kNoticeSize{kCanvasW, 48.0f};
+constexpr glm::vec2 kNoticePos{0.0f, 10.0f}, kNoticeSize{kCanvasW, 48.0f};
 // The two groups' shirt colours: left red, right blue.
 const glm::vec4 kGroupColour[2] = {{0.9f, 0.2f, 0.2f, 1.0f}, {0.25f, 0.5f, 1.0f, 1.0f}};
 }  // namespace

@@ -99,8 +99,8 @@ private:
 };
 
 // Adds a fault for each physical value of an engine component (a body, a collider, an agent)
-// outside the range the physics and navigation can use, and for a mesh name the client does
-// not draw. `path` names the component, as "objects[Ball].Rigidbody".
+// outside the range the physics and navigation can use, for a drawn size (mesh, text) outside
+// what the client can draw, and for a mesh name the client does not draw. `path` names the component, as "objects[Ball].Rigidbody".
 void checkEngineValues(const Component& c, const std::string& path, Faults& faults);
 
 // Reads a 16-bit PCM WAV file (mono, or stereo mixed down) into the clip. False when the file

@@ -1,4 +1,4 @@
-// The ranges of the engine components' physical values. A value outside them loads, but the
+// The ranges of the engine components' physical and drawn values. A value outside them loads, but the
 // physics or the navigation cannot use it: a ball of radius 1e-30 or restitution 1e38 turns its
 // position to NaN within a second, an agent of radius 1e6 never fits on the pitch, a collider of
 // size 0 lets everything through. Each range is one row of the table below.
@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene_json.h"
+#include "platform/ui.h"
 
 namespace pf::scene_detail {
 namespace {
@@ -30,6 +31,9 @@ constexpr Range kColliderRanges[] = {
     {"size", 0.001f, 100.0f, "m on each axis"}, {"center", -1000.0f, 1000.0f, "m on each axis"},
     {"restitution", 0.0f, 1.0f, ""},            {"friction", 0.0f, 10.0f, ""},
 };
+// Drawn sizes: the client turns them into counts of stand tiers, board panels and text pixels.
+constexpr Range kMeshSize{"size", 0.0f, 1000.0f, "m on each axis"};
+constexpr Range kTextSize{"size", 1.0f, 500.0f, "canvas points"};
 constexpr Range kAgentRanges[] = {
     {"radius", 0.01f, 2.0f, "m"},          {"height", 0.1f, 5.0f, "m"},
     {"speed", 0.0f, 100.0f, "m/s"},        {"acceleration", 0.0f, 1000.0f, "m/s²"},
@@ -85,7 +89,10 @@ void checkEngineValues(const Component& c, const std::string& path, Faults& f) {
     } else if (auto* a = dynamic_cast<const NavAgent*>(&c)) {
         const float values[] = {a->radius, a->height, a->speed, a->acceleration, a->angularSpeed, a->stoppingDistance};
         for (size_t i = 0; i < std::size(kAgentRanges); ++i) one(f, path, kAgentRanges[i], values[i]);
+    } else if (auto* t = dynamic_cast<const UIText*>(&c)) {
+        one(f, path, kTextSize, t->size);
     } else if (auto* m = dynamic_cast<const MeshRenderer*>(&c)) {
+        each(f, path, kMeshSize, m->size);
         bool known = false;
         std::string names;
         for (const char* n : kMeshNames) {

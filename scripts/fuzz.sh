@@ -5,6 +5,8 @@
 # every past crash file in fuzz/ as a regression test, then fuzzes each target for SECONDS, all
 # of them at once. A crash is saved to fuzz/crashes/TARGET/ (commit it with its fix: it is
 # replayed from then on). Prints runs, corpus size and crashes per target; fails on any crash.
+# The scene target also changes what a scene means (fuzz/fuzz_scene.cpp): numbers swapped for
+# extremes, objects and components removed, references renamed.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:?usage: scripts/fuzz.sh SECONDS}"

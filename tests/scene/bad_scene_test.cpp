@@ -229,6 +229,10 @@ TEST(BadScene, TheShippedSceneWithItsMeaningBrokenIsRefused) {
         {"unknown_mesh", [](Json& s) { component(s, "Goal_R", "MeshRenderer")["mesh"] = "goalpost"; },
          "objects[Goal_R].MeshRenderer.mesh: \"goalpost\": no such mesh (there are pitch, goal, figure, keeper, ball, "
          "marker, stand, board, box, cone)\n"},
+        {"giant_stand", [](Json& s) { component(s, "Goal_R", "MeshRenderer")["size"] = {1, 1e30, 1}; },
+         "objects[Goal_R].MeshRenderer.size: [1,1e+30,1]: must be 0 to 1000 m on each axis\n"},
+        {"giant_text", [](Json& s) { component(s, "ReplayBannerText", "UIText")["size"] = 1e30; },
+         "objects[ReplayBannerText].UIText.size: 1e+30: must be 1 to 500 canvas points\n"},
         {"replay_rate_overflow", [](Json& s) { component(s, "ReplayRecorder", "Replay")["framesPerSecond"] = 2147483647; },
          "objects[ReplayRecorder].Replay.framesPerSecond: 2.14748e+09: must be 1 to 60 samples a second\n"},
         {"replay_for_ever", [](Json& s) { component(s, "ReplayRecorder", "Replay")["recordDuration"] = 1e30; },
