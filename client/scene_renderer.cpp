@@ -405,12 +405,12 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(std::string* error) {
     using namespace shaders;
     const std::string lit = kLighting;
-    staticProgram_ = buildProgram(kStaticVS, (lit + kStaticFS).c_str(), error);
-    shapeProgram_ = buildProgram(kShapeVS, (lit + kShapeFS).c_str(), error);
-    numberProgram_ = buildProgram(kNumberVS, (lit + kNumberFS).c_str(), error);
+    staticProgram_ = buildProgram((lit + kStaticVS).c_str(), kStaticFS, error);
+    shapeProgram_ = buildProgram((lit + kShapeVS).c_str(), kShapeFS, error);
+    numberProgram_ = buildProgram((lit + kNumberVS).c_str(), kNumberFS, error);
     depthProgram_ = buildProgram(kDepthVS, kDepthFS, error);
     depthInstancedProgram_ = buildProgram(kDepthInstancedVS, kDepthFS, error);
-    groundShadowProgram_ = buildProgram(kGroundShadowVS, (lit + kGroundShadowFS).c_str(), error);
+    groundShadowProgram_ = buildProgram(kGroundShadowVS, (lit + kShadowLookup + kGroundShadowFS).c_str(), error);
     decalProgram_ = buildProgram(kDecalVS, kDecalFS, error);
     skyProgram_ = buildProgram(kSkyVS, kSkyFS, error);
     for (GLuint p : {staticProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_,
