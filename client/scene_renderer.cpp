@@ -37,6 +37,7 @@ constexpr int kNoiseUnit = 2;
 constexpr int kGrassTexels = 256;  // the tile covers 2.5 units of pitch
 constexpr const char* kNumberFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kLampPrefix = "Floodlight_Joint_";
+constexpr float kRestartBallSize = 0.12f;  // a restart's ball when no match ball is drawn to copy
 
 // A tile of grass detail, mipmapped so the finest fades out with distance instead of
 // shimmering: thin blades running along the pitch over soft tufts, wrapping at its edges.
@@ -645,10 +646,21 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
 
 Decal softMarker(glm::vec3 feet) { return {{feet.x, 0.013f, feet.z, 0.27f}, {0.92f, 0.95f, 0.9f, 0.38f}, {1, 1, 0, 0}}; }
 
-void SceneRenderer::draw(const pf::World& world, int width, int height, float cheer, const std::optional<pf::Vec3>& sent) {
+void SceneRenderer::draw(const pf::World& world, int width, int height, float cheer, const std::optional<pf::Vec3>& sent,
+                         const std::optional<pf::Vec3>& restartBall) {
     const float t = float(world.time.unscaledTime);
     gatherer_.gather(world, float(world.time.time), lists_);
     if (sent) lists_.decals.push_back(softMarker(*sent));
+    if (restartBall) {
+        // Drawn like the match ball (its size and panels), resting on the spot.
+        Instance b = lists_.balls.empty() ? Instance{glm::scale(glm::mat4(1.0f), glm::vec3(kRestartBallSize)),
+                                                     glm::vec3(0.95f), glm::vec3(0.1f)}
+                                          : lists_.balls.front();
+        const float d = glm::length(glm::vec3(b.model[0]));
+        b.model[3] = glm::vec4(*restartBall + glm::vec3(0.0f, d * 0.5f, 0.0f), 1.0f);
+        lists_.balls.push_back(b);
+        lists_.decals.push_back({{restartBall->x, 0.012f, restartBall->z, d * 0.6f}, {0, 0, 0, 0.35f}, {0, 1, 0, 0}});
+    }
     if (lists_.staticSignature != builtSignature_ || (staticCount_ == 0 && !lists_.staticSignature.empty())) {
         rebuildStatic(world);
         builtSignature_ = lists_.staticSignature;

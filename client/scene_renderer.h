@@ -101,8 +101,11 @@ public:
 
     bool init(std::string* error);
     // Draws into the current framebuffer of `width` x `height` pixels. `cheer` (0..1) lifts the
-    // crowd; `sent`, when given, is where the footballer about to take the user's control stands.
-    void draw(const pf::World& world, int width, int height, float cheer, const std::optional<pf::Vec3>& sent = {});
+    // crowd; `sent`, when given, is where the footballer about to take the user's control stands;
+    // `restartBall`, when given, is a spot on the ground where a ball is drawn (a restart's
+    // set-up, while the match ball is parked out of sight).
+    void draw(const pf::World& world, int width, int height, float cheer, const std::optional<pf::Vec3>& sent = {},
+              const std::optional<pf::Vec3>& restartBall = {});
     // A different world is coming: drop what was remembered of the old one.
     void forgetWorld();
     // The window pixel (y down) of a world point in the last frame; false when it is behind

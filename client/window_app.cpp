@@ -386,7 +386,7 @@ void WindowApp::render() {
     const pf::World* w = view.world;
     std::optional<pf::Vec3> sent;
     if (view.sent) sent = view.sent->position;
-    scene_->draw(*w, drawW_, drawH_, view.excitement, sent);
+    scene_->draw(*w, drawW_, drawH_, view.excitement, sent, view.restartBall);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
@@ -446,7 +446,9 @@ bool WindowApp::takeScreenshot(const std::string& file) {
     // Where the ball is in the picture, for checks that nothing covers it.
     glm::vec2 ball{0.0f};
     const MatchView view = runner_.view();
-    if (view.ball && scene_->project(*view.ball, &ball) && ball.x >= 0 && ball.y >= 0 && ball.x < drawW_ && ball.y < drawH_)
+    // While the match ball is parked for a restart, the picture's ball is the one at the spot.
+    const std::optional<pf::Vec3> shown = view.restartBall ? view.restartBall : view.standInBall ? view.standInBall : view.ball;
+    if (shown && scene_->project(*shown, &ball) && ball.x >= 0 && ball.y >= 0 && ball.x < drawW_ && ball.y < drawH_)
         std::printf("screenshot %s ball %d %d\n", file.c_str(), int(ball.x), int(ball.y));
     else
         std::printf("screenshot %s\n", file.c_str());

@@ -1,5 +1,7 @@
 #include "runner/match_view.h"
 
+#include "cameras/cameras.h"
+#include "keeper/goler.h"
 #include "runner/match_numbers.h"
 #include "match/manager.h"
 #include "platform/audio.h"
@@ -59,6 +61,14 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
             v.sent = ControlledFootballer{o->name, o->transform.position()};
     }
     if (m.Ball_obj && m.Ball_obj->activeInHierarchy()) v.ball = m.Ball_obj->transform.position();
+    if (v.ball && ballParked(m, *v.ball)) {
+        pf::Vec3 spot;
+        bool keeperHolds = false;
+        for (auto& o : world->objects)
+            if (auto* k = o->activeInHierarchy() ? o->get<goler>() : nullptr; k && k->haveBall) keeperHolds = true;
+        if (!keeperHolds && restartSpot(m, *world, &spot)) v.restartBall = spot;
+        if (m.Ball_fobj && m.Ball_fobj->activeInHierarchy()) v.standInBall = m.Ball_fobj->transform.position();
+    }
     // The caption: the words of the commentary line or name call-out started last among those
     // playing; the introduction's stages show their own captions in the same band.
     // Nor do captions cover the pause and break panels' controls.

@@ -29,6 +29,11 @@ struct MatchView {
     // computer's side holds it), until he takes the ball or is handed the user's control.
     std::optional<ControlledFootballer> sent;
     std::optional<pf::Vec3> ball;       // the match ball, while it shows
+    // While the match ball is parked off the pitch for a throw-in or a corner, the spot on the
+    // ground where it will be put: the client draws the ball there through the set-up.
+    std::optional<pf::Vec3> restartBall;
+    // While the match ball is parked, the dummy ball standing in for it (a goal kick), if shown.
+    std::optional<pf::Vec3> standInBall;
     bool captionsOn = true;             // the captions setting
     std::string caption;                // the words of the commentary line or name call-out playing now
     const pf::GameObject* captionBand = nullptr;  // where captions show (it carries the setting)

@@ -31,8 +31,8 @@ PARKING = (0.0, -5.0, 0.0)
 BALL_R = 0.06
 # The ball camera: its vertical field of view, how far it looks down, and its starting offset,
 # the far zoom level's.
-BALL_CAM_FOV, BALL_CAM_PITCH = 55, 33
-BALL_CAM_START_LEVEL, BALL_CAM_START = 3, (4, 3, 0)
+BALL_CAM_FOV, BALL_CAM_PITCH = 55, 40
+BALL_CAM_START_LEVEL, BALL_CAM_START = 3, (6.2, 5.2, 0)
 BALL_SIZE = [2 * BALL_R] * 3
 FAKE_BALL_AT = (0, BALL_R, 0.35)
 
@@ -397,9 +397,13 @@ def build_restart_points():
     pts += [place(n, p) for n, p in corners]
     objects.append(obj("RestartSpots", children=pts, note="throw-in spots 0..12, corner spots and facing points"))
     cams = []
-    for name, p, goal in [("KornerCam_Rd", (-7.5, 3.0, 18.5), (0, 0, 12)), ("KornerCam_Ru", (7.5, 3.0, 18.5), (0, 0, 12)),
-                          ("KornerCam_Ld", (-7.5, 3.0, -18.5), (0, 0, -12)), ("KornerCam_Lu", (7.5, 3.0, -18.5), (0, 0, -12))]:
-        cams.append(obj(name, [comp("Camera", depth=5, fieldOfView=50)], pos=p, rot=look(p, goal), active=False))
+    # Each corner camera stands high behind its corner, outside the touch line, and looks between
+    # the flag and the penalty spot: the taker at the flag and the box with its receivers in view.
+    for name, (sx, sz) in (("KornerCam_Rd", (-1, 1)), ("KornerCam_Ru", (1, 1)), ("KornerCam_Ld", (-1, -1)),
+                           ("KornerCam_Lu", (1, -1))):
+        p = (sx * (HALF_W + 2.5), 7.0, sz * (HALF_L + 4.0))
+        at = (sx * HALF_W * 0.63, 0, sz * (HALF_L - 2.0))
+        cams.append(obj(name, [comp("Camera", depth=5, fieldOfView=60)], pos=p, rot=look(p, at), active=False))
     for end, s in (("R", 1), ("L", -1)):
         p = (0, 2.2, s * 18.0)
         cams.append(obj(f"GoalCam_{end}", [comp("Camera", depth=5, fieldOfView=55)], pos=p, rot=look(p, (0, 0, s * 9)),
@@ -516,11 +520,10 @@ def build_balls_and_cameras():
                        pos=PARKING))
     objects.append(obj("ArrowFPlayer", [comp("MeshRenderer", mesh="marker", color=[0.2, 0.9, 1.0], size=[0.25, 0.1, 0.25])],
                        pos=PARKING))
-    # The view starts at the far zoom level's offset (Far: (4, 3, 0)): with this field of view it
-    # shows about a third of the pitch's length at the ball, with the nearest team-mates, and
-    # from 3 up the footballers between the camera and the ball stay small enough to read; the
-    # ball sits a little below the middle, the play ahead of it in view and little sky to draw.
-    # At the near level (1 across, 0.8 up) the same view holds the carrier whole.
+    # The view starts at the far zoom level's offset (Far: (6.2, 5.2, 0), along the 40 degree line
+    # of sight): with this field of view a 16:9 picture spans half the pitch's length at the
+    # ball, high enough that the footballers between the camera and the ball stay small and
+    # little sky is drawn. Mid and Near span a third and a sixth.
     cam_pos = (BALL_CAM_START[0], BALL_R + BALL_CAM_START[1], BALL_CAM_START[2])
     objects.append(obj("BallCamera", [comp("Camera", depth=0, fieldOfView=BALL_CAM_FOV),
                                       comp("ballCam", smoothSpeed=0.125, offset=list(BALL_CAM_START), _man=MAN)],
@@ -619,7 +622,7 @@ def build_ui():
     # 1: celebration, with the camera that circles the scorer
     ui.append(panel("CelebrationPanel", [
         obj("HappyCamera", [comp("Camera", depth=8, fieldOfView=50),
-                            comp("happyCam", distance=3.0, dis_hight=0.5, speed=30, _man=MAN)], pos=(0, 1.5, 3)),
+                            comp("happyCam", distance=4.5, dis_hight=0.45, speed=30, _man=MAN)], pos=(0, 1.5, 3)),
         anchored(text("GoalBanner", "GOAL!", 340, BANNER[1] - 8, 600, 80, size=72, layer=18, color=(1.0, 0.9, 0.2)), "top"),
     ], False))
     # 2: replay view
