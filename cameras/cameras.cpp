@@ -27,10 +27,14 @@ constexpr float kPlacedBallSpeed = 30.0f;  // faster than any kick: the ball was
 // the picture's edge.
 constexpr float kGoalLineMargin = 2.0f;
 constexpr float kHalfLength = 15.0f;
-// At a restart the view looks from the spot this share of the way towards the centre spot, at
-// most this far: the box or the receivers come into view with the taker.
+// At a restart the view centre sits along the pitch from the spot towards the halfway line, by
+// this share of the spot's distance from it and at most this share of the camera's distance
+// (the box or the receivers come into view), and across it a little towards the middle: a spot
+// on the near touch line shows below the middle of the picture (above the caption band), one
+// on the far touch line above it.
 constexpr float kRestartPull = 0.3f;
-constexpr float kRestartPullMax = 3.5f;
+constexpr float kRestartPullMax = 0.45f;
+constexpr float kRestartAcross = 0.1f;
 constexpr float kSixYards = 1.6f;  // the goal-kick spot's distance from the goal line
 
 bool parked(pf::Vec3 ball, pf::Vec3 parking) {
@@ -84,12 +88,12 @@ void ballCam::lateUpdate() {
     pf::World* w = gameObject->world;
     pf::Vec3 aim;
     pf::Vec3 spot;
+    const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
     if (restartSpot(*_man, *w, &spot)) {
-        pf::Vec3 pull = -spot * kRestartPull;
-        pull.y = 0.0f;
-        const float len = std::sqrt(pull.x * pull.x + pull.z * pull.z);
-        if (len > kRestartPullMax) pull *= kRestartPullMax / len;
-        aim = spot + pull;
+        aim = spot;
+        const float pull = std::min(std::fabs(spot.z) * kRestartPull, kRestartPullMax * distance);
+        aim.z -= (spot.z > 0.0f ? 1.0f : -1.0f) * pull;
+        if (std::fabs(spot.x) > 1.0f) aim.x -= (spot.x > 0.0f ? 1.0f : -1.0f) * kRestartAcross * distance;
         seenBall = false;
     } else {
         if (_man->stayCamWhenOut) return;  // parked with no restart to show: hold still
@@ -105,7 +109,6 @@ void ballCam::lateUpdate() {
         if (std::fabs(speedZ) > kPlacedBallSpeed) speedZ = 0.0f;
         lastBall = b;
         seenBall = true;
-        const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
         const float want = headingSign(*_man, b.z, speedZ) * kLeadShare * distance;
         lead += (want - lead) * std::clamp(dt * kLeadRate, 0.0f, 1.0f);
         aim = b;

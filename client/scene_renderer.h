@@ -78,6 +78,11 @@ void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t*
 // shadow map covers; a default box when the world has no pitch.
 void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi);
 
+// The part of the box [lo, hi] whose shadows can show in the view of `viewProj`: the ground the
+// view sees, widened by `margin` (the reach of shadows cast from beyond the edge) and rounded
+// out to whole units so the shadow map's texels hold still while the camera drifts.
+void shadowedGround(const glm::mat4& viewProj, float margin, glm::vec3* lo, glm::vec3* hi);
+
 // Removes the instances lying wholly outside the view of `viewProj` (each a unit shape, cube
 // or sphere, centred on its model's origin).
 void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances);
@@ -137,6 +142,7 @@ private:
     ShapeBuffer cube_, ball_, cone_, rounded_, sphere_, quad_;
     ShadowMap shadow_;
     glm::mat4 lightViewProj_{1.0f};
+    glm::vec3 pitchLo_{0.0f}, pitchHi_{0.0f};  // what the shadow map may cover
     std::vector<Instance> casters_;  // the footballers' parts, drawn as boxes into the shadow map
     SceneGatherer gatherer_;
     FrameLists lists_;

@@ -22,6 +22,7 @@
 #include "client/png_file.h"
 #include "client/pointer_script.h"
 #include "client/scene_renderer.h"
+#include "client/score_bug.h"
 #include "client/touch_controls.h"
 #include "client/ui_renderer.h"
 #include "client/ui_scene.h"
@@ -75,6 +76,7 @@ private:
     void render();
     bool takeScreenshot(const std::string& file);
     bool carrierBox(pf::Vec3 ball, glm::vec2* lo, glm::vec2* hi) const;
+    std::vector<client::UiItem> uiItems() const;
     glm::vec2 toDrawable(glm::vec2 windowPx) const;
 
     Options options_;
@@ -207,7 +209,7 @@ void WindowApp::pointerDown(long id, glm::vec2 windowPx) {
         return;
     }
     if (runner_.world()) {
-        auto items = client::collectUi(*runner_.world(), canvas_);
+        auto items = uiItems();
         if (const client::UiItem* hit = client::controlAt(items, p)) {
             bool slider = hit->object->get<pf::UISlider>() != nullptr;
             held_[id] = {hit->object, slider, false};
@@ -224,7 +226,7 @@ void WindowApp::pointerMove(long id, glm::vec2 windowPx) {
     glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
     if (it->second.touchControls) touch_.pointerMove(id, p);
     if (it->second.slider && runner_.world()) {
-        for (auto& item : client::collectUi(*runner_.world(), canvas_))
+        for (auto& item : uiItems())
             if (item.object == it->second.object) client::dragSlider(item, p.x);
     }
 }
@@ -239,7 +241,7 @@ void WindowApp::pointerUp(long id, glm::vec2 windowPx) {
     if (!h.object || h.slider || !runner_.world()) return;
     // A button clicks when the finger leaves it where it went down.
     glm::vec2 p = canvas_.toCanvas(toDrawable(windowPx));
-    auto items = client::collectUi(*runner_.world(), canvas_);
+    auto items = uiItems();
     const client::UiItem* hit = client::controlAt(items, p);
     if (hit && hit->object == h.object) runner_.click(*h.object);
 }
@@ -393,7 +395,8 @@ void WindowApp::render() {
     const pf::GameObject* pressed = nullptr;
     for (auto& [id, h] : held_)
         if (h.object) pressed = h.object;
-    client::drawGameUi(ui, client::collectUi(*w, canvas_), pressed);
+    client::drawGameUi(ui, uiItems(), pressed);
+    if (view.scoreBug) client::drawScoreBug(ui, canvas_, *view.scoreBug);
     client::drawMatchOverlays(ui, view, canvas_);
     if (controlsShowing()) {
         std::set<int> down = touch_.heldCodes();
@@ -401,6 +404,19 @@ void WindowApp::render() {
         client::drawTouchControls(ui, touch_, down);
     }
     ui.end();
+}
+
+// The UI controls and panels showing, less the match controls while the view hides them.
+std::vector<client::UiItem> WindowApp::uiItems() const {
+    std::vector<client::UiItem> items = client::collectUi(*runner_.world(), canvas_);
+    const pf::GameObject* hidden = runner_.view().hiddenControls;
+    if (!hidden) return items;
+    std::erase_if(items, [&](const client::UiItem& it) {
+        for (const pf::Transform* t = &it.object->transform; t; t = t->parent)
+            if (t == &hidden->transform) return true;
+        return false;
+    });
+    return items;
 }
 
 // The window pixels spanned by the footballer standing at the ball (the corners of his

@@ -1,10 +1,14 @@
 #include "runner/match_view.h"
 
+#include <sstream>
+
 #include "cameras/cameras.h"
+#include "clock/timer_controller.h"
 #include "keeper/goler.h"
 #include "runner/match_numbers.h"
 #include "match/manager.h"
 #include "platform/audio.h"
+#include "platform/render.h"
 #include "ui/captions_setting.h"
 #include "match/scene_slots.h"
 #include "players/player.h"
@@ -13,6 +17,9 @@ namespace {
 
 constexpr int kPauseSlot = objSlot::PausePanel;
 constexpr int kControlsSlot = objSlot::MatchControls;
+// The scene's texts naming the two groups.
+constexpr const char* kLeftNameText = "TeamLeftLabel";
+constexpr const char* kRightNameText = "TeamRightLabel";
 
 bool slotShowing(const Manager& m, int slot) {
     auto* o = m.slot(slot);
@@ -23,6 +30,41 @@ bool slotShowing(const Manager& m, int slot) {
 // themselves in their text, which is no caption.
 bool spoken(const pf::AudioClip& c) {
     return !c.text.empty() && (c.traceName.rfind("commentary/", 0) == 0 || c.traceName.rfind("name/", 0) == 0);
+}
+
+const std::string& textOf(const pf::World& world, const char* name) {
+    static const std::string none;
+    const pf::GameObject* o = world.find(name);
+    const pf::UIText* t = o ? o->get<pf::UIText>() : nullptr;
+    return t ? t->text : none;
+}
+
+bool shows(const pf::GameObject* o) {
+    const pf::MeshRenderer* mr = o && o->activeInHierarchy() ? o->get<pf::MeshRenderer>() : nullptr;
+    return mr && mr->enabled;
+}
+
+// The ball shown in the match ball's place while it is parked: the dummy ball where the ball
+// went out, or a keeper's ball at his feet or in his hands.
+std::optional<pf::Vec3> standInBall(const pf::World& world, const Manager& m) {
+    if (shows(m.Ball_fobj) && !ballParked(m, m.Ball_fobj->transform.position())) return m.Ball_fobj->transform.position();
+    for (auto& o : world.objects)
+        if (auto* k = o->activeInHierarchy() ? o->get<goler>() : nullptr)
+            for (const pf::GameObject* fake : {k->FakeBall_gn, k->FakeBall_hand})
+                if (shows(fake)) return fake->transform.position();
+    return std::nullopt;
+}
+
+ScoreBug scoreBugOf(const pf::World& world, const Manager& m) {
+    ScoreBug bug;
+    bug.left = textOf(world, kLeftNameText);
+    bug.right = textOf(world, kRightNameText);
+    if (m.txt_gol) {
+        std::istringstream words(m.txt_gol->text);
+        words >> bug.leftGoals >> bug.rightGoals;
+    }
+    if (m._tc && m._tc->timerText) bug.clock = m._tc->timerText->text;
+    return bug;
 }
 
 }  // namespace
@@ -67,13 +109,18 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
         for (auto& o : world->objects)
             if (auto* k = o->activeInHierarchy() ? o->get<goler>() : nullptr; k && k->haveBall) keeperHolds = true;
         if (!keeperHolds && restartSpot(m, *world, &spot)) v.restartBall = spot;
-        if (m.Ball_fobj && m.Ball_fobj->activeInHierarchy()) v.standInBall = m.Ball_fobj->transform.position();
+        v.standInBall = standInBall(*world, m);
     }
     // The caption: the words of the commentary line or name call-out started last among those
     // playing; the introduction's stages show their own captions in the same band.
     // Nor do captions cover the pause and break panels' controls.
-    const bool introCaption = slotShowing(m, objSlot::IntroStage1) || slotShowing(m, objSlot::IntroStage2) ||
-                              slotShowing(m, objSlot::IntroStage3) || breakPanel || v.paused;
+    const bool intro = slotShowing(m, objSlot::IntroStage1) || slotShowing(m, objSlot::IntroStage2) ||
+                       slotShowing(m, objSlot::IntroStage3);
+    // The replay carries its own tag: no caption over it.
+    const bool introCaption = intro || breakPanel || v.paused || m.isReplay;
+    if (m.isReplay) v.hiddenControls = m.slot(kControlsSlot);
+    const bool matchOn = slotShowing(m, objSlot::ScoreBoard) || m.isGool || m.isHappy || m.isReplay || breakPanel;
+    if (matchOn && !intro && !slotShowing(m, objSlot::MainMenu)) v.scoreBug = scoreBugOf(*world, m);
     uint64_t latest = 0;
     bool any = false;
     for (auto& o : world->objects) {

@@ -18,6 +18,13 @@ struct ControlledFootballer {
     pf::Vec3 position;       // where it stands
 };
 
+// The score bug's words as the game writes them: team names, each side's goals, the clock.
+struct ScoreBug {
+    std::string left, right;            // the left and right groups' names
+    std::string leftGoals, rightGoals;  // from the score display ("L      R")
+    std::string clock;                  // the match clock's display
+};
+
 struct MatchView {
     const pf::World* world = nullptr;   // what to draw; null before the scene loads
     bool controlsShowing = false;       // joystick and buttons up, and somebody is steered
@@ -34,6 +41,11 @@ struct MatchView {
     std::optional<pf::Vec3> restartBall;
     // While the match ball is parked, the dummy ball standing in for it (a goal kick), if shown.
     std::optional<pf::Vec3> standInBall;
+    // From kick-off to the end (through goals, replays and breaks): the score bug to draw.
+    std::optional<ScoreBug> scoreBug;
+    // While a goal's replay plays, the match controls' panel (zoom and pause): the client
+    // neither draws nor taps it, so the replay shows only its skip control and its tag.
+    const pf::GameObject* hiddenControls = nullptr;
     bool captionsOn = true;             // the captions setting
     std::string caption;                // the words of the commentary line or name call-out playing now
     const pf::GameObject* captionBand = nullptr;  // where captions show (it carries the setting)

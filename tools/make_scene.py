@@ -401,13 +401,16 @@ def build_restart_points():
     # the flag and the penalty spot: the taker at the flag and the box with its receivers in view.
     for name, (sx, sz) in (("KornerCam_Rd", (-1, 1)), ("KornerCam_Ru", (1, 1)), ("KornerCam_Ld", (-1, -1)),
                            ("KornerCam_Lu", (1, -1))):
-        p = (sx * (HALF_W + 2.5), 7.0, sz * (HALF_L + 4.0))
-        at = (sx * HALF_W * 0.63, 0, sz * (HALF_L - 2.0))
+        p = (sx * (HALF_W + 2.5), 7.5, sz * (HALF_L + 4.5))
+        at = (sx * (HALF_W - 2.5), 0, sz * (HALF_L - 1.5))
         cams.append(obj(name, [comp("Camera", depth=5, fieldOfView=60)], pos=p, rot=look(p, at), active=False))
+    # Each goal camera looks down from the +x side (the ball camera's) at the keeper taking the
+    # goal kick in front of his goal, with the box and the pitch ahead in view: he and the ball
+    # stand clear of the controls in the lower corners and of the caption band.
     for end, s in (("R", 1), ("L", -1)):
-        p = (0, 2.2, s * 18.0)
-        cams.append(obj(f"GoalCam_{end}", [comp("Camera", depth=5, fieldOfView=55)], pos=p, rot=look(p, (0, 0, s * 9)),
-                        active=False))
+        p = (8.0, 5.5, s * HALF_L)
+        cams.append(obj(f"GoalCam_{end}", [comp("Camera", depth=5, fieldOfView=55)], pos=p,
+                        rot=look(p, (-1.0, 0, s * (HALF_L - 4.0))), active=False))
     objects.append(obj("SetPieceCameras", children=cams))
 
 
@@ -631,9 +634,8 @@ def build_ui():
                              comp("replayCam", target="BallReplay", distance=4.0, dis_hight=0.6, speed=30, _man=MAN)],
             pos=(0, 2.4, 4)),
     ], False))
-    # 3: replay banner with the skip control
+    # 3: replay banner with the skip control (the tag is the "REPLAY" label at the top)
     ui.append(anchored(panel("ReplayBanner", [
-        anchored(text("ReplayBannerText", "Goal replay", 40, 615, 500, 90, size=36, layer=26, align=-1), "bottom-left"),
         anchored(button("SkipReplayButton", "Skip replay", 990, 615, 260, 90, MAN, "btn_skip_gool_replay", layer=26),
                  "bottom-right"),
     ], False, rect(0, 600, 1280, 120, alpha=0.5, layer=25)), "bottom"))
@@ -695,17 +697,21 @@ def build_ui():
     # 12: menu
     ui.append(anchored(build_menu(), "centre"))
     # 13: score board
+    # The score, the clock and the team names are written here by the game and drawn by the
+    # window as the score bug (an opaque box in the top left corner that stays from kick-off to
+    # the end); the board itself shows the call-out row under the bug: who carries and chases.
     ui.append(anchored(panel("ScoreBoard", [
-        text("TeamLeftLabel", L, 20, 14, 180, 40, size=24, layer=16, align=-1),
-        text("ScoreText", "0      0", 200, 10, 100, 48, size=34, layer=16),
-        text("TeamRightLabel", R, 300, 14, 180, 40, size=24, layer=16, align=1),
-        text("ClockText", "0 / 360", 20, 56, 110, 36, size=22, layer=16, align=-1),
-        text("NameLeft", "", 130, 56, 130, 36, size=20, layer=16, align=-1),
-        text("NumberLeft", "", 260, 56, 40, 36, size=20, layer=16),
-        text("NumberRight", "", 300, 56, 40, 36, size=20, layer=16),
-        text("NameRight", "", 340, 56, 140, 36, size=20, layer=16, align=1),
-    ], False, rect(12, 10, 476, 88, alpha=0.6, layer=15), note="a compact strip in the top left corner; the score reads: "
-                                                                "left group goals, six spaces, right group goals"),
+        obj("ScoreBugTexts", children=[
+            text("TeamLeftLabel", L, 20, 14, 180, 40, size=24, layer=16, align=-1),
+            text("ScoreText", "0      0", 200, 10, 100, 48, size=34, layer=16),
+            text("TeamRightLabel", R, 300, 14, 180, 40, size=24, layer=16, align=1),
+            text("ClockText", "0 / 360", 20, 56, 110, 36, size=22, layer=16, align=-1)], active=False),
+        text("NameLeft", "", 20, 114, 150, 36, size=20, layer=16, align=-1),
+        text("NumberLeft", "", 170, 114, 40, 36, size=20, layer=16),
+        text("NumberRight", "", 210, 114, 40, 36, size=20, layer=16),
+        text("NameRight", "", 250, 114, 150, 36, size=20, layer=16, align=1),
+    ], False, rect(12, 112, 396, 40, alpha=0.6, layer=15), note="the call-out row under the score bug; the score "
+                                                                 "reads: left group goals, six spaces, right group goals"),
         "top-left"))
     ui.append(intro["IntroStage3"])
     # 15, 16: dark bands framing the menu and the introduction, hidden at kick-off
