@@ -58,17 +58,6 @@ Moments survey(const std::vector<nlohmann::json>& trace) {
     return m;
 }
 
-std::map<std::string, std::pair<int, int>> ballPixels(const std::string& log) {
-    std::map<std::string, std::pair<int, int>> out;
-    std::ifstream in(log);
-    std::regex re("^screenshot (\\S+) ball (-?\\d+) (-?\\d+)$");
-    for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_match(line, m, re)) out[m[1]] = {std::stoi(m[2]), std::stoi(m[3])};
-    }
-    return out;
-}
-
 bool bright(Rgb p) { return p.r > 190 && p.g > 190 && p.b > 190; }
 bool dark(Rgb p) { return p.r < 80 && p.g < 80 && p.b < 80; }
 // The score bug's box: dark navy.
@@ -117,7 +106,7 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
     args += " --seconds " + std::to_string(m.fullTime + 0.5);
     const std::string log = tag + ".log";
     ASSERT_EQ(window_test::runGame(args, {}, log), 0) << "see " << log;
-    const auto balls = ballPixels(window_test::outPath(log));
+    const auto balls = window_test::ballPixels(window_test::outPath(log));
 
     for (const char* name : {"throw-in-set-up", "corner-set-up", "goal-kick"}) {
         SCOPED_TRACE(name);
