@@ -11,10 +11,12 @@ struct ZoomLevel {
     pf::Transform* CameraZoom::*mark;
     pf::Vec3 offset;
 };
+// Along the ball camera's line of sight (40 degrees down from the +x side): at its field of view
+// a 16:9 picture spans about a sixth, a third and half of the pitch's length at the ball.
 const ZoomLevel kZoomLevels[] = {
-    {&CameraZoom::tik1, {1.0f, 0.8f, 0.0f}},
-    {&CameraZoom::tik2, {3.15f, 1.8f, 0.0f}},
-    {&CameraZoom::tik3, {4.0f, 3.0f, 0.0f}},
+    {&CameraZoom::tik1, {2.07f, 1.74f, 0.0f}},
+    {&CameraZoom::tik2, {4.14f, 3.47f, 0.0f}},
+    {&CameraZoom::tik3, {6.2f, 5.2f, 0.0f}},
 };
 }  // namespace
 

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ball/ball.h"
+#include "keeper/goler.h"
 #include "match/manager.h"
+#include "match/scene_slots.h"
 #include "platform/world.h"
 
 namespace {
@@ -13,28 +16,108 @@ namespace {
 constexpr float kParkedReach = 6.0f;
 constexpr float kParkedHeight = 1.0f;
 
+// The view leads the ball along the pitch by this share of the camera's distance, towards the
+// goal its holder attacks (or the way a loose ball runs), so the goal ahead comes into view
+// early and the ball sits off centre, away from the goal and the keeper.
+constexpr float kLeadShare = 0.32f;
+constexpr float kLeadRate = 1.2f;  // per second: how quickly the lead swings to the other goal
+constexpr float kLooseBallSpeed = 1.5f;  // a loose ball slower than this along z sets no lead
+constexpr float kPlacedBallSpeed = 30.0f;  // faster than any kick: the ball was put somewhere
+// The view centre stays this far inside the goal lines, so the goal and keeper are never at
+// the picture's edge.
+constexpr float kGoalLineMargin = 2.0f;
+constexpr float kHalfLength = 15.0f;
+// At a restart the view centre sits along the pitch from the spot towards the halfway line, by
+// this share of the spot's distance from it and at most this share of the camera's distance
+// (the box or the receivers come into view), and across it a little towards the middle: a spot
+// on the near touch line shows below the middle of the picture (above the caption band), one
+// on the far touch line above it.
+constexpr float kRestartPull = 0.3f;
+constexpr float kRestartPullMax = 0.45f;
+constexpr float kRestartAcross = 0.1f;
+constexpr float kSixYards = 1.6f;  // the goal-kick spot's distance from the goal line
+
 bool parked(pf::Vec3 ball, pf::Vec3 parking) {
     const pf::Vec3 d = ball - parking;
     return std::fabs(d.y) < kParkedHeight && std::sqrt(d.x * d.x + d.z * d.z) < kParkedReach;
 }
+
+// The sign along z of the goal the ball heads for: the holder's target goal, or the run of a
+// loose ball; 0 when neither tells.
+float headingSign(const Manager& m, float ballZ, float speedZ) {
+    const pf::Transform* goal = m.ball_haved_side_now == possession::UserSide ? m.GateToShootPlayer
+                                : m.ball_haved_side_now == possession::ComputerSide ? m.GateToShootAI
+                                                                               : nullptr;
+    if (goal) return goal->position().z >= ballZ ? 1.0f : -1.0f;
+    if (std::fabs(speedZ) > kLooseBallSpeed) return speedZ > 0.0f ? 1.0f : -1.0f;
+    return 0.0f;
+}
 }  // namespace
 
-// Closes a fixed fraction of the gap to ball + offset every frame; the rotation stays the scene's.
+bool ballParked(const Manager& m, pf::Vec3 ball) { return m.exitBallPoss && parked(ball, m.exitBallPoss->position()); }
+
+bool restartSpot(const Manager& m, const pf::World& world, pf::Vec3* spot) {
+    for (auto& o : world.objects) {
+        auto* keeper = o->activeInHierarchy() ? o->get<goler>() : nullptr;
+        if (keeper && keeper->haveBall) {
+            *spot = o->transform.position();
+            return true;
+        }
+    }
+    const ball* b = m._ball;
+    if (!b) return false;
+    if (b->once_ob && b->outPoint) {
+        *spot = b->outPoint->position();
+        return true;
+    }
+    if (b->once_kb && b->kornerPoint) {
+        *spot = b->kornerPoint->position();
+        // The group that did not carry last restarts: a corner at the end of the group that
+        // carried last, otherwise a goal kick from the six-yard box at this end.
+        if (m.kornerSideDoo != m.ballGroup) *spot = {0.0f, 0.0f, (spot->z >= 0.0f ? 1.0f : -1.0f) * (kHalfLength - kSixYards)};
+        return true;
+    }
+    return false;
+}
+
+// Closes a fixed fraction of the gap to the framing point + offset every frame; the rotation
+// stays the scene's. The framing point is the ball led towards the goal it heads for or, while
+// the ball is parked for a restart, the restart spot pulled towards the pitch.
 void ballCam::lateUpdate() {
-    if (!_man) return;
-    if (_man->stayCamWhenOut || _man->isReplay) return;  // frozen while the ball is parked or replayed
-
+    if (!_man || _man->isReplay || _man->isGool) return;  // the goal sequence has its own cameras
     pf::World* w = gameObject->world;
-    pf::GameObject* ballObj = w->findWithTag("Ball");
-    if (!ballObj) ballObj = w->findWithTag("HasBall");
-    if (ballObj) target = &ballObj->transform;
-    if (!target) return;
-    // A ball parked off the pitch (a break, a restart) is not followed: the view stays on the pitch.
-    if (_man->exitBallPoss && parked(target->position(), _man->exitBallPoss->position())) return;
-
+    pf::Vec3 aim;
+    pf::Vec3 spot;
+    const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+    if (restartSpot(*_man, *w, &spot)) {
+        aim = spot;
+        const float pull = std::min(std::fabs(spot.z) * kRestartPull, kRestartPullMax * distance);
+        aim.z -= (spot.z > 0.0f ? 1.0f : -1.0f) * pull;
+        if (std::fabs(spot.x) > 1.0f) aim.x -= (spot.x > 0.0f ? 1.0f : -1.0f) * kRestartAcross * distance;
+        seenBall = false;
+    } else {
+        if (_man->stayCamWhenOut) return;  // parked with no restart to show: hold still
+        pf::GameObject* ballObj = w->findWithTag("Ball");
+        if (!ballObj) ballObj = w->findWithTag("HasBall");
+        if (ballObj) target = &ballObj->transform;
+        if (!target) return;
+        // A ball parked off the pitch (a break) is not followed: the view stays on the pitch.
+        if (ballParked(*_man, target->position())) return;
+        const pf::Vec3 b = target->position();
+        const float dt = float(pf::deltaTime());
+        float speedZ = seenBall && dt > 0.0f ? (b.z - lastBall.z) / dt : 0.0f;
+        if (std::fabs(speedZ) > kPlacedBallSpeed) speedZ = 0.0f;
+        lastBall = b;
+        seenBall = true;
+        const float want = headingSign(*_man, b.z, speedZ) * kLeadShare * distance;
+        lead += (want - lead) * std::clamp(dt * kLeadRate, 0.0f, 1.0f);
+        aim = b;
+        const float edge = kHalfLength - kGoalLineMargin;
+        aim.z = std::clamp(b.z + lead, std::min(b.z, -edge), std::max(b.z, edge));
+    }
     float t = std::clamp(smoothSpeed, 0.0f, 1.0f);
     pf::Vec3 p = transform().position();
-    pf::Vec3 desired = target->position() + offset;
+    pf::Vec3 desired = aim + offset;
     transform().setPosition(p + (desired - p) * t);
 }
 

@@ -13,9 +13,18 @@ struct ballCam : pf::Component {
     pf::Vec3 offset{0.0f};  // camera position relative to the ball; the zoom buttons replace it
     pf::Transform* target = nullptr;  // the ball, looked up every frame
     Manager* _man = nullptr;  // the match manager
+    float lead = 0.0f;  // how far along the pitch (z) the view runs ahead of the ball now
+    pf::Vec3 lastBall{0.0f};  // the ball's place one frame ago, for its speed along the pitch
+    bool seenBall = false;
 
     void lateUpdate() override;
 };
+
+// Where the next restart is taken while the real ball is parked for it: the holding keeper, the
+// throw-in spot, the corner flag or the six-yard box of a goal kick. False in open play.
+bool restartSpot(const Manager& man, const pf::World& world, pf::Vec3* spot);
+// Whether the match ball lies at the parking point off the pitch (a break or a restart's set-up).
+bool ballParked(const Manager& man, pf::Vec3 ball);
 
 struct FollowOnZ : pf::Component {
     static constexpr const char* kTypeName = "FollowOnZ";

@@ -11,7 +11,7 @@ bool PointerRouter::down(long id, glm::vec2 p, bool showing, const pf::World* wo
         return true;
     }
     if (!world) return false;
-    auto items = collectUi(*world, canvas_);
+    auto items = withoutHidden(collectUi(*world, canvas_), hidden);
     if (const UiItem* hit = controlAt(items, p)) {
         bool slider = hit->object->get<pf::UISlider>() != nullptr;
         held_[id] = {hit->object, slider, false};
@@ -30,7 +30,7 @@ void PointerRouter::move(long id, glm::vec2 p, const pf::World* world) {
     if (it == held_.end()) return;
     if (it->second.touchControls) touch_.pointerMove(id, p);
     if (it->second.slider && world) {
-        for (auto& item : collectUi(*world, canvas_))
+        for (auto& item : withoutHidden(collectUi(*world, canvas_), hidden))
             if (item.object == it->second.object) dragSlider(item, p.x);
     }
 }
@@ -42,7 +42,7 @@ pf::GameObject* PointerRouter::up(long id, glm::vec2 p, const pf::World* world) 
     held_.erase(it);
     if (h.touchControls) touch_.pointerUp(id);
     if (!h.object || h.slider || !world) return nullptr;
-    auto items = collectUi(*world, canvas_);
+    auto items = withoutHidden(collectUi(*world, canvas_), hidden);
     const UiItem* hit = controlAt(items, p);
     return hit && hit->object == h.object ? h.object : nullptr;
 }

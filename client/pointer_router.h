@@ -29,6 +29,8 @@ public:
     void forget() { held_.clear(); }
     // The UI control a pointer holds down now, to draw it pressed; null for none.
     const pf::GameObject* pressed() const;
+    // Controls under this object are out of reach (the view hides them for now); null for none.
+    const pf::GameObject* hidden = nullptr;
 
 private:
     struct Held {

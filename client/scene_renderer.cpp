@@ -29,13 +29,19 @@ const glm::vec3 kSkyTop{0.015f, 0.03f, 0.09f};
 const glm::vec3 kSkyHorizon{0.1f, 0.14f, 0.27f};
 const glm::vec3 kHaze{0.36f, 0.37f, 0.42f};
 const glm::vec3 kFog{0.15f, 0.18f, 0.27f};
-constexpr int kShadowMapSize = 1536;
+constexpr int kShadowMapSize = 1024;
+// How far beyond the ground in view a shadow can come from: a crossbar's or a jumping keeper's.
+constexpr float kShadowReach = 2.5f;
 constexpr float kShadowBias = 0.0008f;
 // Texture units: 0 for the digits, then the shadow map and the grass noise.
 constexpr int kShadowUnit = 1;
 constexpr int kNoiseUnit = 2;
 constexpr int kGrassTexels = 256;  // the tile covers 2.5 units of pitch
 constexpr const char* kLampPrefix = "Floodlight_Joint_";
+// The grass beyond the lines reaches under the boards to the foot of the stands on every side,
+// so no dark strip shows between the boards and the crowd.
+constexpr glm::vec2 kApron{5.0f, 4.0f};
+constexpr float kRestartBallSize = 0.12f;  // a restart's ball when no match ball is drawn to copy
 
 // A tile of grass detail, mipmapped so the finest fades out with distance instead of
 // shimmering: thin blades running along the pitch over soft tufts, wrapping at its edges.
@@ -189,7 +195,7 @@ void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t*
         const pf::Transform& t = o.transform;
         if (mr.mesh == "pitch") {
             glm::vec2 size = mr.size.x > 2.0f ? glm::vec2(mr.size.x, mr.size.z) : glm::vec2(19.0f, 30.0f);
-            buildPitch(out, t.position(), size, mr.color, mr.color2, {2.6f, 2.6f});
+            buildPitch(out, t.position(), size, mr.color, mr.color2, kApron);
         } else if (mr.mesh == "stand" && !isThinStand(mr)) {
             buildStand(out, t.position(), mr.size, mr.color, mr.color2, nameHash(o.name));
         }
@@ -197,6 +203,37 @@ void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t*
 }
 
 glm::vec3 lightDirection() { return kLightDir; }
+
+void shadowedGround(const glm::mat4& viewProj, float margin, glm::vec3* lo, glm::vec3* hi) {
+    const glm::mat4 inv = glm::inverse(viewProj);
+    auto at = [&](float x, float y, float z) {
+        const glm::vec4 p = inv * glm::vec4(x, y, z, 1.0f);
+        return glm::vec3(p) / p.w;
+    };
+    glm::vec2 a(1e9f), b(-1e9f);
+    const float ground = lo->y;
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f}) {
+            // Each edge of the view from near to far, ended where it meets the ground.
+            const glm::vec3 n = at(x, y, -1.0f), f = at(x, y, 1.0f);
+            glm::vec3 end = f;
+            if (n.y > ground && f.y < ground) end = glm::mix(n, f, (n.y - ground) / (n.y - f.y));
+            for (glm::vec3 q : {n, end}) {
+                a = glm::min(a, glm::vec2(q.x, q.z));
+                b = glm::max(b, glm::vec2(q.x, q.z));
+            }
+        }
+    a = glm::floor(a - margin);
+    b = glm::ceil(b + margin);
+    // A view that sees none of the box (the sky, the stands) keeps it whole.
+    if (b.x - a.x < 1.0f || b.y - a.y < 1.0f || a.x >= hi->x - 1.0f || b.x <= lo->x + 1.0f || a.y >= hi->z - 1.0f ||
+        b.y <= lo->z + 1.0f)
+        return;
+    lo->x = std::max(a.x, lo->x);
+    lo->z = std::max(a.y, lo->z);
+    hi->x = std::min(b.x, hi->x);
+    hi->z = std::min(b.y, hi->z);
+}
 
 void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances) {
     // The view's six planes (left, right, bottom, top, near, far), each pointing inwards.
@@ -391,12 +428,12 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     using namespace shaders;
     const std::string lit = kLighting;
-    staticProgram_ = buildProgram(kStaticVS, (lit + kStaticFS).c_str(), error);
-    shapeProgram_ = buildProgram(kShapeVS, (lit + kShapeFS).c_str(), error);
-    numberProgram_ = buildProgram(kNumberVS, (lit + kNumberFS).c_str(), error);
+    staticProgram_ = buildProgram((lit + kStaticVS).c_str(), kStaticFS, error);
+    shapeProgram_ = buildProgram((lit + kShapeVS).c_str(), kShapeFS, error);
+    numberProgram_ = buildProgram((lit + kNumberVS).c_str(), kNumberFS, error);
     depthProgram_ = buildProgram(kDepthVS, kDepthFS, error);
     depthInstancedProgram_ = buildProgram(kDepthInstancedVS, kDepthFS, error);
-    groundShadowProgram_ = buildProgram(kGroundShadowVS, (lit + kGroundShadowFS).c_str(), error);
+    groundShadowProgram_ = buildProgram(kGroundShadowVS, (lit + kShadowLookup + kGroundShadowFS).c_str(), error);
     decalProgram_ = buildProgram(kDecalVS, kDecalFS, error);
     skyProgram_ = buildProgram(kSkyVS, kSkyFS, error);
     for (GLuint p : {staticProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_,
@@ -513,9 +550,7 @@ void SceneRenderer::rebuildStatic(const pf::World& world) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(StaticVertex)), verts.data(), GL_STATIC_DRAW);
     staticCount_ = int(verts.size());
     casterCount_ = int(casters);
-    glm::vec3 lo, hi;
-    pitchBounds(world, &lo, &hi);
-    lightViewProj_ = fitLightFrustum(kLightDir, lo, hi);
+    pitchBounds(world, &pitchLo_, &pitchHi_);
     goalAreas_.clear();
     for (auto& o : world.objects) {
         auto* mr = o->activeInHierarchy() ? o->get<pf::MeshRenderer>() : nullptr;
@@ -632,10 +667,20 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
 Decal softMarker(glm::vec3 feet) { return {{feet.x, 0.013f, feet.z, 0.27f}, {0.92f, 0.95f, 0.9f, 0.38f}, {1, 1, 0, 0}}; }
 
 void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& figures, int width, int height,
-                         float cheer, const std::optional<pf::Vec3>& sent) {
+                         float cheer, const std::optional<pf::Vec3>& sent, const std::optional<pf::Vec3>& restartBall) {
     const float t = float(world.time.unscaledTime);
     gatherer_.gather(world, figures, float(world.time.time), lists_);
     if (sent) lists_.decals.push_back(softMarker(*sent));
+    if (restartBall) {
+        // Drawn like the match ball (its size and panels), resting on the spot.
+        Instance b = lists_.balls.empty() ? Instance{glm::scale(glm::mat4(1.0f), glm::vec3(kRestartBallSize)),
+                                                     glm::vec3(0.95f), glm::vec3(0.1f)}
+                                          : lists_.balls.front();
+        const float d = glm::length(glm::vec3(b.model[0]));
+        b.model[3] = glm::vec4(*restartBall + glm::vec3(0.0f, d * 0.5f, 0.0f), 1.0f);
+        lists_.balls.push_back(b);
+        lists_.decals.push_back({{restartBall->x, 0.012f, restartBall->z, d * 0.6f}, {0, 0, 0, 0.35f}, {0, 1, 0, 0}});
+    }
     if (lists_.staticSignature != builtSignature_ || (staticCount_ == 0 && !lists_.staticSignature.empty())) {
         rebuildStatic(world);
         builtSignature_ = lists_.staticSignature;
@@ -659,6 +704,11 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     viewport_ = {float(std::max(width, 1)), float(std::max(height, 1))};
     glm::vec3 eye = ct.position();
 
+    // The shadow map covers only the ground in view (and what can cast a shadow into it), so
+    // its texels are spent where they are seen: the closer the view, the sharper the shadows.
+    glm::vec3 lo = pitchLo_, hi = pitchHi_;
+    shadowedGround(viewProj, kShadowReach, &lo, &hi);
+    lightViewProj_ = fitLightFrustum(kLightDir, lo, hi);
     drawShadowMap();
     // Everything out of view is left out of the main pass (the shadow map above has had it all:
     // a footballer just off screen still casts a shadow into it). Vertex work is what a

@@ -80,6 +80,11 @@ void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t*
 // shadow map covers; a default box when the world has no pitch.
 void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi);
 
+// The part of the box [lo, hi] whose shadows can show in the view of `viewProj`: the ground the
+// view sees, widened by `margin` (the reach of shadows cast from beyond the edge) and rounded
+// out to whole units so the shadow map's texels hold still while the camera drifts.
+void shadowedGround(const glm::mat4& viewProj, float margin, glm::vec3* lo, glm::vec3* hi);
+
 // Removes the instances lying wholly outside the view of `viewProj` (each a unit shape, cube
 // or sphere, centred on its model's origin).
 void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances);
@@ -104,10 +109,12 @@ public:
     // `numberFont` is the bold font the shirt numbers are made from.
     bool init(const std::string& numberFont, std::string* error);
     // Draws into the current framebuffer of `width` x `height` pixels. `cheer` (0..1) lifts the
-    // crowd; `sent`, when given, is where the footballer about to take the user's control stands.
-    // `figures` are the footballers and goalkeepers to draw.
+    // crowd; `sent`, when given, is where the footballer about to take the user's control stands;
+    // `restartBall`, when given, is a spot on the ground where a ball is drawn (a restart's
+    // set-up, while the match ball is parked out of sight). `figures` are the footballers and
+    // goalkeepers to draw.
     void draw(const pf::World& world, const std::vector<FigureView>& figures, int width, int height, float cheer,
-              const std::optional<pf::Vec3>& sent = {});
+              const std::optional<pf::Vec3>& sent = {}, const std::optional<pf::Vec3>& restartBall = {});
     // A different world is coming: drop what was remembered of the old one.
     void forgetWorld();
     // The window pixel (y down) of a world point in the last frame; false when it is behind
@@ -139,6 +146,7 @@ private:
     ShapeBuffer cube_, ball_, cone_, rounded_, sphere_, quad_;
     ShadowMap shadow_;
     glm::mat4 lightViewProj_{1.0f};
+    glm::vec3 pitchLo_{0.0f}, pitchHi_{0.0f};  // what the shadow map may cover
     std::vector<Instance> casters_;  // the footballers' parts, drawn as boxes into the shadow map
     SceneGatherer gatherer_;
     FrameLists lists_;

@@ -4,25 +4,49 @@ namespace client::shaders {
 
 const char* const kLighting = R"(
 precision highp float;
-precision highp sampler2DShadow;
 uniform vec3 uLight;        // towards the floodlights
 uniform vec3 uSun;          // their colour and strength
 uniform vec3 uSkyAmbient;   // light from above
 uniform vec3 uGroundAmbient;  // light bounced off the grass
 uniform vec3 uEye;
 uniform vec3 uFog;
+
+// The floodlit colour of a surface point, worked out once per vertex: the scenery does not move
+// and the footballers' parts are small on screen, so nothing is lost by not lighting each pixel.
+// `shine` scales the highlight and the rim light that lifts figures off the grass. Only the
+// pitch takes shadows, laid on afterwards round the casters: a figure is never darkened by the
+// shadow map, which would blotch it with its own parts.
+vec3 litColor(vec3 albedo, vec3 n, vec3 world, float shine) {
+    vec3 v = normalize(uEye - world);
+    n = normalize(n);
+    if (dot(n, v) < 0.0) n = -n;  // thin surfaces are lit from whichever side is seen
+    float ndl = max(dot(n, uLight), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+    vec3 c = albedo * (ambient + uSun * ndl);
+    if (shine > 0.0) {
+        vec3 h = normalize(uLight + v);
+        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 28.0) * shine : 0.0;
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * shine;
+        c += uSun * spec * 0.35 + uSkyAmbient * rim * 0.45;
+    }
+    return c;
+}
+
+// Distance haze towards the far stands.
+float fogAt(vec3 world) { return clamp((length(uEye - world) - 32.0) / 90.0, 0.0, 0.5); }
+)";
+
+const char* const kShadowLookup = R"(
+precision highp sampler2DShadow;
 uniform mat4 uLightViewProj;
 uniform sampler2DShadow uShadow;
 uniform vec2 uShadowTexel;
 uniform float uShadowBias;  // depth units, on top of the casters' slope-scaled offset
 
-// Fraction of the floodlight reaching `world`: four bilinear depth comparisons around the point,
-// each already a 2x2 filter, so edges fade over about four texels.
-float sunVisibility(vec3 world, vec3 n, float ndl) {
-    // Pushing the lookup point off the surface along its normal, by more where the light grazes,
-    // keeps surfaces from shadowing themselves without lifting the shadow off its caster.
-    vec3 p = world + n * (0.012 + 0.02 * (1.0 - ndl));
-    vec4 l = uLightViewProj * vec4(p, 1.0);
+// Fraction of the floodlight reaching the ground at `world`: four bilinear depth comparisons
+// round the point, each already a 2x2 filter, so edges fade over about four texels.
+float sunVisibility(vec3 world) {
+    vec4 l = uLightViewProj * vec4(world + vec3(0.0, 0.012, 0.0), 1.0);
     vec3 s = l.xyz / l.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float z = s.z - uShadowBias;
@@ -38,29 +62,6 @@ float sunVisibility(vec3 world, vec3 n, float ndl) {
     sum += texture(uShadow, vec3(s.xy + vec2(-o.x, o.y), z));
     return sum * 0.2;
 }
-
-// `shine` scales the highlight and the rim light that lifts figures off the grass. Surfaces
-// drawn with `shadowed` false are taken as lit: the pitch gets its shadows laid on afterwards,
-// only round the casters, which costs far less than a lookup for every pixel of grass.
-vec3 shade(vec3 albedo, vec3 n, vec3 world, float shine, bool shadowed) {
-    vec3 v = uEye - world;
-    float dist = length(v);
-    v /= max(dist, 1e-4);
-    n = normalize(n);
-    if (dot(n, v) < 0.0) n = -n;  // thin surfaces are lit from whichever side is seen
-    float ndl = dot(n, uLight);
-    float vis = ndl <= 0.0 ? 0.0 : shadowed ? sunVisibility(world, n, ndl) : 1.0;
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    vec3 c = albedo * (ambient + uSun * max(ndl, 0.0) * vis);
-    if (shine > 0.0) {
-        vec3 h = normalize(uLight + v);
-        float spec = pow(max(dot(n, h), 0.0), 28.0) * shine * vis;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * shine;
-        c += uSun * spec * 0.35 + uSkyAmbient * rim * 0.45;
-    }
-    float fog = clamp((dist - 32.0) / 90.0, 0.0, 0.5);
-    return mix(c, uFog, fog);
-}
 )";
 
 const char* const kStaticVS = R"(
@@ -72,10 +73,11 @@ layout(location = 4) in float aSurface;
 uniform mat4 uViewProj;
 uniform float uTime;
 uniform float uCheer;
-out vec3 vNormal;
 out vec3 vColor;
 out vec3 vWorld;
+out float vFog;
 flat out int vSurface;
+flat out int vPlane;  // the net panel's plane: 0 across x, 1 flat, 2 across z
 void main() {
     vec3 p = aPos;
     if (aSway > 0.0) {
@@ -83,41 +85,41 @@ void main() {
         float rate = 4.0 + 4.0 * fract(aSway * 13.0);
         p.y += (0.015 + 0.16 * uCheer) * max(0.0, sin(uTime * rate + phase * 5.0));
     }
-    vNormal = aNormal;
-    vColor = aColor;
-    vWorld = p;
     vSurface = int(aSurface + 0.5);
+    vec3 an = abs(aNormal);
+    vPlane = (an.x > an.y && an.x > an.z) ? 0 : (an.y > an.z ? 1 : 2);
+    vColor = litColor(aColor, aNormal, p, vSurface == 2 ? 0.3 : 0.0);
+    vWorld = p;
+    vFog = fogAt(p);
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
 const char* const kStaticFS = R"(
 precision highp sampler2D;
-in vec3 vNormal;
 in vec3 vColor;
 in vec3 vWorld;
+in float vFog;
 flat in int vSurface;
+flat in int vPlane;
 out vec4 fragColor;
-
+uniform vec3 uFog;
 uniform sampler2D uNoise;  // a tile of grass detail, mipmapped, so fine detail fades with distance
 
 void main() {
-    vec3 albedo = vColor;
+    vec3 c = vColor;
     if (vSurface == 1) {
-        // Grass: blades up close (fading out before they shimmer), tufts, and broad patches of
-        // wear, on top of the mown stripes in the vertex colour.
-        // Grass: blades and tufts from the detail tile.
-        albedo *= 0.83 + 0.34 * texture(uNoise, vWorld.xz * 0.4).r;
+        // Grass: blades and tufts from the detail tile, over the mown stripes and the light
+        // already in the vertex colour.
+        c *= 0.83 + 0.34 * texture(uNoise, vWorld.xz * 0.4).r;
     } else if (vSurface == 2) {
         // Net: square mesh of cords, never thinner than about a pixel so it holds at any zoom.
-        vec3 an = abs(vNormal);
-        vec2 c = (an.x > an.y && an.x > an.z) ? vWorld.zy : (an.y > an.z ? vWorld.xz : vWorld.xy);
-        c /= 0.07;
-        vec2 width = max(vec2(0.07), fwidth(c) * 0.6);
-        vec2 g = 0.5 - abs(fract(c) - 0.5);
+        vec2 c2 = (vPlane == 0 ? vWorld.zy : vPlane == 1 ? vWorld.xz : vWorld.xy) / 0.07;
+        vec2 width = max(vec2(0.07), fwidth(c2) * 0.6);
+        vec2 g = 0.5 - abs(fract(c2) - 0.5);
         if (g.x > width.x && g.y > width.y) discard;
     }
-    fragColor = vec4(shade(albedo, vNormal, vWorld, vSurface == 2 ? 0.3 : 0.0, false), 1.0);
+    fragColor = vec4(mix(c, uFog, vFog), 1.0);
 }
 )";
 
@@ -132,30 +134,24 @@ layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec3 iColor;
 layout(location = 8) in vec3 iColor2;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform float uShine;
 out vec3 vColor;
-out vec3 vWorld;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     // Instances are rotations times scales, so dividing by the squared scale turns normals right.
     vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
-    vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
-    vColor = mix(iColor, iColor2, aSecond);
-    vWorld = w.xyz;
+    vec3 n = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
+    vColor = mix(litColor(mix(iColor, iColor2, aSecond), n, w.xyz, uShine), uFog, fogAt(w.xyz));
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* const kShapeFS = R"(
-in vec3 vNormal;
+precision mediump float;
 in vec3 vColor;
-in vec3 vWorld;
-uniform float uShine;
 out vec4 fragColor;
-void main() {
-    fragColor = vec4(shade(vColor, vNormal, vWorld, uShine, true), 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* const kNumberVS = R"(
@@ -170,17 +166,13 @@ uniform mat4 uViewProj;
 out vec2 vUV;
 flat out vec2 vDigits;
 out vec3 vInk;
-out vec3 vNormal;
-out vec3 vWorld;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     // The quad's +x runs left to right as the number is seen from behind.
     vUV = vec2(aPos.x + 0.5, aPos.y + 0.5);
     vDigits = iDigits.xy;
-    vInk = iInk;
-    vNormal = -normalize(iM2.xyz);
-    vWorld = w.xyz;
+    vInk = mix(litColor(iInk, -iM2.xyz, w.xyz, 0.2), uFog, fogAt(w.xyz));
     gl_Position = uViewProj * w;
 }
 )";
@@ -190,8 +182,6 @@ precision highp sampler2D;
 in vec2 vUV;
 flat in vec2 vDigits;
 in vec3 vInk;
-in vec3 vNormal;
-in vec3 vWorld;
 uniform sampler2D uDigits;  // ten glyph cells side by side, coverage in red
 out vec4 fragColor;
 void main() {
@@ -207,7 +197,7 @@ void main() {
     if (u < 0.0 || u > 1.0) discard;
     float a = texture(uDigits, vec2((digit + u) / 10.0, 1.0 - vUV.y)).r;
     if (a < 0.45) discard;
-    fragColor = vec4(shade(vInk, vNormal, vWorld, 0.2, true), 1.0);
+    fragColor = vec4(vInk, 1.0);
 }
 )";
 
@@ -250,7 +240,7 @@ const char* const kGroundShadowFS = R"(
 in vec3 vWorld;
 out vec4 fragColor;
 void main() {
-    float vis = sunVisibility(vWorld, vec3(0.0, 1.0, 0.0), uLight.y);
+    float vis = sunVisibility(vWorld);
     if (vis > 0.995) discard;
     vec3 lit = uSkyAmbient + uSun * uLight.y;
     fragColor = vec4(mix(uSkyAmbient / lit, vec3(1.0), vis), 1.0);
@@ -322,8 +312,13 @@ void main() {
     for (int i = 0; i < 4; ++i) {
         if (i >= uLampCount) break;
         vec3 toLamp = normalize(uLamps[i] - uEye);
+        // Powers by squaring (a^8, a^64, a^1024): a few multiplies where pow() costs a log and
+        // an exponential per pixel on a software renderer.
         float a = max(dot(dir, toLamp), 0.0);
-        c += vec3(1.0, 0.95, 0.82) * (pow(a, 900.0) * 1.4 + pow(a, 60.0) * 0.22 + pow(a, 8.0) * 0.05);
+        float a8 = a * a; a8 *= a8; a8 *= a8;
+        float a64 = a8 * a8; a64 *= a64; a64 *= a64;
+        float a1024 = a64 * a64; a1024 *= a1024; a1024 *= a1024; a1024 *= a1024;
+        c += vec3(1.0, 0.95, 0.82) * (a1024 * 1.4 + a64 * 0.22 + a8 * 0.05);
     }
     fragColor = vec4(c, 1.0);
 }

@@ -3,12 +3,14 @@
 // (no geometry stages, no desktop-only built-ins). buildProgram() prepends the version line.
 namespace client::shaders {
 
-// Lighting shared by every lit surface: the floodlights' direction with the shadow map (soft
-// edges from a small filtered kernel), a sky/ground ambient term, a little sheen and distance haze.
+// Lighting shared by every lit surface, worked out per vertex: the floodlights' direction, a
+// sky/ground ambient term, a little sheen and distance haze.
 extern const char* const kLighting;
+// The shadow map's lookup with soft edges from a small filtered kernel, for the ground.
+extern const char* const kShadowLookup;
 
 extern const char* const kStaticVS;   // scenery, with the crowd's sway
-extern const char* const kStaticFS;   // scenery: grass detail and cut-out nets
+extern const char* const kStaticFS;   // scenery: grass detail, cut-out nets and haze
 extern const char* const kShapeVS;    // instanced shapes
 extern const char* const kShapeFS;
 extern const char* const kNumberVS;   // shirt numbers on the footballers' backs

@@ -1,6 +1,7 @@
 #include "client/ui_scene.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace client {
 namespace {
@@ -16,6 +17,16 @@ PlacedRect placeUiRect(const pf::GameObject& object, const pf::UIRect& rect, con
     Anchor anchor;
     if (!rect.anchor.empty()) pf::parseUIAnchor(rect.anchor, &anchor);  // the scene checks name bad ones
     return placeRect({rect.x + t.x, rect.y + t.y}, {rect.w, rect.h}, anchor, canvas);
+}
+
+std::vector<UiItem> withoutHidden(std::vector<UiItem> items, const pf::GameObject* hidden) {
+    if (!hidden) return items;
+    std::erase_if(items, [&](const UiItem& it) {
+        for (const pf::Transform* t = &it.object->transform; t; t = t->parent)
+            if (t == &hidden->transform) return true;
+        return false;
+    });
+    return items;
 }
 
 std::vector<UiItem> collectUi(const pf::World& world, const Canvas& canvas) {

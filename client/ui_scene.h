@@ -23,6 +23,8 @@ struct UiItem {
 
 // Showing UI objects from the bottom layer to the top (scene order within a layer).
 std::vector<UiItem> collectUi(const pf::World& world, const Canvas& canvas = fitCanvas(int(kCanvasW), int(kCanvasH)));
+// `items` less those under `hidden` (a panel the view hides for now); all of them when it is null.
+std::vector<UiItem> withoutHidden(std::vector<UiItem> items, const pf::GameObject* hidden);
 // The canvas rectangle of one UI rect on its object (as collectUi places it).
 PlacedRect placeUiRect(const pf::GameObject& object, const pf::UIRect& rect, const Canvas& canvas);
 

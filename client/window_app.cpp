@@ -23,6 +23,7 @@
 #include "client/pointer_router.h"
 #include "client/pointer_script.h"
 #include "client/scene_renderer.h"
+#include "client/score_bug.h"
 #include "client/touch_controls.h"
 #include "client/ui_renderer.h"
 #include "client/ui_scene.h"
@@ -196,6 +197,7 @@ void WindowApp::noticeWorld() {
 
 void WindowApp::pointerDown(long id, glm::vec2 windowPx) {
     noticeWorld();
+    pointers_.hidden = runner_.view().hiddenControls;
     pointers_.down(id, canvas_.toCanvas(toDrawable(windowPx)), controlsShowing(), runner_.world());
 }
 
@@ -350,11 +352,13 @@ void WindowApp::render() {
     const pf::World* w = view.world;
     std::optional<pf::Vec3> sent;
     if (view.sent) sent = view.sent->position;
-    scene_->draw(*w, view.figures, drawW_, drawH_, view.excitement, sent);
+    scene_->draw(*w, view.figures, drawW_, drawH_, view.excitement, sent, view.restartBall);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
-    client::drawGameUi(ui, client::collectUi(*w, canvas_), pointers_.pressed());
+    client::drawGameUi(ui, client::withoutHidden(client::collectUi(*w, canvas_), view.hiddenControls),
+                       pointers_.pressed());
+    if (view.scoreBug) client::drawScoreBug(ui, canvas_, *view.scoreBug);
     client::drawMatchOverlays(ui, view, canvas_);
     if (controlsShowing()) {
         std::set<int> down = touch_.heldCodes();
@@ -407,7 +411,9 @@ bool WindowApp::takeScreenshot(const std::string& file) {
     // Where the ball is in the picture, for checks that nothing covers it.
     glm::vec2 ball{0.0f};
     const MatchView view = runner_.view();
-    if (view.ball && scene_->project(*view.ball, &ball) && ball.x >= 0 && ball.y >= 0 && ball.x < drawW_ && ball.y < drawH_)
+    // While the match ball is parked for a restart, the picture's ball is the one at the spot.
+    const std::optional<pf::Vec3> shown = view.restartBall ? view.restartBall : view.standInBall ? view.standInBall : view.ball;
+    if (shown && scene_->project(*shown, &ball) && ball.x >= 0 && ball.y >= 0 && ball.x < drawW_ && ball.y < drawH_)
         std::printf("screenshot %s ball %d %d\n", file.c_str(), int(ball.x), int(ball.y));
     else
         std::printf("screenshot %s\n", file.c_str());

@@ -1,9 +1,12 @@
 #include "runner/match_view.h"
 
 #include <charconv>
+#include <sstream>
 
-#include "runner/match_numbers.h"
+#include "cameras/cameras.h"
+#include "clock/timer_controller.h"
 #include "keeper/goler.h"
+#include "runner/match_numbers.h"
 #include "match/manager.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
@@ -19,6 +22,9 @@ namespace {
 
 constexpr int kPauseSlot = objSlot::PausePanel;
 constexpr int kControlsSlot = objSlot::MatchControls;
+// The scene's texts naming the two groups.
+constexpr const char* kLeftNameText = "TeamLeftLabel";
+constexpr const char* kRightNameText = "TeamRightLabel";
 
 bool slotShowing(const Manager& m, int slot) {
     auto* o = m.slot(slot);
@@ -91,6 +97,41 @@ std::string currentNotice() {
     return fresh ? kPrefsNotice : std::string();
 }
 
+const std::string& textOf(const pf::World& world, const char* name) {
+    static const std::string none;
+    const pf::GameObject* o = world.find(name);
+    const pf::UIText* t = o ? o->get<pf::UIText>() : nullptr;
+    return t ? t->text : none;
+}
+
+bool shows(const pf::GameObject* o) {
+    const pf::MeshRenderer* mr = o && o->activeInHierarchy() ? o->get<pf::MeshRenderer>() : nullptr;
+    return mr && mr->enabled;
+}
+
+// The ball shown in the match ball's place while it is parked: the dummy ball where the ball
+// went out, or a keeper's ball at his feet or in his hands.
+std::optional<pf::Vec3> standInBall(const pf::World& world, const Manager& m) {
+    if (shows(m.Ball_fobj) && !ballParked(m, m.Ball_fobj->transform.position())) return m.Ball_fobj->transform.position();
+    for (auto& o : world.objects)
+        if (auto* k = o->activeInHierarchy() ? o->get<goler>() : nullptr)
+            for (const pf::GameObject* fake : {k->FakeBall_gn, k->FakeBall_hand})
+                if (shows(fake)) return fake->transform.position();
+    return std::nullopt;
+}
+
+ScoreBug scoreBugOf(const pf::World& world, const Manager& m) {
+    ScoreBug bug;
+    bug.left = textOf(world, kLeftNameText);
+    bug.right = textOf(world, kRightNameText);
+    if (m.txt_gol) {
+        std::istringstream words(m.txt_gol->text);
+        words >> bug.leftGoals >> bug.rightGoals;
+    }
+    if (m._tc && m._tc->timerText) bug.clock = m._tc->timerText->text;
+    return bug;
+}
+
 }  // namespace
 
 uint32_t nameHash(std::string_view s) {
@@ -135,11 +176,24 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
             v.sent = ControlledFootballer{o->name, o->transform.position()};
     }
     if (m.Ball_obj && m.Ball_obj->activeInHierarchy()) v.ball = m.Ball_obj->transform.position();
+    if (v.ball && ballParked(m, *v.ball)) {
+        pf::Vec3 spot;
+        bool keeperHolds = false;
+        for (auto& o : world->objects)
+            if (auto* k = o->activeInHierarchy() ? o->get<goler>() : nullptr; k && k->haveBall) keeperHolds = true;
+        if (!keeperHolds && restartSpot(m, *world, &spot)) v.restartBall = spot;
+        v.standInBall = standInBall(*world, m);
+    }
     // The caption: the words of the commentary line or name call-out started last among those
     // playing; the introduction's stages show their own captions in the same band.
     // Nor do captions cover the pause and break panels' controls.
-    const bool introCaption = slotShowing(m, objSlot::IntroStage1) || slotShowing(m, objSlot::IntroStage2) ||
-                              slotShowing(m, objSlot::IntroStage3) || breakPanel || v.paused;
+    const bool intro = slotShowing(m, objSlot::IntroStage1) || slotShowing(m, objSlot::IntroStage2) ||
+                       slotShowing(m, objSlot::IntroStage3);
+    // The replay carries its own tag: no caption over it.
+    const bool introCaption = intro || breakPanel || v.paused || m.isReplay;
+    if (m.isReplay) v.hiddenControls = m.slot(kControlsSlot);
+    const bool matchOn = slotShowing(m, objSlot::ScoreBoard) || m.isGool || m.isHappy || m.isReplay || breakPanel;
+    if (matchOn && !intro && !slotShowing(m, objSlot::MainMenu)) v.scoreBug = scoreBugOf(*world, m);
     uint64_t latest = 0;
     bool any = false;
     for (auto& o : world->objects) {

@@ -40,6 +40,13 @@ struct FigureView {
     uint32_t look = 0;                 // the same every frame: skin, hair and idle sway
 };
 
+// The score bug's words as the game writes them: team names, each side's goals, the clock.
+struct ScoreBug {
+    std::string left, right;            // the left and right groups' names
+    std::string leftGoals, rightGoals;  // from the score display ("L      R")
+    std::string clock;                  // the match clock's display
+};
+
 struct MatchView {
     const pf::World* world = nullptr;   // what to draw; null before the scene loads
     bool controlsShowing = false;       // joystick and buttons up, and somebody is steered
@@ -51,6 +58,16 @@ struct MatchView {
     // computer's side holds it), until he takes the ball or is handed the user's control.
     std::optional<ControlledFootballer> sent;
     std::optional<pf::Vec3> ball;       // the match ball, while it shows
+    // While the match ball is parked off the pitch for a throw-in or a corner, the spot on the
+    // ground where it will be put: the client draws the ball there through the set-up.
+    std::optional<pf::Vec3> restartBall;
+    // While the match ball is parked, the dummy ball standing in for it (a goal kick), if shown.
+    std::optional<pf::Vec3> standInBall;
+    // From kick-off to the end (through goals, replays and breaks): the score bug to draw.
+    std::optional<ScoreBug> scoreBug;
+    // While a goal's replay plays, the match controls' panel (zoom and pause): the client
+    // neither draws nor taps it, so the replay shows only its skip control and its tag.
+    const pf::GameObject* hiddenControls = nullptr;
     bool captionsOn = true;             // the captions setting
     std::string caption;                // the words of the commentary line or name call-out playing now
     const pf::GameObject* captionBand = nullptr;  // where captions show (it carries the setting)

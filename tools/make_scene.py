@@ -31,8 +31,8 @@ PARKING = (0.0, -5.0, 0.0)
 BALL_R = 0.06
 # The ball camera: its vertical field of view, how far it looks down, and its starting offset,
 # the far zoom level's.
-BALL_CAM_FOV, BALL_CAM_PITCH = 55, 33
-BALL_CAM_START_LEVEL, BALL_CAM_START = 3, (4, 3, 0)
+BALL_CAM_FOV, BALL_CAM_PITCH = 55, 40
+BALL_CAM_START_LEVEL, BALL_CAM_START = 3, (6.2, 5.2, 0)
 BALL_SIZE = [2 * BALL_R] * 3
 FAKE_BALL_AT = (0, BALL_R, 0.35)
 
@@ -397,13 +397,20 @@ def build_restart_points():
     pts += [place(n, p) for n, p in corners]
     objects.append(obj("RestartSpots", children=pts, note="throw-in spots 0..12, corner spots and facing points"))
     cams = []
-    for name, p, goal in [("KornerCam_Rd", (-7.5, 3.0, 18.5), (0, 0, 12)), ("KornerCam_Ru", (7.5, 3.0, 18.5), (0, 0, 12)),
-                          ("KornerCam_Ld", (-7.5, 3.0, -18.5), (0, 0, -12)), ("KornerCam_Lu", (7.5, 3.0, -18.5), (0, 0, -12))]:
-        cams.append(obj(name, [comp("Camera", depth=5, fieldOfView=50)], pos=p, rot=look(p, goal), active=False))
+    # Each corner camera stands high behind its corner, outside the touch line, and looks between
+    # the flag and the penalty spot: the taker at the flag and the box with its receivers in view.
+    for name, (sx, sz) in (("KornerCam_Rd", (-1, 1)), ("KornerCam_Ru", (1, 1)), ("KornerCam_Ld", (-1, -1)),
+                           ("KornerCam_Lu", (1, -1))):
+        p = (sx * (HALF_W + 2.5), 7.5, sz * (HALF_L + 4.5))
+        at = (sx * (HALF_W - 2.5), 0, sz * (HALF_L - 1.5))
+        cams.append(obj(name, [comp("Camera", depth=5, fieldOfView=60)], pos=p, rot=look(p, at), active=False))
+    # Each goal camera looks down from the +x side (the ball camera's) at the keeper taking the
+    # goal kick in front of his goal, with the box and the pitch ahead in view: he and the ball
+    # stand clear of the controls in the lower corners and of the caption band.
     for end, s in (("R", 1), ("L", -1)):
-        p = (0, 2.2, s * 18.0)
-        cams.append(obj(f"GoalCam_{end}", [comp("Camera", depth=5, fieldOfView=55)], pos=p, rot=look(p, (0, 0, s * 9)),
-                        active=False))
+        p = (8.0, 5.5, s * HALF_L)
+        cams.append(obj(f"GoalCam_{end}", [comp("Camera", depth=5, fieldOfView=55)], pos=p,
+                        rot=look(p, (-1.0, 0, s * (HALF_L - 4.0))), active=False))
     objects.append(obj("SetPieceCameras", children=cams))
 
 
@@ -516,11 +523,10 @@ def build_balls_and_cameras():
                        pos=PARKING))
     objects.append(obj("ArrowFPlayer", [comp("MeshRenderer", mesh="marker", color=[0.2, 0.9, 1.0], size=[0.25, 0.1, 0.25])],
                        pos=PARKING))
-    # The view starts at the far zoom level's offset (Far: (4, 3, 0)): with this field of view it
-    # shows about a third of the pitch's length at the ball, with the nearest team-mates, and
-    # from 3 up the footballers between the camera and the ball stay small enough to read; the
-    # ball sits a little below the middle, the play ahead of it in view and little sky to draw.
-    # At the near level (1 across, 0.8 up) the same view holds the carrier whole.
+    # The view starts at the far zoom level's offset (Far: (6.2, 5.2, 0), along the 40 degree line
+    # of sight): with this field of view a 16:9 picture spans half the pitch's length at the
+    # ball, high enough that the footballers between the camera and the ball stay small and
+    # little sky is drawn. Mid and Near span a third and a sixth.
     cam_pos = (BALL_CAM_START[0], BALL_R + BALL_CAM_START[1], BALL_CAM_START[2])
     objects.append(obj("BallCamera", [comp("Camera", depth=0, fieldOfView=BALL_CAM_FOV),
                                       comp("ballCam", smoothSpeed=0.125, offset=list(BALL_CAM_START), _man=MAN)],
@@ -622,7 +628,7 @@ def build_ui():
     # 1: celebration, with the camera that circles the scorer
     ui.append(panel("CelebrationPanel", [
         obj("HappyCamera", [comp("Camera", depth=8, fieldOfView=50),
-                            comp("happyCam", distance=3.0, dis_hight=0.5, speed=30, _man=MAN)], pos=(0, 1.5, 3)),
+                            comp("happyCam", distance=4.5, dis_hight=0.45, speed=30, _man=MAN)], pos=(0, 1.5, 3)),
         anchored(text("GoalBanner", "GOAL!", 340, BANNER[1] - 8, 600, 80, size=72, layer=18, color=(1.0, 0.9, 0.2)), "top"),
     ], False))
     # 2: replay view
@@ -631,9 +637,8 @@ def build_ui():
                              comp("replayCam", target="BallReplay", distance=4.0, dis_hight=0.6, speed=30, _man=MAN)],
             pos=(0, 2.4, 4)),
     ], False))
-    # 3: replay banner with the skip control
+    # 3: replay banner with the skip control (the tag is the "REPLAY" label at the top)
     ui.append(anchored(panel("ReplayBanner", [
-        anchored(text("ReplayBannerText", "Goal replay", 40, 615, 500, 90, size=36, layer=26, align=-1), "bottom-left"),
         anchored(button("SkipReplayButton", "Skip replay", 990, 615, 260, 90, MAN, "btn_skip_gool_replay", layer=26),
                  "bottom-right"),
     ], False, rect(0, 600, 1280, 120, alpha=0.5, layer=25)), "bottom"))
@@ -695,17 +700,21 @@ def build_ui():
     # 12: menu
     ui.append(anchored(build_menu(), "centre"))
     # 13: score board
+    # The score, the clock and the team names are written here by the game and drawn by the
+    # window as the score bug (an opaque box in the top left corner that stays from kick-off to
+    # the end); the board itself shows the call-out row under the bug: who carries and chases.
     ui.append(anchored(panel("ScoreBoard", [
-        text("TeamLeftLabel", L, 20, 14, 180, 40, size=24, layer=16, align=-1),
-        text("ScoreText", "0      0", 200, 10, 100, 48, size=34, layer=16),
-        text("TeamRightLabel", R, 300, 14, 180, 40, size=24, layer=16, align=1),
-        text("ClockText", "0 / 360", 20, 56, 110, 36, size=22, layer=16, align=-1),
-        text("NameLeft", "", 130, 56, 130, 36, size=20, layer=16, align=-1),
-        text("NumberLeft", "", 260, 56, 40, 36, size=20, layer=16),
-        text("NumberRight", "", 300, 56, 40, 36, size=20, layer=16),
-        text("NameRight", "", 340, 56, 140, 36, size=20, layer=16, align=1),
-    ], False, rect(12, 10, 476, 88, alpha=0.6, layer=15), note="a compact strip in the top left corner; the score reads: "
-                                                                "left group goals, six spaces, right group goals"),
+        obj("ScoreBugTexts", children=[
+            text("TeamLeftLabel", L, 20, 14, 180, 40, size=24, layer=16, align=-1),
+            text("ScoreText", "0      0", 200, 10, 100, 48, size=34, layer=16),
+            text("TeamRightLabel", R, 300, 14, 180, 40, size=24, layer=16, align=1),
+            text("ClockText", "0 / 360", 20, 56, 110, 36, size=22, layer=16, align=-1)], active=False),
+        text("NameLeft", "", 20, 114, 150, 36, size=20, layer=16, align=-1),
+        text("NumberLeft", "", 170, 114, 40, 36, size=20, layer=16),
+        text("NumberRight", "", 210, 114, 40, 36, size=20, layer=16),
+        text("NameRight", "", 250, 114, 150, 36, size=20, layer=16, align=1),
+    ], False, rect(12, 112, 396, 40, alpha=0.6, layer=15), note="the call-out row under the score bug; the score "
+                                                                 "reads: left group goals, six spaces, right group goals"),
         "top-left"))
     ui.append(intro["IntroStage3"])
     # 15, 16: dark bands framing the menu and the introduction, hidden at kick-off

@@ -2,11 +2,15 @@
 // orbit cameras and the zoom buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "cameras/camera_zoom.h"
+#include "ball/ball.h"
 #include "cameras/cameras.h"
 #include "match/manager.h"
+#include "match/scene_slots.h"
 #include "platform/world.h"
 
 namespace {
@@ -52,7 +56,7 @@ TEST_F(BallCamFixture, LagDoesNotDependOnFrameTime) {
     expectNear(camObj->transform.position(), {5.0f, 1.0f, 2.0f});
 }
 
-TEST_F(BallCamFixture, HoldsStillWhileBallIsParkedOrReplayed) {
+TEST_F(BallCamFixture, HoldsStillWhileBallIsParkedOrReplayedWithNoRestart) {
     cam->smoothSpeed = 1.0f;
     camObj->transform.setPosition({-3.0f, 5.0f, 0.0f});
     man.stayCamWhenOut = true;
@@ -108,6 +112,56 @@ TEST(BallCam, StaysStillWhenNoBallWasEverFound) {
     ASSERT_TRUE(w.start());
     w.step(0.02);
     expectNear(camObj->transform.position(), {1.0f, 2.0f, 3.0f});
+}
+
+TEST_F(BallCamFixture, LeadsTheBallTowardsTheGoalItsHolderAttacks) {
+    cam->smoothSpeed = 1.0f;
+    pf::GameObject* goal = w.create("GateLG");
+    man.GateToShootPlayer = &goal->transform;
+    man.ball_haved_side_now = possession::UserSide;
+    for (float goalZ : {-15.0f, 15.0f}) {
+        goal->transform.setPosition({0.0f, 0.0f, goalZ});
+        for (int i = 0; i < 400; ++i) w.step(0.02);  // the lead has swung round
+        SCOPED_TRACE(goalZ);
+        const pf::Vec3 p = camObj->transform.position();
+        EXPECT_NEAR(p.x, 10.0f, 1e-4f);
+        EXPECT_NEAR(p.y, 2.0f, 1e-4f);
+        // The view runs ahead of the ball (z 8) towards the goal, but stops short of its line.
+        const float ahead = (p.z - (8.0f - 4.0f)) * (goalZ > 0 ? 1.0f : -1.0f);
+        EXPECT_GT(ahead, 1.0f);
+        EXPECT_LE(p.z + 4.0f, 13.0f + 1e-3f);
+    }
+}
+
+TEST_F(BallCamFixture, FramesTheRestartSpotWhileTheBallIsParked) {
+    pf::GameObject* parking = w.create("ParkingPoint");
+    parking->transform.setPosition({0.0f, -5.0f, 0.0f});
+    man.exitBallPoss = &parking->transform;
+    pf::GameObject* detector = w.create("BallPart");
+    ball* part = detector->add<ball>();
+    man._ball = part;
+    pf::GameObject* spot = w.create("ThrowIn_3");
+    spot->transform.setPosition({9.35f, 0.0f, -5.0f});
+    part->outPoint = &spot->transform;
+    cam->smoothSpeed = 1.0f;
+    ballObj->transform.setPosition({0.0f, -5.0f, 0.0f});
+    man.stayCamWhenOut = true;
+    camObj->transform.setPosition({-3.0f, 5.0f, 0.0f});
+    w.step(0.02);  // no throw-in pending: the camera holds still
+    expectNear(camObj->transform.position(), {-3.0f, 5.0f, 0.0f});
+    part->once_ob = true;  // the ball went out over the touch line
+    w.step(0.02);
+    // Looking from the spot towards the centre spot: the taker and the receivers in view.
+    const pf::Vec3 aim = camObj->transform.position() - cam->offset;
+    EXPECT_NEAR(aim.y, 0.0f, 1e-4f);
+    const float toSpot = glm::length(glm::vec2(aim.x - 9.35f, aim.z + 5.0f));
+    EXPECT_GT(toSpot, 1.0f);
+    EXPECT_LT(toSpot, 4.0f);
+    EXPECT_LT(glm::length(glm::vec2(aim.x, aim.z)), glm::length(glm::vec2(9.35f, -5.0f)));
+    man.isReplay = true;  // the replay's own camera takes over: this one stays put
+    const pf::Vec3 before = camObj->transform.position();
+    w.step(0.02);
+    expectNear(camObj->transform.position(), before);
 }
 
 struct FollowFixture : ::testing::Test {
@@ -223,18 +277,25 @@ TEST(Zoom, LevelsMoveTheMarkAndSetTheOffsetAndEveryLevelClicks) {
 
     struct Case { int level; pf::Vec3 mark; pf::Vec3 offset; };
     const Case cases[] = {
-        {2, {2.0f, 0.0f, 0.0f}, {3.15f, 1.8f, 0.0f}},
-        {1, {1.0f, 0.0f, 0.0f}, {1.0f, 0.8f, 0.0f}},
-        {3, {3.0f, 0.0f, 0.0f}, {4.0f, 3.0f, 0.0f}},
-        {0, {3.0f, 0.0f, 0.0f}, {4.0f, 3.0f, 0.0f}},  // no such level: only the click
-        {4, {3.0f, 0.0f, 0.0f}, {4.0f, 3.0f, 0.0f}},
+        {2, {2.0f, 0.0f, 0.0f}, {4.14f, 3.47f, 0.0f}},
+        {1, {1.0f, 0.0f, 0.0f}, {2.07f, 1.74f, 0.0f}},
+        {3, {3.0f, 0.0f, 0.0f}, {6.2f, 5.2f, 0.0f}},
+        {0, {3.0f, 0.0f, 0.0f}, {6.2f, 5.2f, 0.0f}},  // no such level: only the click
+        {4, {3.0f, 0.0f, 0.0f}, {6.2f, 5.2f, 0.0f}},
     };
+    // What a 16:9 picture spans along the pitch (30 long) at the ball, with the ball camera's
+    // 55 degree field of view: about a sixth, a third and half of the pitch.
+    const float pitchLength = 30.0f, spanPerDistance = 2.0f * std::tan(27.5f * pf::kDegToRad) * 16.0f / 9.0f;
+    const float share[] = {0.0f, 1.0f / 6.0f, 1.0f / 3.0f, 0.5f};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         uint64_t clicks = man.aud[audSlot::Click]->generation;
         zoom.btn_set_camZoom(c.level);
         expectNear(zoom.tik->position(), c.mark);
         expectNear(cam->offset, c.offset);
+        if (c.level >= 1 && c.level <= 3) {
+            EXPECT_NEAR(glm::length(cam->offset) * spanPerDistance / pitchLength, share[c.level], 0.02f);
+        }
         EXPECT_EQ(man.aud[audSlot::Click]->generation, clicks + 1);
         EXPECT_TRUE(man.aud[audSlot::Click]->isPlaying());
     }

@@ -84,18 +84,6 @@ Box placed(const pf::World& scene, const std::string& name, Shape s) {
     return {r.pos.x * c.scale, r.pos.y * c.scale, (r.pos.x + r.size.x) * c.scale, (r.pos.y + r.size.y) * c.scale};
 }
 
-// "screenshot FILE ball X Y" lines of a run's log.
-std::map<std::string, std::pair<int, int>> ballPixels(const std::string& log) {
-    std::map<std::string, std::pair<int, int>> out;
-    std::ifstream in(log);
-    std::regex re("^screenshot (\\S+) ball (-?\\d+) (-?\\d+)$");
-    for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_match(line, m, re)) out[m[1]] = {std::stoi(m[2]), std::stoi(m[3])};
-    }
-    return out;
-}
-
 bool white(Rgb p) { return p.r > 220 && p.g > 220 && p.b > 220; }
 // The menu's backdrop (dark green) or the dark bands above and below it.
 bool backdrop(Rgb p) {
@@ -160,7 +148,7 @@ TEST_P(PhoneScreens, MenuPlayCaptionBannerAndFullTime) {
     times += " --seconds " + std::to_string(m.fullTime + 0.5);
     const std::string log = tag + "-match.log";
     ASSERT_EQ(window_test::runGame(s.name() + " --prefs '" + prefs + "'" + args + times, {}, log), 0);
-    auto balls = ballPixels(window_test::outPath(log));
+    auto balls = window_test::ballPixels(window_test::outPath(log));
 
     // Open play with a caption: the stick near the left edge, the caption in its band and the
     // ball outside it.

@@ -32,6 +32,32 @@ TEST(ShadowFrustum, HoldsThePitchBoxTouchingItsSides) {
     }
 }
 
+TEST(ShadowFrustum, CoversTheGroundInViewAndNoMore) {
+    const glm::vec3 pitchLo(-12.5f, 0.0f, -18.0f), pitchHi(12.5f, 3.0f, 18.0f);
+    const glm::mat4 proj = glm::perspective(glm::radians(55.0f), 16.0f / 9.0f, 0.05f, 250.0f);
+    // A close view from the side at (2, 0, 5), as the near zoom has it.
+    const glm::vec3 ball(2.0f, 0.0f, 5.0f);
+    const glm::mat4 close = proj * glm::lookAt(ball + glm::vec3(2.07f, 1.74f, 0.0f), ball, glm::vec3(0, 1, 0));
+    glm::vec3 lo = pitchLo, hi = pitchHi;
+    client::shadowedGround(close, 2.5f, &lo, &hi);
+    EXPECT_LE(lo.x, ball.x - 2.5f);
+    EXPECT_GE(hi.x, ball.x + 2.5f);
+    EXPECT_LE(lo.z, ball.z - 2.5f);
+    EXPECT_GE(hi.z, ball.z + 2.5f);
+    // Well short of the whole pitch along its length, so its texels are finer.
+    EXPECT_LT(hi.z - lo.z, (pitchHi.z - pitchLo.z) * 0.6f);
+    EXPECT_GE(lo.x, pitchLo.x);
+    EXPECT_LE(hi.z, pitchHi.z);
+    EXPECT_EQ(lo.y, pitchLo.y);
+    EXPECT_EQ(hi.y, pitchHi.y);
+    // A view of the sky sees no ground: the whole box stays.
+    const glm::mat4 sky = proj * glm::lookAt(glm::vec3(0, 5, 0), glm::vec3(0, 50, 1), glm::vec3(0, 0, 1));
+    lo = pitchLo, hi = pitchHi;
+    client::shadowedGround(sky, 2.5f, &lo, &hi);
+    EXPECT_EQ(lo, pitchLo);
+    EXPECT_EQ(hi, pitchHi);
+}
+
 TEST(ViewCulling, DropsOnlyWhatLiesWhollyOutsideTheView) {
     // Looking down -z from the origin with a 60 degree field of view.
     const glm::mat4 viewProj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.05f, 250.0f);

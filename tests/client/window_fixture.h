@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +109,18 @@ inline int runGame(const std::string& args, const std::string& pointerScript = {
            outPath(logName) + "' 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// "screenshot FILE ball X Y" lines of a run's log.
+inline std::map<std::string, std::pair<int, int>> ballPixels(const std::string& log) {
+    std::map<std::string, std::pair<int, int>> out;
+    std::ifstream in(log);
+    std::regex re("^screenshot (\\S+) ball (-?\\d+) (-?\\d+)$");
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, re)) out[m[1]] = {std::stoi(m[2]), std::stoi(m[3])};
+    }
+    return out;
 }
 
 struct Rgb {

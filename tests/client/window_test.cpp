@@ -85,8 +85,9 @@ TEST(Window, OpenPlayIsMostlyPitchWithBothTeamsInView) {
     Region field = onScreen(img, 0, 150, 1130, 440);
     EXPECT_GT(countIn(img, field, redShirt), 40);
     EXPECT_GT(countIn(img, field, blueShirt), 40);
-    // The match controls are drawn: the joystick's ring and the shoot button.
-    EXPECT_GT(countIn(img, onScreen(img, 95, 435, 305, 645), [](Rgb p) { return p.r > 170 && p.g > 170 && p.b > 170; }), 200);
+    // The match controls are drawn: the joystick's pale knob and ring over the grass, and the
+    // shoot button.
+    EXPECT_GT(countIn(img, onScreen(img, 95, 435, 305, 645), [](Rgb p) { return p.r > 120 && p.g > 120 && p.b > 120; }), 200);
     EXPECT_GT(countIn(img, onScreen(img, 1100, 550, 1220, 670), [](Rgb p) { return p.r > p.g + 50 && p.r > p.b + 50; }), 2000);
 }
 

@@ -100,10 +100,10 @@ TEST_F(SceneLoad, MatchSceneLoadsAndStarts) {
     EXPECT_EQ(fake->transform.parent, &world->find("R3")->transform);
     EXPECT_LT(pf::distance(fake->transform.position(), world->find("R3")->transform.position()), 0.5f);
 
-    // The ball camera watches from the +x side, looking along -x and 33 degrees down.
+    // The ball camera watches from the +x side, looking along -x and 40 degrees down.
     pf::Vec3 look = world->find("BallCamera")->transform.forward();
-    EXPECT_NEAR(look.x, -0.839f, 0.01f);
-    EXPECT_NEAR(look.y, -0.545f, 0.01f);
+    EXPECT_NEAR(look.x, -0.766f, 0.01f);
+    EXPECT_NEAR(look.y, -0.643f, 0.01f);
 
     for (int i = 0; i < 30; ++i) world->step(1.0 / 60.0);
 }

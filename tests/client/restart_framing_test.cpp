@@ -1,0 +1,142 @@
+// Restarts on camera and the score bug, in the real game under a window at two phone shapes:
+// half-way through surveyed throw-in, corner and goal-kick set-ups the ball the game reports is
+// in the picture, clear of the control corners and the banner band, and a ball is drawn there;
+// after a goal, in its replay and over the half-time and full-time panels the score bug shows.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "client/png_file.h"
+#include "window_fixture.h"
+
+namespace {
+
+using window_test::Rgb;
+
+const char* const kMatchArgs = " --autopilot --skip-intro --length 0 --seed 3";
+constexpr double kThrowInSetUp = 2.6, kCornerSetUp = 6.1;  // seconds from the exit to the kick
+constexpr double kCelebration = 3.5, kReplay = 9.0;       // seconds after the goal
+constexpr int kHalfTimeSlot = 4, kFullTimeSlot = 5;
+
+struct Moments {
+    double throwIn = -1, corner = -1, goalKick = -1, goal = -1, halfTime = -1, fullTime = -1;
+};
+
+// The first of each moment in a survey trace, each half-way through its set-up.
+Moments survey(const std::vector<nlohmann::json>& trace) {
+    Moments m;
+    double goalLineExit = -1;
+    for (auto& j : trace) {
+        const double t = j["t"].get<double>();
+        if (t < 10.0) continue;
+        const std::string type = j["type"];
+        if (type == "trigger" && j["tag"] == "KornerBox") goalLineExit = t;
+        if (type == "trigger" && j["tag"] == "gollColider" && m.goal < 0) m.goal = t;
+        if (type == "slot" && j["active"].get<bool>()) {
+            if (j["slot"] == kHalfTimeSlot && m.halfTime < 0) m.halfTime = t + 1.0;
+            if (j["slot"] == kFullTimeSlot && m.fullTime < 0) m.fullTime = t + 1.0;
+        }
+        if (type != "kick") continue;
+        const std::string kind = j["kind"], who = j["object"];
+        if (kind == "sant_void" && m.throwIn < 0) m.throwIn = t - kThrowInSetUp / 2;
+        if (kind == "korner_void") {
+            if (m.corner < 0) m.corner = t - kCornerSetUp / 2;
+            goalLineExit = -1;
+        }
+        // A keeper's throw after a goal-line exit that gave no corner: a goal kick.
+        if (kind == "Throw" && goalLineExit > 0 && m.goalKick < 0 && t - goalLineExit < 10.0)
+            m.goalKick = (goalLineExit + t) / 2;
+        if (kind == "Throw") goalLineExit = -1;
+    }
+    return m;
+}
+
+bool bright(Rgb p) { return p.r > 190 && p.g > 190 && p.b > 190; }
+bool dark(Rgb p) { return p.r < 80 && p.g < 80 && p.b < 80; }
+// The score bug's box: dark navy.
+bool bugBox(Rgb p) { return std::abs(p.r - 15) < 14 && std::abs(p.g - 20) < 14 && std::abs(p.b - 41) < 16; }
+
+struct Shape {
+    int w, h;
+};
+
+class RestartFraming : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
+    if (!window_test::Display::get().ready()) GTEST_SKIP() << "no X display and no Xvfb";
+    const Shape s = GetParam();
+    const std::string tag = "restarts-" + std::to_string(s.w) + "x" + std::to_string(s.h);
+    const std::string trace = window_test::outPath(tag + "-survey.jsonl");
+    std::ostringstream cmd;
+    cmd << "'" << FOOTBALL_BINARY_DIR << "/bin/football' --headless --prefs '"
+        << window_test::seasonedPrefs(tag + "-survey.prefs") << "'" << kMatchArgs
+        << " --panel-delay 5 --until full-time --trace '" << trace << "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.str().c_str()), 0);
+    const Moments m = survey(window_test::readTrace(trace));
+    std::remove(trace.c_str());
+    ASSERT_GT(m.throwIn, 0);
+    ASSERT_GT(m.corner, 0);
+    ASSERT_GT(m.goalKick, 0);
+    ASSERT_GT(m.goal, 0);
+    ASSERT_GT(m.halfTime, 0);
+    ASSERT_GT(m.fullTime, 0);
+
+    mkdir(window_test::outPath("gallery").c_str(), 0755);
+    auto gallery = [&](const std::string& what) { return window_test::outPath("gallery/" + tag + "-" + what + ".png"); };
+    const std::pair<const char*, double> shots[] = {
+        {"throw-in-set-up", m.throwIn}, {"corner-set-up", m.corner},  {"goal-kick", m.goalKick},
+        {"celebration", m.goal + kCelebration}, {"replay", m.goal + kReplay}, {"half-time", m.halfTime},
+        {"full-time", m.fullTime}};
+    std::string args = std::to_string(s.w) + "x" + std::to_string(s.h) + " --prefs '" +
+                       window_test::seasonedPrefs(tag + ".prefs") + "'" + kMatchArgs + " --panel-delay 5";
+    for (auto& [name, at] : shots) {
+        char arg[40];
+        std::snprintf(arg, sizeof arg, " --screenshot %.3f '", at);
+        args += std::string(arg);
+        args += gallery(name);
+        args += "'";
+    }
+    args += " --seconds " + std::to_string(m.fullTime + 0.5);
+    const std::string log = tag + ".log";
+    ASSERT_EQ(window_test::runGame(args, {}, log), 0) << "see " << log;
+    const auto balls = window_test::ballPixels(window_test::outPath(log));
+
+    for (const char* name : {"throw-in-set-up", "corner-set-up", "goal-kick"}) {
+        SCOPED_TRACE(name);
+        auto it = balls.find(gallery(name));
+        ASSERT_NE(it, balls.end()) << "the game reports no ball inside the picture";
+        const auto [bx, by] = it->second;
+        // Clear of the banner band under the top edge and of the joystick's and the buttons' corners.
+        EXPECT_GT(by, s.h * 0.24) << "ball at " << bx << "," << by;
+        const bool lowSide = by > s.h * 0.55 && (bx < s.w * 0.25 || bx > s.w * 0.75);
+        EXPECT_FALSE(lowSide) << "ball at " << bx << "," << by << " under the controls";
+        // And a ball is drawn there: white panels and dark patches at the pixel.
+        client::Image img;
+        ASSERT_TRUE(client::readPng(gallery(name), img));
+        const int r = std::max(4, s.h / 110);
+        EXPECT_GE(window_test::count(img, bx - r, by - r, bx + r + 1, by + r + 1, bright), 4);
+        EXPECT_GE(window_test::count(img, bx - r, by - r, bx + r + 1, by + r + 1, dark), 1);
+    }
+    // The score bug: present after the goal, in its replay, and uncovered by the break panels.
+    const float scale = std::min(s.w / 1280.0f, s.h / 720.0f);
+    const int x0 = int(14 * scale), y0 = int(12 * scale), x1 = int(230 * scale), y1 = int(104 * scale);
+    for (const char* name : {"celebration", "replay", "half-time", "full-time"}) {
+        SCOPED_TRACE(name);
+        client::Image img;
+        ASSERT_TRUE(client::readPng(gallery(name), img));
+        EXPECT_GT(window_test::share(img, x0, y0, x1, y1, bugBox), 0.6);
+        EXPECT_GT(window_test::count(img, x0, y0, x1, y1, bright), long(20 * scale * scale)) << "no words on the bug";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RestartFraming, ::testing::Values(Shape{2340, 1080}, Shape{1280, 720}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+}  // namespace
