@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kMinAheadSeconds = 0.15;
+constexpr double kMinAheadSeconds = 0.2;
 constexpr double kMaxAheadSeconds = 0.5;
 constexpr double kAheadFrames = 4.0;       // frame intervals kept queued
 constexpr double kSlowFrameMemory = 0.98;  // how slowly the longest recent interval is forgotten
@@ -39,7 +39,7 @@ EM_JS(int, football_audio_open, (), {
         "  this.consumed += i; if (i > 0) this.begun = true;" +
         "  if (i < n) { l.fill(0, i); r.fill(0, i); if (this.begun && !this.starved) this.gaps++; this.starved = this.begun; }" +
         "  else this.starved = false;" +
-        "  if (++this.blocks % 8 === 0) this.port.postMessage({consumed: this.consumed, gaps: this.gaps, time: currentTime});" +
+        "  if (++this.blocks % 16 === 0) this.port.postMessage({consumed: this.consumed, gaps: this.gaps, time: currentTime});" +
         "  return true; } }" +
         "registerProcessor('football-out', FootballOut);";
     var url = URL.createObjectURL(new Blob([code], {type: 'text/javascript'}));

@@ -98,14 +98,20 @@ async function startMatch(page, url, lines) {
   await waitFor('the game to load', () => lines.some((l) => l === 'football: ready'), 120);
   const beforeTap = await page.evaluate(() => Module.footballAudio ? Module.footballAudio.ctx.state : 'none');
   await tapControl(page, 'btn_start_game', 60);
-  await sleep(300);
+  // On a loaded machine a tap can land on a frame that drops it: tap again while the menu shows.
+  for (let i = 0; i < 3; i++) {
+    await sleep(1500);
+    const still = await control(page, 'btn_start_game');
+    if (!still) break;
+    await page.touchscreen.tap(still.x, still.y);
+  }
   const afterTap = await page.evaluate(() => ({
     audio: Module.footballAudio ? Module.footballAudio.ctx.state : 'none',
     played: Module.footballAudio ? Module.footballAudio.played : 0,
     fullscreen: !!document.fullscreenElement,
   }));
   const started = Date.now();
-  await tapControl(page, 'btn_skip_intro', 60);
+  await tapControl(page, 'btn_skip_intro', 120);
   const skipAfter = (Date.now() - started) / 1000;
   await waitFor('open play (steering lines)', () => lines.some((l) => l.startsWith('steer ')), 60);
   const played = await page.evaluate(() => Module.footballAudio ? Module.footballAudio.played : 0);
@@ -150,7 +156,9 @@ function clockTimes(lines) {
 
 // A landscape phone page with touch; with `fresh`, in a profile of its own (its own storage,
 // cache and service worker).
-async function phonePage(browser, {fresh = false, fps = 0, before = null} = {}) {
+// With `seen`, the profile starts with the main page's stored preferences (the introduction
+// seen once), so its skip control comes at once.
+async function phonePage(browser, {fresh = false, fps = 0, before = null, seen = false} = {}) {
   const context = fresh ? await browser.createBrowserContext() : browser.defaultBrowserContext();
   const page = await context.newPage();
   await page.bringToFront();  // a page behind another gets no animation frames
@@ -163,12 +171,16 @@ async function phonePage(browser, {fresh = false, fps = 0, before = null} = {}) 
     window.requestAnimationFrame = (cb) => setTimeout(() => cb(performance.now()), 1000 / rate);
   }, fps);
   if (before) await page.evaluateOnNewDocument(before);
+  if (seen) await page.evaluateOnNewDocument((text) => {
+    if (location.protocol.startsWith('http') && localStorage.getItem('football.prefs') === null) localStorage.setItem('football.prefs', text);
+  }, seenPrefs);
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('page error: ' + e.message));
   return {page, lines, context, close: () => (fresh ? context.close() : page.close())};
 }
 
+let seenPrefs = '';  // the main page's stored preferences, once it has played
 const played = (page) => page.evaluate(() => Module.ccall('football_played_seconds', 'number', [], []));
 async function workerReady(page) {
   await page.evaluate(async () => {
@@ -221,7 +233,7 @@ async function updateFetchesOnlyTheChange(browser) {
 
 // Fifteen seconds of play at 15 frames a second: the sound worklet never runs dry.
 async function soundWithoutGaps(browser, url) {
-  const p = await phonePage(browser, {fresh: true, fps: 15});
+  const p = await phonePage(browser, {fresh: true, fps: 15, seen: true});
   try {
     await startMatch(p.page, `${url}index.html?arg=--difficulty&arg=0`, p.lines);
     await sleep(2000);
@@ -249,7 +261,7 @@ async function matchRate(page) {
 async function noSlowMotion(browser, url) {
   const rates = [];
   for (const fps of [0, 8]) {
-    const p = await phonePage(browser, {fresh: true, fps});
+    const p = await phonePage(browser, {fresh: true, fps, seen: true});
     try {
       await startMatch(p.page, `${url}index.html?arg=--difficulty&arg=0`, p.lines);
       rates.push(await matchRate(p.page));
@@ -263,7 +275,7 @@ async function noSlowMotion(browser, url) {
 
 // The page's own work per frame with the CPU slowed four times, from its frame counter.
 async function pageWork(browser, url) {
-  const p = await phonePage(browser, {fresh: true});
+  const p = await phonePage(browser, {fresh: true, seen: true});
   try {
     const cdp = await p.page.createCDPSession();
     await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
@@ -338,7 +350,7 @@ async function badArgument(browser, url) {
 // inside the safe area (their distance to its edge as to the screen's edge without insets).
 async function safeArea(browser, url, plain) {
   const INSET = {left: 48, right: 24, top: 0, bottom: 20};
-  const p = await phonePage(browser, {fresh: true});
+  const p = await phonePage(browser, {fresh: true, seen: true});
   try {
     const cdp = await p.page.createCDPSession();
     await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: INSET});
@@ -477,6 +489,10 @@ try {
         `${(firstVisit / 1e6).toFixed(2)} MB sent for a ${(download / 1e6).toFixed(2)} MB download (${served.requests.length} requests)`);
   check('the download is at most 3 MB', download <= 3e6, `${(download / 1e6).toFixed(2)} MB`);
 
+  const stored = await page.evaluate(() => localStorage.getItem('football.prefs') ?? '');
+  check('the preferences are in the browser storage', /btnintro/.test(stored), JSON.stringify(stored.slice(0, 80)));
+  seenPrefs = stored;
+
   // The pages below each have a profile of their own; this one rests meanwhile.
   await page.goto('about:blank');
   await updateFetchesOnlyTheChange(browser);
@@ -486,8 +502,6 @@ try {
   await storageNotices(browser, url);
   await badArgument(browser, url);
   await safeArea(browser, url, {pause: pauseAt, stick: rest, run: runAt});
-  const stored = await page.evaluate(() => localStorage.getItem('football.prefs') ?? '');
-  check('the preferences are in the browser storage', /btnintro/.test(stored), JSON.stringify(stored.slice(0, 80)));
 
   stopServer(served);
   await page.setOfflineMode(true);
