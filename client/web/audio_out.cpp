@@ -18,12 +18,16 @@ constexpr double kMaxAheadSeconds = 0.5;
 constexpr double kAheadFrames = 4.0;       // frame intervals kept queued
 constexpr double kSlowFrameMemory = 0.98;  // how slowly the longest recent interval is forgotten
 constexpr int kMaxChunkFrames = 8192;
+constexpr int kMixRate = 22050;  // the rate the game's sounds are made at
 
-// Makes the context and its worklet; returns the sample rate, or 0 without Web Audio.
-EM_JS(int, football_audio_open, (), {
+// Makes the context and its worklet; returns its sample rate, or 0 without Web Audio.
+EM_JS(int, football_audio_open, (int rate), {
     var Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx || !window.AudioWorkletNode) return 0;
-    var ctx = new Ctx({latencyHint: 'interactive'});
+    // At the sounds' own rate the page mixes half the frames of a 44.1 kHz card and the
+    // browser converts on its audio thread; a browser that refuses the rate gets its own.
+    var ctx;
+    try { ctx = new Ctx({latencyHint: 'interactive', sampleRate: rate}); } catch (e) { ctx = new Ctx({latencyHint: 'interactive'}); }
     var a = {ctx: ctx, node: null, sent: 0, played: 0, consumed: 0, reportedAt: 0, gaps: 0, extra: 0};
     Module.footballAudio = a;
     // The worklet: a queue of interleaved stereo chunks, played 128 frames at a time. A gap is a
@@ -91,7 +95,7 @@ AudioOut::~AudioOut() {
 }
 
 bool AudioOut::open() {
-    int rate = football_audio_open();
+    int rate = football_audio_open(kMixRate);
     if (rate <= 0) return false;
     mixer_ = std::make_unique<Mixer>(rate);
     device_ = 1;
