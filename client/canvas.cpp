@@ -6,7 +6,8 @@
 namespace client {
 
 bool Canvas::contains(glm::vec2 windowPx) const {
-    return windowPx.x >= 0.0f && windowPx.y >= 0.0f && windowPx.x <= window.x && windowPx.y <= window.y;
+    const glm::vec2 p = windowPx - origin;
+    return p.x >= 0.0f && p.y >= 0.0f && p.x <= window.x && p.y <= window.y;
 }
 
 Canvas fitCanvas(int width, int height) {
@@ -14,6 +15,15 @@ Canvas fitCanvas(int width, int height) {
     c.window = {float(std::max(width, 1)), float(std::max(height, 1))};
     c.scale = std::min(c.window.x / kCanvasW, c.window.y / kCanvasH);
     c.size = c.window / c.scale;
+    return c;
+}
+
+Canvas fitCanvasInside(int width, int height, float left, float top, float right, float bottom) {
+    left = std::max(left, 0.0f);
+    top = std::max(top, 0.0f);
+    Canvas c = fitCanvas(int(std::lround(float(width) - left - std::max(right, 0.0f))),
+                         int(std::lround(float(height) - top - std::max(bottom, 0.0f))));
+    c.origin = {left, top};
     return c;
 }
 

@@ -19,10 +19,11 @@ struct Canvas {
     float scale = 1.0f;                  // window pixels per canvas point
     glm::vec2 window{kCanvasW, kCanvasH};  // window pixels
     glm::vec2 size{kCanvasW, kCanvasH};    // the whole window in canvas points
+    glm::vec2 origin{0.0f, 0.0f};          // window pixel of the canvas's top left corner
 
-    glm::vec2 toCanvas(glm::vec2 windowPx) const { return windowPx / scale; }
-    glm::vec2 toWindow(glm::vec2 canvasPt) const { return canvasPt * scale; }
-    // Whether a window pixel lies in the window.
+    glm::vec2 toCanvas(glm::vec2 windowPx) const { return (windowPx - origin) / scale; }
+    glm::vec2 toWindow(glm::vec2 canvasPt) const { return canvasPt * scale + origin; }
+    // Whether a window pixel lies on the canvas.
     bool contains(glm::vec2 windowPx) const;
     // The extra canvas points beyond the design on each axis (zero at 16:9).
     glm::vec2 slack() const { return size - glm::vec2(kCanvasW, kCanvasH); }
@@ -30,6 +31,9 @@ struct Canvas {
 
 // The canvas of a window of `width` x `height` pixels.
 Canvas fitCanvas(int width, int height);
+// The canvas of the part of such a window left inside margins of `left`, `top`, `right` and
+// `bottom` pixels (a phone's notch and rounded corners).
+Canvas fitCanvasInside(int width, int height, float left, float top, float right, float bottom);
 
 using Anchor = pf::UIAnchor;
 

@@ -291,7 +291,7 @@ void Loader::loadSamples() {
     for (auto& [clipName, clip] : world_->assets.clips) {
         if (clip->file.empty()) continue;
         std::string why;
-        if (!scene_detail::readWav(dir + clip->file, *clip, &why)) {
+        if (!scene_detail::readSoundFile(dir + clip->file, *clip, &why)) {
             if (!missing++) first = clip->file + " (" + why + ")";
         }
     }

@@ -106,5 +106,10 @@ void checkEngineValues(const Component& c, const std::string& path, Faults& faul
 // Reads a 16-bit PCM WAV file (mono, or stereo mixed down) into the clip. False when the file
 // is missing or not in that form; `why` says what was wrong.
 bool readWav(const std::string& path, AudioClip& clip, std::string* why);
+// Reads an Ogg Vorbis file (mono, or any channels mixed down) into the clip as 16-bit samples.
+// The desktop decodes it with libvorbisfile; the browser has the page decode it beforehand.
+bool readOgg(const std::string& path, AudioClip& clip, std::string* why);
+// Reads a clip's sound file in the form its name says: ".ogg" as Ogg Vorbis, any other as WAV.
+bool readSoundFile(const std::string& path, AudioClip& clip, std::string* why);
 
 }  // namespace pf::scene_detail

@@ -1,4 +1,5 @@
-// A small RIFF/WAVE reader for 16-bit PCM clips (mono, or stereo mixed down to mono).
+// A small RIFF/WAVE reader for 16-bit PCM clips (mono, or stereo mixed down to mono), and the
+// choice between it and the Ogg Vorbis reader by the file's name.
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -60,6 +61,13 @@ bool readWav(const std::string& path, AudioClip& clip, std::string* why) {
     // The listed duration stays: the game times its sounds by it, so a window run and a
     // headless run (which reads no files) see the same moments.
     return true;
+}
+
+bool readSoundFile(const std::string& path, AudioClip& clip, std::string* why) {
+    constexpr std::string_view kOgg = ".ogg";
+    if (path.size() >= kOgg.size() && path.compare(path.size() - kOgg.size(), kOgg.size(), kOgg) == 0)
+        return readOgg(path, clip, why);
+    return readWav(path, clip, why);
 }
 
 }  // namespace pf::scene_detail

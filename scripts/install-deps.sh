@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils
-  sox espeak-ng fonts-dejavu-core
+  sox espeak-ng fonts-dejavu-core libvorbis-dev
   emscripten chromium dpkg-dev xz-utils ca-certificates
   clang-14 libclang-rt-14-dev
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the sound files that assets/scene.json lists under "clips": spoken commentary lines and
 # footballer names with espeak-ng, whistle, kick, click and crowd loops with sox, and the menu
-# music from a few synthesized notes. Every file is 22050 Hz mono 16-bit WAV of exactly the
+# music from a few synthesized notes. Every file is 22050 Hz mono Ogg Vorbis of exactly the
 # clip's listed duration (the game times its sounds by those durations). Files already made
 # from the same description are kept, so a second run does nothing.
 #   scripts/make-sounds.sh [SCENE_FILE]     (default assets/scene.json)

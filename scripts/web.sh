@@ -35,7 +35,7 @@ if [ ! -f "$out/build.ninja" ]; then
     -DBULLET_SOURCE_DIR="$out/deps/bullet" >/dev/null
 fi
 ninja -C "$out" -j "${FOOTBALL_WEB_JOBS:-$(nproc)}"
-node "$here/web/package-site.mjs" "$here" "$out/site"
+node "$here/web/package-site.mjs" "$here" "$out/compiled" "$out/site"
 
 if [ "$serve" = 1 ]; then
   exec node "$here/web/serve.mjs" "$out/site" "$port"

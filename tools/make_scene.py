@@ -230,7 +230,7 @@ def comp(type_, **fields):
 
 
 def clip(name, duration, trace, text=None, file=None):
-    c = {"duration": round(duration, 2), "file": file or f"sounds/{trace}.wav", "trace": trace}
+    c = {"duration": round(duration, 2), "file": file or f"sounds/{trace}.ogg", "trace": trace}
     if text:
         c["text"] = text
     clips[name] = c

@@ -22,9 +22,20 @@ def frames(duration):
     return max(1, int(round(duration * RATE)))
 
 def finish(src, out, duration, effects=()):
-    """Converts to 22050 Hz mono 16-bit, applies effects, then pads or trims to the duration."""
+    """Converts to 22050 Hz mono, applies effects, then pads or trims to the duration; a file
+    named .ogg is compressed as Ogg Vorbis at the quality its folder asks for."""
     n = frames(duration)
-    run("sox", src, "-r", str(RATE), "-c", "1", "-b", "16", out, *effects, "pad", "0", str(duration), "trim", "0", f"{n}s")
+    encoding = ["-C", str(vorbis_quality(out))] if out.endswith(".ogg") else ["-b", "16"]
+    run("sox", src, "-r", str(RATE), "-c", "1", *encoding, out, *effects, "pad", "0", str(duration), "trim", "0", f"{n}s")
+
+# Vorbis quality (-1 to 10) by what a sound holds: noise beds and speech stay clear at low rates,
+# music and short effects keep a little more.
+VORBIS_QUALITY = {"crowd": 0, "commentary": 1, "name": 1}
+VORBIS_QUALITY_DEFAULT = 2
+
+def vorbis_quality(out):
+    parts = os.path.relpath(out, base).split(os.sep)
+    return VORBIS_QUALITY.get(parts[1] if len(parts) > 2 else "", VORBIS_QUALITY_DEFAULT)
 
 def sound_length(path):
     with wave.open(path) as w:
@@ -124,7 +135,17 @@ def make(name, clip):
     return name
 
 def key(name, clip):
-    return hashlib.sha1(json.dumps([name, clip, 3], sort_keys=True).encode()).hexdigest()
+    return hashlib.sha1(json.dumps([name, clip, 4, vorbis_quality(os.path.join(base, clip["file"]))],
+                                   sort_keys=True).encode()).hexdigest()
+
+# Sound files no clip lists any more (an older format or a renamed clip) would only be shipped.
+listed = {os.path.normpath(os.path.join(base, c["file"])) for c in clips.values() if c.get("file")}
+for root, _, names in os.walk(os.path.join(base, "sounds")):
+    for n in names:
+        path = os.path.normpath(os.path.join(root, n))
+        if n.endswith((".wav", ".ogg")) and path not in listed:
+            os.remove(path)
+            made.pop(os.path.relpath(path, base), None)
 
 todo = [(n, c) for n, c in clips.items()
         if c.get("file") and (made.get(c["file"]) != key(n, c) or not os.path.exists(os.path.join(base, c["file"])))]

@@ -1,41 +1,49 @@
-// Lays out the browser build's site: the page, manifest, icons and navigation library beside
-// the compiled game, the service worker with the list of every file and a version made from
-// their contents, and a gzip copy of each file for servers that send it compressed. Prints the
-// download size, as sent uncompressed and with gzip.
-//   node web/package-site.mjs SOURCE_DIR SITE_DIR
+// Lays out the browser build's site: the page, manifest and icons under their plain names, and
+// the compiled game, its data package and the navigation library under names made from their
+// contents (an update fetches only what changed); the page and the service worker get the
+// lists of both written in, with a version made from every file's contents; a gzip copy of each
+// file goes beside it for servers that send it compressed. Prints the download size, as sent
+// uncompressed and with gzip.
+//   node web/package-site.mjs SOURCE_DIR GAME_DIR SITE_DIR
 import {createHash} from 'node:crypto';
-import {copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, unlinkSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
+import {copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {basename, join} from 'node:path';
 import {deflateSync, gzipSync} from 'node:zlib';
 
-const [source, site] = process.argv.slice(2);
-if (!source || !site) {
-  console.error('usage: node web/package-site.mjs SOURCE_DIR SITE_DIR');
+const [source, game, site] = process.argv.slice(2);
+if (!source || !game || !site) {
+  console.error('usage: node web/package-site.mjs SOURCE_DIR GAME_DIR SITE_DIR');
   process.exit(2);
 }
 const web = join(source, 'web');
-for (const f of ['football.js', 'football.wasm', 'football.data']) {
-  if (!existsSync(join(site, f))) {
-    console.error(`package-site: ${join(site, f)} is missing: build the football target first`);
+const recast = join(web, 'node_modules', '@recast-navigation');
+// The files named by their contents: plain name, where it comes from, its folder on the site.
+const named = [
+  ['football.js', join(game, 'football.js'), ''],
+  ['football.wasm', join(game, 'football.wasm'), ''],
+  ['football.data', join(game, 'football.data'), ''],
+  ['core.mjs', join(recast, 'core', 'dist', 'index.mjs'), 'recast/'],
+  ['generators.mjs', join(recast, 'generators', 'dist', 'index.mjs'), 'recast/'],
+  ['recast-navigation.wasm.js', join(recast, 'wasm', 'dist', 'recast-navigation.wasm.js'), 'recast/'],
+  ['recast-navigation.wasm.wasm', join(recast, 'wasm', 'dist', 'recast-navigation.wasm.wasm'), 'recast/'],
+];
+for (const [name, from] of named) {
+  if (!existsSync(from)) {
+    console.error(`package-site: ${from} is missing: ${name.startsWith('football') ? 'build the football target first' : 'run npm install in ' + web}`);
     process.exit(1);
   }
 }
-
-for (const f of ['index.html', 'manifest.webmanifest', 'icon.svg']) copyFileSync(join(web, f), join(site, f));
-const recast = join(web, 'node_modules', '@recast-navigation');
-const library = {
-  'core.mjs': join(recast, 'core', 'dist', 'index.mjs'),
-  'generators.mjs': join(recast, 'generators', 'dist', 'index.mjs'),
-  'recast-navigation.wasm.js': join(recast, 'wasm', 'dist', 'recast-navigation.wasm.js'),
-  'recast-navigation.wasm.wasm': join(recast, 'wasm', 'dist', 'recast-navigation.wasm.wasm'),
-};
+rmSync(site, {recursive: true, force: true});
 mkdirSync(join(site, 'recast'), {recursive: true});
-for (const [name, from] of Object.entries(library)) {
-  if (!existsSync(from)) {
-    console.error(`package-site: ${from} is missing: run npm install in ${web}`);
-    process.exit(1);
-  }
-  copyFileSync(from, join(site, 'recast', name));
+
+const digest = (data) => createHash('sha256').update(data).digest('hex');
+const files = {};  // plain name -> {url, size}
+for (const [name, from, folder] of named) {
+  const data = readFileSync(from);
+  const dot = name.lastIndexOf('.');
+  const url = `${folder}${name.slice(0, dot)}.${digest(data).slice(0, 12)}${name.slice(dot)}`;
+  writeFileSync(join(site, url), data);
+  files[name] = {url, size: data.length};
 }
 
 // The app icons as PNG: the pitch-green square with the centre circle, drawn here.
@@ -77,29 +85,31 @@ function icon(size) {
 }
 for (const size of [192, 512]) writeFileSync(join(site, `icon-${size}.png`), icon(size));
 
-// Every file of the site, for the offline cache.
-function walk(dir, prefix = '') {
-  let out = [];
-  for (const name of readdirSync(dir).sort()) {
-    const path = join(dir, name);
-    if (statSync(path).isDirectory()) out = out.concat(walk(path, prefix + name + '/'));
-    else if (!name.endsWith('.gz') && name !== 'sw.js') out.push(prefix + name);
-  }
-  return out;
-}
-for (const name of readdirSync(site)) if (name.endsWith('.gz')) unlinkSync(join(site, name));
-const files = walk(site);
-const hash = createHash('sha256');
-for (const f of files) hash.update(f).update(readFileSync(join(site, f)));
-const version = hash.digest('hex').slice(0, 16);
+// The page with the file lists written in; the navigation library's modules find each other
+// through its import map.
+const importMap = {imports: {
+  '@recast-navigation/core': './' + files['core.mjs'].url,
+  '@recast-navigation/generators': './' + files['generators.mjs'].url,
+  '@recast-navigation/wasm': './' + files['recast-navigation.wasm.js'].url,
+}};
+writeFileSync(join(site, 'index.html'), readFileSync(join(web, 'index.html'), 'utf8')
+  .replace('@IMPORTMAP@', JSON.stringify(importMap, null, 1))
+  .replace('@FILES@', JSON.stringify(files)));
+for (const f of ['manifest.webmanifest', 'icon.svg']) copyFileSync(join(web, f), join(site, f));
+
+const pageFiles = ['index.html', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
+const namedFiles = Object.values(files).map((f) => f.url);
+const version = createHash('sha256');
+for (const f of [...pageFiles, ...namedFiles]) version.update(f).update(readFileSync(join(site, f)));
 const worker = readFileSync(join(web, 'sw.js'), 'utf8')
-  .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...files]));
+  .replace('@VERSION@', version.digest('hex').slice(0, 16))
+  .replace('@PAGE_FILES@', JSON.stringify(['./', ...pageFiles]))
+  .replace('@NAMED_FILES@', JSON.stringify(namedFiles));
 writeFileSync(join(site, 'sw.js'), worker);
-files.push('sw.js');
 
 let raw = 0, zipped = 0;
-for (const f of files) {
+const all = [...pageFiles, ...namedFiles, 'sw.js'];
+for (const f of all) {
   const data = readFileSync(join(site, f));
   const gz = gzipSync(data, {level: 9});
   raw += data.length;
@@ -111,4 +121,5 @@ for (const f of files) {
   }
 }
 const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
-console.log(`web site: ${site}: ${files.length} files, download ${mb(zipped)} with gzip (${mb(raw)} uncompressed), version ${version}`);
+console.log(`web site: ${site}: ${all.length} files, download ${mb(zipped)} with gzip (${mb(raw)} uncompressed), ` +
+            `game ${basename(files['football.wasm'].url)}`);

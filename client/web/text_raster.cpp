@@ -1,6 +1,8 @@
 // Text in the browser: drawn with the page's own fonts on a 2D canvas, whose alpha channel is
 // the coverage.
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include <emscripten.h>
 
@@ -45,7 +47,11 @@ EM_JS(int, football_text_render, (const char* text, int px, int* wOut, int* hOut
 
 namespace client {
 
-struct TextRaster::Impl {};
+// Widths asked for again and again (the same labels every frame) are measured once.
+constexpr size_t kMaxKeptWidths = 4096;
+struct TextRaster::Impl {
+    std::unordered_map<std::string, int> widths;  // keyed by the size, a space and the text
+};
 
 TextRaster::TextRaster() : impl_(std::make_unique<Impl>()) {}
 TextRaster::~TextRaster() = default;
@@ -60,6 +66,14 @@ bool TextRaster::render(const std::string& s, int px, std::vector<uint8_t>* alph
     return true;
 }
 
-int TextRaster::width(const std::string& s, int px) { return s.empty() ? 0 : football_text_width(s.c_str(), px); }
+int TextRaster::width(const std::string& s, int px) {
+    if (s.empty()) return 0;
+    std::string key = std::to_string(px) + ' ' + s;
+    if (auto it = impl_->widths.find(key); it != impl_->widths.end()) return it->second;
+    if (impl_->widths.size() >= kMaxKeptWidths) impl_->widths.clear();
+    const int w = football_text_width(s.c_str(), px);
+    impl_->widths.emplace(std::move(key), w);
+    return w;
+}
 
 }  // namespace client

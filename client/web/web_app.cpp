@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,21 +13,66 @@
 #include "client/gl_api.h"
 #include "client/gpu.h"
 #include "client/match_panels.h"
+#include "client/score_bug.h"
 #include "client/ui_scene.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
 
 namespace client {
 namespace {
 
 constexpr const char* kPrefsKey = "football.prefs";
+constexpr const char* kCorruptPrefsKey = "football.prefs.corrupt";  // an unreadable entry, kept
+constexpr const char* kPrefsResetNotice = "Your settings could not be read, so they were reset (the old copy is kept).";
+constexpr const char* kNoStorageNotice = "This browser blocks storage for this page: settings will not be kept.";
 constexpr double kSteerLogSeconds = 0.25;
 constexpr double kFrameReportSeconds = 2.0;
 constexpr double kMaxPixelRatio = 2.0;  // sharper than this costs fill rate a phone lacks
 constexpr int kPrefsCheckFrames = 30;
+// A frame longer than the longest step the game is made for is played as several equal steps;
+// past this many, the rest of its time is let go (a stalled tab, a debugger).
+constexpr double kMaxStepSeconds = 0.1;
+constexpr int kMaxStepsPerFrame = 8;
+// The drawing resolution, as a share of the screen's, steps down while the median frame of the
+// last few is slower than kSlowFrameMs and back up while it is faster than kFastFrameMs.
+constexpr size_t kResolutionFrames = 30;
+constexpr double kSlowFrameMs = 1000.0 / 24.0;
+constexpr double kFastFrameMs = 1000.0 / 45.0;
+constexpr double kMinRenderScale = 0.6;
+constexpr double kRenderScaleStep = 0.85;
 
 EM_JS(double, football_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+// The safe area's insets (left, top, right, bottom) in CSS pixels, as the page measured them.
+EM_JS(void, football_insets, (float* out), {
+    var v = window.footballInsets || [0, 0, 0, 0];
+    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = v[i];
+});
+// The canvas's size in CSS pixels as the page last measured it; false before it has.
+EM_JS(int, football_canvas_css_size, (double* w, double* h), {
+    var v = window.footballCanvasSize;
+    if (!v) return 0;
+    HEAPF64[w >> 3] = v[0];
+    HEAPF64[h >> 3] = v[1];
+    return 1;
+});
+// Whether the browser lets this page keep anything in its local storage.
+EM_JS(int, football_storage_works, (), {
+    try {
+        localStorage.setItem('football.probe', '1');
+        localStorage.removeItem('football.probe');
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// A short message on the page for the player.
+EM_JS(void, football_notice, (const char* text), {
+    var t = UTF8ToString(text);
+    console.warn(t);
+    if (window.footballNotice) window.footballNotice(t);
+});
 
 // The preferences file mirrors one entry of the browser's local storage.
 EM_JS(char*, football_prefs_load, (const char* key), {
@@ -39,6 +85,14 @@ EM_JS(char*, football_prefs_load, (const char* key), {
 });
 EM_JS(void, football_prefs_store, (const char* key, const char* text), {
     try { localStorage.setItem(UTF8ToString(key), UTF8ToString(text)); } catch (e) {}
+});
+// Moves the entry `key` to `aside` as it is stored, and leaves `key` empty.
+EM_JS(void, football_prefs_keep_aside, (const char* key, const char* aside), {
+    try {
+        var k = UTF8ToString(key);
+        localStorage.setItem(UTF8ToString(aside), localStorage.getItem(k));
+        localStorage.setItem(k, "");
+    } catch (e) {}
 });
 // The menu's links open in a new tab.
 EM_JS(void, football_open_address, (const char* address), {
@@ -117,13 +171,31 @@ bool WebApp::openCanvas() {
     return true;
 }
 
-bool WebApp::start() {
-    // Preferences: the stored copy becomes the file the game reads and writes.
+// The stored copy becomes the file the game reads and writes. One the game could not read is
+// kept in storage under its own key and the game starts from fresh settings.
+void WebApp::loadPrefs() {
     ::mkdir("/prefs", 0700);
-    if (char* stored = football_prefs_load(kPrefsKey)) {
-        std::ofstream(kWebPrefsFile) << stored;
-        std::free(stored);
+    storageWorks_ = football_storage_works() != 0;
+    if (!storageWorks_) {
+        football_notice(kNoStorageNotice);
+        return;
     }
+    char* stored = football_prefs_load(kPrefsKey);
+    if (!stored) return;
+    const std::string text = stored;
+    std::free(stored);
+    if (auto damage = pf::checkPrefsText(text)) {
+        std::fprintf(stderr, "football: the stored preferences %s; kept as %s, starting from fresh ones\n",
+                     damage->c_str(), kCorruptPrefsKey);
+        football_prefs_keep_aside(kPrefsKey, kCorruptPrefsKey);
+        football_notice(kPrefsResetNotice);
+        return;
+    }
+    std::ofstream(kWebPrefsFile) << text;
+}
+
+bool WebApp::start() {
+    loadPrefs();
     prefsText_ = readFile(kWebPrefsFile);
     if (!openCanvas()) return false;
     std::string error;
@@ -137,7 +209,17 @@ bool WebApp::start() {
     return true;
 }
 
-bool WebApp::controlsShowing() const { return runner_.view().controlsShowing; }
+const MatchView& WebApp::view() const {
+    const pf::World* w = runner_.world();
+    if (!w || w != viewWorld_ || w->time.frame != viewFrame_) {
+        view_ = runner_.view();
+        viewWorld_ = w;
+        viewFrame_ = w ? w->time.frame : 0;
+    }
+    return view_;
+}
+
+bool WebApp::controlsShowing() const { return view().controlsShowing; }
 
 void WebApp::noticeWorld() {
     const pf::World* w = runner_.world();
@@ -153,6 +235,7 @@ void WebApp::noticeWorld() {
 bool WebApp::pointerDown(long id, glm::vec2 cssPx) {
     noticeWorld();
     if (id != client::TouchControls::kMouse) touchSeen_ = true;
+    pointers_.hidden = view().hiddenControls;
     return pointers_.down(id, canvas_.toCanvas(toDrawable(cssPx)), controlsShowing(), runner_.world());
 }
 
@@ -164,6 +247,7 @@ void WebApp::pointerUp(long id, glm::vec2 cssPx) {
     noticeWorld();
     if (pf::GameObject* clicked = pointers_.up(id, canvas_.toCanvas(toDrawable(cssPx)), runner_.world()))
         runner_.click(*clicked);
+    forgetView();
 }
 
 bool WebApp::controlCentre(const std::string& method, glm::vec2* cssPx) {
@@ -194,7 +278,10 @@ bool WebApp::controlCentre(const std::string& method, glm::vec2* cssPx) {
     return false;
 }
 
-void WebApp::togglePause() { runner_.togglePause(); }
+void WebApp::togglePause() {
+    runner_.togglePause();
+    forgetView();
+}
 
 void WebApp::key(const char* code, bool down) {
     std::string c = code;
@@ -244,14 +331,19 @@ void WebApp::feedInput() {
 }
 
 void WebApp::render() {
-    const MatchView view = runner_.view();
+    const MatchView& view = this->view();
     if (!view.world) return;
+    framesDrawn_ += 1;
     client::drawStats().reset();
-    scene_->draw(*view.world, view.figures, drawW_, drawH_, view.excitement);
+    std::optional<pf::Vec3> sent;
+    if (view.sent) sent = view.sent->position;
+    scene_->draw(*view.world, view.figures, drawW_, drawH_, view.excitement, sent, view.restartBall);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
-    client::drawGameUi(ui, client::collectUi(*view.world, canvas_), pointers_.pressed());
+    client::drawGameUi(ui, client::withoutHidden(client::collectUi(*view.world, canvas_), view.hiddenControls),
+                       pointers_.pressed());
+    if (view.scoreBug) client::drawScoreBug(ui, canvas_, *view.scoreBug);
     client::drawMatchOverlays(ui, view, canvas_);
     if (view.controlsShowing) {
         std::set<int> down = touch_.heldCodes();
@@ -264,7 +356,7 @@ void WebApp::render() {
 void WebApp::logSteering() {
     if (!controlsShowing() || runSeconds_ + 1e-9 < nextSteerLog_) return;
     nextSteerLog_ = runSeconds_ + kSteerLogSeconds;
-    const MatchView view = runner_.view();
+    const MatchView& view = this->view();
     if (!view.controlled) return;
     const pf::Vec3 pos = view.controlled->position;
     const pf::Input& in = runner_.input();
@@ -299,36 +391,65 @@ void WebApp::mirrorPrefs() {
     football_prefs_store(kPrefsKey, now.c_str());
 }
 
+// The canvas' backing store follows its size on the page and the screen's pixel density (less
+// while frames are slow); the UI's canvas keeps inside the safe area.
+void WebApp::fitDrawable(double intervalMs) {
+    if (controlsShowing()) {
+        recentIntervals_.push_back(intervalMs);
+        if (recentIntervals_.size() >= kResolutionFrames) {
+            std::nth_element(recentIntervals_.begin(), recentIntervals_.begin() + recentIntervals_.size() / 2,
+                             recentIntervals_.end());
+            const double median = recentIntervals_[recentIntervals_.size() / 2];
+            if (median > kSlowFrameMs) renderScale_ = std::max(kMinRenderScale, renderScale_ * kRenderScaleStep);
+            else if (median < kFastFrameMs) renderScale_ = std::min(1.0, renderScale_ / kRenderScaleStep);
+            recentIntervals_.clear();
+        }
+    }
+    if (!football_canvas_css_size(&cssW_, &cssH_)) emscripten_get_element_css_size(kCanvasSelector, &cssW_, &cssH_);
+    cssW_ = std::max(cssW_, 1.0);
+    cssH_ = std::max(cssH_, 1.0);
+    const double ratio = std::min(football_pixel_ratio(), kMaxPixelRatio) * renderScale_;
+    int w = std::max(1, int(cssW_ * ratio + 0.5)), h = std::max(1, int(cssH_ * ratio + 0.5));
+    if (w != drawW_ || h != drawH_) emscripten_set_canvas_element_size(kCanvasSelector, w, h);
+    drawW_ = w;
+    drawH_ = h;
+    float inset[4];
+    football_insets(inset);
+    const float k = float(drawW_ / cssW_);
+    canvas_ = client::fitCanvasInside(drawW_, drawH_, inset[0] * k, inset[1] * k, inset[2] * k, inset[3] * k);
+    touch_.layout(canvas_);
+}
+
+// Plays `seconds` of the match in as many equal steps as the game's longest step asks.
+void WebApp::step(double seconds) {
+    const int steps = std::clamp(int(std::ceil(seconds / kMaxStepSeconds - 1e-9)), 1, kMaxStepsPerFrame);
+    const double dt = std::clamp(seconds / steps, 0.001, kMaxStepSeconds);
+    for (int i = 0; i < steps && !runner_.finished(); ++i) {
+        noticeWorld();
+        feedInput();
+        runner_.frame(dt);
+        forgetView();
+        runSeconds_ += dt;
+        noticeWorld();
+        logSteering();
+    }
+}
+
 void WebApp::frame() {
     const double now = emscripten_get_now();
     const double interval = now - last_;
     last_ = now;
     if (hidden_) return;
-    const double dt = std::clamp(interval / 1000.0, 0.001, 0.1);
-    // The canvas' backing store follows its size on the page and the screen's pixel density.
-    emscripten_get_element_css_size(kCanvasSelector, &cssW_, &cssH_);
-    cssW_ = std::max(cssW_, 1.0);
-    cssH_ = std::max(cssH_, 1.0);
-    const double ratio = std::min(football_pixel_ratio(), kMaxPixelRatio);
-    int w = std::max(1, int(cssW_ * ratio + 0.5)), h = std::max(1, int(cssH_ * ratio + 0.5));
-    if (w != drawW_ || h != drawH_) emscripten_set_canvas_element_size(kCanvasSelector, w, h);
-    drawW_ = w;
-    drawH_ = h;
-    canvas_ = client::fitCanvas(drawW_, drawH_);
-    touch_.layout(canvas_);
-    // A phone turned upright covers the match with a request to turn it back: pause it.
+    fitDrawable(interval);
+    // A phone turned upright covers the match with a request to turn it back: pause it, and
+    // draw nothing while it stays so.
     const bool upright = touchSeen_ && cssH_ > cssW_;
     if (upright && !upright_ && controlsShowing()) togglePause();
     upright_ = upright;
 
-    noticeWorld();
-    feedInput();
-    runner_.frame(dt);
-    runSeconds_ += dt;
-    noticeWorld();
-    logSteering();
+    step(interval / 1000.0);
     audio_.sync(runner_.world());
-    render();
+    if (!upright_) render();
     countFrame(interval, emscripten_get_now() - now);
     if (++framesSincePrefs_ >= kPrefsCheckFrames) mirrorPrefs();
     if (runner_.finished() && !runner_.quitRequested()) {

@@ -3,8 +3,12 @@
 // the scene and its UI, plays its sounds through Web Audio, and turns touches (any number at
 // once), the mouse and the keyboard into the joystick, the buttons and UI taps, as the desktop
 // window does. The match is read only through the runner's view and driven through its commands.
-// The browser drives the frames (frame() once per animation frame); a hidden page, or a phone
-// held upright, pauses the match. Preferences live in the browser's local storage.
+// The browser drives the frames (frame() once per animation frame): a slow frame takes as many
+// steps as the time that passed asks, so the match never runs in slow motion, and the drawing
+// resolution drops while frames stay slow. A hidden page, or a phone held upright, pauses the
+// match; upright, nothing is drawn. The controls keep inside the screen's safe area.
+// Preferences live in the browser's local storage; one that cannot be read is kept there beside
+// the new one, and storage the browser blocks is told to the player.
 #include <emscripten/html5.h>
 
 #include <map>
@@ -41,11 +45,16 @@ public:
     // Centre of the showing control bound to `method`, in CSS pixels of the canvas; false if none.
     // While the match controls are up, a touch button's label ("RUN") or "stick" names one too.
     bool controlCentre(const std::string& method, glm::vec2* cssPx);
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    double playedSeconds() const { return runSeconds_; }  // of match time, all steps together
 
 private:
     bool openCanvas();
-    glm::vec2 toDrawable(glm::vec2 cssPx) const { return cssPx * glm::vec2(float(drawW_) / cssW_, float(drawH_) / cssH_); }
+    glm::vec2 toDrawable(glm::vec2 cssPx) const { return cssPx * glm::vec2(float(drawW_ / cssW_), float(drawH_ / cssH_)); }
     bool controlsShowing() const;
+    // The runner's view, made once a world frame (and again after a command that changes it).
+    const MatchView& view() const;
+    void forgetView() { viewWorld_ = nullptr; }
     void togglePause();
     void noticeWorld();
     void feedInput();
@@ -53,6 +62,9 @@ private:
     void logSteering();
     void countFrame(double intervalMs, double workMs);
     void mirrorPrefs();
+    void loadPrefs();
+    void fitDrawable(double intervalMs);
+    void step(double seconds);
 
     Options options_;
     MatchRunner runner_;
@@ -81,6 +93,13 @@ private:
     double reportAt_ = 0.0;
     std::string prefsText_;
     int framesSincePrefs_ = 0;
+    bool storageWorks_ = true;
+    uint64_t framesDrawn_ = 0;
+    double renderScale_ = 1.0;  // of the device pixel ratio: lowered while frames are slow
+    std::vector<double> recentIntervals_;
+    mutable MatchView view_;
+    mutable const pf::World* viewWorld_ = nullptr;
+    mutable uint64_t viewFrame_ = 0;
 };
 
 }  // namespace client

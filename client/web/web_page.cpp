@@ -1,7 +1,8 @@
 // The browser page: makes the game (client/web/web_app.h) from the options, connects the
 // page's touch, mouse, keyboard and visibility events to it and hands its frames to the browser.
 //
-// The page's console carries the match trace (JSON Lines), a "steer" line four times a second
+// The page's console carries the match trace (JSON Lines) when the address asks for it (?trace,
+// which web/index.html turns into the trace option), a "steer" line four times a second
 // while the player steers, and a "frames" line every two seconds of open play with the page's
 // own frame counter.
 #include "client/web/web_page.h"
@@ -66,10 +67,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* football_control_at(const char* meth
     return out;
 }
 
+// For the page's test: how many frames have been drawn, and the seconds of match time played.
+extern "C" EMSCRIPTEN_KEEPALIVE double football_frames_drawn() { return app ? double(app->framesDrawn()) : 0.0; }
+extern "C" EMSCRIPTEN_KEEPALIVE double football_played_seconds() { return app ? app->playedSeconds() : 0.0; }
+
 int runPage(Options options) {
     if (options.sceneFile.empty()) options.sceneFile = "/assets/scene.json";
     if (options.prefsFile.empty()) options.prefsFile = client::kWebPrefsFile;
-    if (options.traceFile.empty()) options.traceFile = "/dev/stdout";
     options.headless = false;
     options.window = true;
     app = new WebApp(options);

@@ -32,6 +32,25 @@ TEST(Canvas, ReachesEveryEdgeOfEveryWindowShape) {
     }
 }
 
+TEST(Canvas, InsideSafeAreaMarginsTheCanvasFitsTheClearPart) {
+    // A 2340 x 1080 phone with a 90 px notch on the left and a 40 px home bar below.
+    client::Canvas c = client::fitCanvasInside(2340, 1080, 90, 0, 0, 40);
+    const client::Canvas clear = client::fitCanvas(2250, 1040);
+    EXPECT_FLOAT_EQ(c.scale, clear.scale);
+    EXPECT_EQ(c.size, clear.size);
+    // The canvas's corners land on the clear part's corners, and taps map back.
+    EXPECT_EQ(c.toWindow({0, 0}), glm::vec2(90, 0));
+    const glm::vec2 far = c.toWindow(c.size);
+    EXPECT_NEAR(far.x, 2340.0f, 0.01f);
+    EXPECT_NEAR(far.y, 1040.0f, 0.01f);
+    const glm::vec2 back = c.toCanvas(c.toWindow({321, 45}));
+    EXPECT_NEAR(back.x, 321.0f, 1e-3f);
+    EXPECT_NEAR(back.y, 45.0f, 1e-3f);
+    EXPECT_FALSE(c.contains({60, 500}));  // under the notch
+    EXPECT_TRUE(c.contains({120, 500}));
+    EXPECT_FALSE(c.contains({1000, 1060}));  // on the home bar
+}
+
 TEST(Canvas, RectanglesKeepTheirEdgesAndFullSpansStretch) {
     client::Canvas c = client::fitCanvas(2340, 1080);  // 280 points wider than the design
     const struct { const char* anchor; glm::vec2 pos, size, wantPos, wantSize; } cases[] = {

@@ -2,7 +2,9 @@
 // the self-hiding flash, and sound files read for the window client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -141,6 +143,56 @@ TEST(SceneFormat, SoundFilesAreReadOnlyWhenAsked) {
     EXPECT_EQ(w->assets.clips.at("gone")->duration, 2.0f);
     EXPECT_TRUE(w->assets.clips.at("gone")->samples.empty());
     EXPECT_EQ(warnings.size(), 1u);
+}
+
+// The warnings a load of `text` with its sound files logs.
+std::vector<std::string> loadWarnings(const std::string& text, const std::string& name) {
+    std::vector<std::string> warnings;
+    pf::log::setSink([&](pf::log::Level l, std::string_view t) {
+        if (l == pf::log::Level::Warning) warnings.emplace_back(t);
+    });
+    std::string error;
+    load(text, &error, {.loadSamples = true}, name);
+    pf::log::setSink(nullptr);
+    return warnings;
+}
+
+// Ogg Vorbis clips: tone.ogg is a mono 440 Hz sine at -3 dB, opposed_channels.ogg the same sine
+// in the left channel and its negative in the right, each 0.25 s at 16000 Hz.
+TEST(SceneFormat, OggVorbisClipsDecodeToMonoAtTheirRate) {
+    const std::string src = std::string(FOOTBALL_SOURCE_DIR) + "/tests/scene";
+    const std::string dir = std::string(FOOTBALL_BINARY_DIR) + "/scene_ogg_test";
+    std::filesystem::create_directories(dir + "/sounds");
+    for (const char* f : {"tone.ogg", "opposed_channels.ogg"})
+        std::filesystem::copy_file(src + "/" + f, dir + "/sounds/" + f, std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(dir + "/sounds/damaged.ogg") << "OggS but nothing a decoder can read";
+    const std::string text = R"({"clips": {
+        "tone": {"duration": 1, "file": "sounds/tone.ogg"},
+        "opposed": {"duration": 1, "file": "sounds/opposed_channels.ogg"},
+        "damaged": {"duration": 1, "file": "sounds/damaged.ogg"}}, "objects": [{"name": "A"}]})";
+    std::string error;
+    std::vector<std::string> warnings = loadWarnings(text, dir + "/scene.json");
+    auto w = load(text, &error, {.loadSamples = true}, dir + "/scene.json");
+    ASSERT_TRUE(w) << error;
+    auto peak = [](const std::vector<int16_t>& s) {
+        int p = 0;
+        for (int16_t v : s) p = std::max(p, std::abs(int(v)));
+        return p;
+    };
+    const pf::AudioClip& tone = *w->assets.clips.at("tone");
+    EXPECT_EQ(tone.sampleRate, 16000);
+    EXPECT_EQ(tone.samples.size(), 4000u);
+    EXPECT_NEAR(peak(tone.samples), 0.708 * 32767, 0.05 * 32767);  // -3 dB, give or take the encoding
+    // 440 Hz at 16000 Hz: about 36.4 samples a period, so about 2 * 110 zero crossings.
+    int crossings = 0;
+    for (size_t i = 1; i < tone.samples.size(); ++i) crossings += (tone.samples[i - 1] < 0) != (tone.samples[i] < 0);
+    EXPECT_NEAR(crossings, 220, 6);
+    const pf::AudioClip& opposed = *w->assets.clips.at("opposed");
+    EXPECT_EQ(opposed.samples.size(), 4000u);
+    EXPECT_LT(peak(opposed.samples), 0.05 * 32767);  // the channels cancel when mixed down
+    EXPECT_TRUE(w->assets.clips.at("damaged")->samples.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("damaged.ogg"), std::string::npos) << warnings[0];
 }
 
 }  // namespace

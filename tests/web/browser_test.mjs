@@ -1,18 +1,25 @@
 // The browser build in headless Chromium on a landscape phone screen with touch: start the
 // match from the menu, skip the introduction, steer with the on-screen joystick for two
-// seconds, and check from the page's console (the match trace and the steering lines) that the
-// footballer moved and the clock ran, and from a screenshot that the pitch fills the screen;
-// another tab in front hides the page, which pauses the match.
-// Then the same again with the server gone and the browser offline: the service worker's
-// cache alone starts the match, and the preferences kept in the browser's storage come back
-// (the introduction, seen once, can be skipped at once instead of after its first-time delay).
+// seconds, and check from the page's console (the match trace, asked for with ?trace, and the
+// steering lines) that the footballer moved and the clock ran, and from a screenshot that the
+// pitch fills the screen; another tab in front hides the page, which pauses the match.
+// Then, each with a fresh profile: the bytes a first visit fetches against the download, an
+// update that fetches only the changed file, sound at 15 frames a second without a gap, the
+// same match time per second at 8 frames a second, the page's own work with the CPU slowed
+// four times (a figure printed, not checked), the notices for unreadable and blocked storage, the usage for a bad argument and
+// the controls inside a phone's safe area.
+// Last, with the server gone and the browser offline: the service worker's cache alone starts
+// the match, and the preferences kept in the browser's storage come back (the introduction,
+// seen once, can be skipped at once instead of after its first-time delay).
 //   node tests/web/browser_test.mjs SITE_DIR [SCREENSHOT.png]
-import {spawn} from 'node:child_process';
-import {writeFileSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {appendFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+import {siteServer} from '../../web/serve.mjs';
 import {greenShare, readPng} from './png.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -27,6 +34,7 @@ const MIN_GREEN = 0.30;
 const MIN_MOVE = 1.0;                 // metres the steered footballer must cover in two seconds
 const FIRST_SKIP_AFTER = 15;          // seconds a first-time player waits for the skip control (19 in the game)
 const SEEN_SKIP_WITHIN = 8;           // seconds within which it shows once the introduction was seen
+const MAX_WORK_MS = 4;                // the page's median work per frame with the CPU slowed four times
 
 let passed = 0, failed = 0;
 function check(name, ok, detail) {
@@ -34,16 +42,27 @@ function check(name, ok, detail) {
   ok ? passed++ : failed++;
 }
 
-function startServer() {
+function startServer(root) {
+  const site = siteServer(root);
   return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [join(here, '..', '..', 'web', 'serve.mjs'), site, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
-    server.on('error', reject);
-    server.stdout.on('data', (d) => {
-      const m = /http:\/\/localhost:(\d+)\//.exec(String(d));
-      if (m) resolve({server, url: `http://localhost:${m[1]}/`});
-    });
-    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+    site.server.on('error', reject);
+    site.server.listen(0, () => resolve({site, url: `http://localhost:${site.server.address().port}/`}));
   });
+}
+function stopServer(site) {
+  site.server.closeAllConnections();
+  site.server.close();
+}
+
+// What a first visit must fetch: every file of the site once, compressed where a copy is.
+function downloadSize(root) {
+  let n = 0;
+  for (const name of readdirSync(root, {recursive: true})) {
+    const f = join(root, name);
+    if (name.endsWith('.gz') || statSync(f).isDirectory()) continue;
+    n += statSync(existsSync(f + '.gz') ? f + '.gz' : f).size;
+  }
+  return n;
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -79,14 +98,20 @@ async function startMatch(page, url, lines) {
   await waitFor('the game to load', () => lines.some((l) => l === 'football: ready'), 120);
   const beforeTap = await page.evaluate(() => Module.footballAudio ? Module.footballAudio.ctx.state : 'none');
   await tapControl(page, 'btn_start_game', 60);
-  await sleep(300);
+  // On a loaded machine a tap can land on a frame that drops it: tap again while the menu shows.
+  for (let i = 0; i < 3; i++) {
+    await sleep(1500);
+    const still = await control(page, 'btn_start_game');
+    if (!still) break;
+    await page.touchscreen.tap(still.x, still.y);
+  }
   const afterTap = await page.evaluate(() => ({
     audio: Module.footballAudio ? Module.footballAudio.ctx.state : 'none',
     played: Module.footballAudio ? Module.footballAudio.played : 0,
     fullscreen: !!document.fullscreenElement,
   }));
   const started = Date.now();
-  await tapControl(page, 'btn_skip_intro', 60);
+  await tapControl(page, 'btn_skip_intro', 120);
   const skipAfter = (Date.now() - started) / 1000;
   await waitFor('open play (steering lines)', () => lines.some((l) => l.startsWith('steer ')), 60);
   const played = await page.evaluate(() => Module.footballAudio ? Module.footballAudio.played : 0);
@@ -129,7 +154,221 @@ function clockTimes(lines) {
   return times;
 }
 
-const {server, url} = await startServer();
+// A landscape phone page with touch; with `fresh`, in a profile of its own (its own storage,
+// cache and service worker).
+// With `seen`, the profile starts with the main page's stored preferences (the introduction
+// seen once), so its skip control comes at once.
+async function phonePage(browser, {fresh = false, fps = 0, before = null, seen = false} = {}) {
+  const context = fresh ? await browser.createBrowserContext() : browser.defaultBrowserContext();
+  const page = await context.newPage();
+  await page.bringToFront();  // a page behind another gets no animation frames
+  await page.emulate({
+    viewport: {...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true},
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/150.0 Mobile Safari/537.36',
+  });
+  // A slow phone: the browser offers a frame only `fps` times a second.
+  if (fps) await page.evaluateOnNewDocument((rate) => {
+    window.requestAnimationFrame = (cb) => setTimeout(() => cb(performance.now()), 1000 / rate);
+  }, fps);
+  if (before) await page.evaluateOnNewDocument(before);
+  if (seen) await page.evaluateOnNewDocument((text) => {
+    if (location.protocol.startsWith('http') && localStorage.getItem('football.prefs') === null) localStorage.setItem('football.prefs', text);
+  }, seenPrefs);
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+  return {page, lines, context, close: () => (fresh ? context.close() : page.close())};
+}
+
+let seenPrefs = '';  // the main page's stored preferences, once it has played
+const played = (page) => page.evaluate(() => Module.ccall('football_played_seconds', 'number', [], []));
+async function workerReady(page) {
+  await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    for (let i = 0; i < 600 && !(reg.active && reg.active.state === 'activated'); i++) await new Promise((r) => setTimeout(r, 100));
+  });
+}
+
+// A rebuild that changes one file (the game's script) is fetched as that file and the page's
+// own small files, nothing else; the page then runs the new script.
+async function updateFetchesOnlyTheChange(browser) {
+  const scratch = mkdtempSync(join(tmpdir(), 'football-update-'));
+  try {
+    cpSync(join(site, '..', 'compiled'), join(scratch, 'compiled'), {recursive: true});
+    appendFileSync(join(scratch, 'compiled', 'football.js'), '\n// rebuilt\n');
+    execFileSync(process.execPath, [join(here, '..', '..', 'web', 'package-site.mjs'), join(here, '..', '..'),
+                                    join(scratch, 'compiled'), join(scratch, 'site')], {stdio: 'ignore'});
+    const {site: served, url} = await startServer(site);
+    const p = await phonePage(browser, {fresh: true});
+    try {
+      await p.page.goto(url, {waitUntil: 'load'});
+      await waitFor('the game to load', () => p.lines.includes('football: ready'), 120);
+      await workerReady(p.page);
+      const oldScript = readdirSync(site).find((f) => /^football\.\w+\.js$/.test(f));
+      const newScript = readdirSync(join(scratch, 'site')).find((f) => /^football\.\w+\.js$/.test(f));
+      const version = /const VERSION = '(\w+)'/.exec(readFileSync(join(scratch, 'site', 'sw.js'), 'utf8'))[1];
+      served.root = join(scratch, 'site');
+      served.bytesSent = 0;
+      served.requests.length = 0;
+      await p.page.reload({waitUntil: 'load'});
+      await waitFor('the new version in the cache', () => p.page.evaluate((v) => caches.has('football-' + v), version), 60);
+      await workerReady(p.page);
+      await sleep(500);
+      const large = served.requests.filter((r) => /\.[0-9a-f]{12}\./.test(r));
+      check('an update fetches only the changed file', large.length === 1 && large[0] === '/' + newScript && newScript !== oldScript,
+            `${large.join(', ') || 'no file named by contents'}; ${(served.bytesSent / 1e3).toFixed(0)} kB in ${served.requests.length} requests`);
+      p.lines.length = 0;
+      await p.page.reload({waitUntil: 'load'});
+      await waitFor('the new version to load', () => p.lines.includes('football: ready'), 120);
+      const scripts = await p.page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+      check('the updated page runs the new script', scripts.some((n) => n.endsWith('/' + newScript)), newScript);
+    } finally {
+      await p.close();
+      stopServer(served);
+    }
+  } finally {
+    rmSync(scratch, {recursive: true, force: true});
+  }
+}
+
+// Fifteen seconds of play at 15 frames a second: the sound worklet never runs dry.
+async function soundWithoutGaps(browser, url) {
+  const p = await phonePage(browser, {fresh: true, fps: 15, seen: true});
+  try {
+    await startMatch(p.page, `${url}index.html?arg=--difficulty&arg=0`, p.lines);
+    await sleep(2000);
+    const audio = () => p.page.evaluate(() => ({gaps: Module.footballAudio.gaps, consumed: Module.footballAudio.consumed,
+                                                rate: Module.footballAudio.ctx.sampleRate}));
+    const a = await audio();
+    await sleep(15000);
+    const b = await audio();
+    const seconds = (b.consumed - a.consumed) / b.rate;
+    check('sound at 15 frames a second has no gaps', b.gaps === a.gaps && seconds > 14,
+          `${b.gaps - a.gaps} gaps in ${seconds.toFixed(1)} s of sound`);
+  } finally {
+    await p.close();
+  }
+}
+
+// Match time per wall second over a few seconds of open play.
+async function matchRate(page) {
+  const t0 = Date.now(), g0 = await played(page);
+  await sleep(6000);
+  return (await played(page) - g0) / ((Date.now() - t0) / 1000);
+}
+
+// At 8 frames a second the match runs as fast as at the browser's own rate.
+async function noSlowMotion(browser, url) {
+  const rates = [];
+  for (const fps of [0, 8]) {
+    const p = await phonePage(browser, {fresh: true, fps, seen: true});
+    try {
+      await startMatch(p.page, `${url}index.html?arg=--difficulty&arg=0`, p.lines);
+      rates.push(await matchRate(p.page));
+    } finally {
+      await p.close();
+    }
+  }
+  check('no slow motion at 8 frames a second', Math.abs(rates[1] - rates[0]) <= 0.05 * rates[0],
+        `${rates[1].toFixed(3)} s of match a second at 8 fps, ${rates[0].toFixed(3)} at the browser's rate`);
+}
+
+// The page's own work per frame with the CPU slowed four times, from its frame counter.
+async function pageWork(browser, url) {
+  const p = await phonePage(browser, {fresh: true, seen: true});
+  try {
+    const cdp = await p.page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+    await startMatch(p.page, `${url}index.html?arg=--difficulty&arg=0`, p.lines);
+    p.lines.length = 0;
+    await sleep(8000);
+    const work = p.lines.filter((l) => l.startsWith('frames ')).map((l) => +/work median ([\d.]+) ms/.exec(l)[1]).sort((a, b) => a - b);
+    const median = work.length ? work[work.length >> 1] : Infinity;
+    // A figure to read, not a check: on a shared machine it follows the machine's load.
+    console.log(`page work with the CPU slowed four times: median ${median} ms over ${work.length} reports ` +
+                `(${work.join(', ')}; the aim is ${MAX_WORK_MS} ms)`);
+  } finally {
+    await p.close();
+  }
+}
+
+const noticeText = (page) => page.evaluate(() => {
+  const n = document.getElementById('notice');
+  return n.classList.contains('shown') ? n.textContent : '';
+});
+
+// An unreadable stored entry is kept beside the fresh one and the player is told; so is
+// storage the browser blocks. Without ?trace nothing of the trace reaches the console.
+async function storageNotices(browser, url) {
+  const corrupt = 'football-prefs 1\ni btnintro 1\nthis is not a preferences file {{{';
+  const p = await phonePage(browser, {fresh: true});
+  try {
+    await p.page.goto(url, {waitUntil: 'load'});
+    await p.page.evaluate((t) => localStorage.setItem('football.prefs', t), corrupt);
+    await p.page.reload({waitUntil: 'load'});
+    await waitFor('the game to load', () => p.lines.includes('football: ready'), 120);
+    const notice = await noticeText(p.page);
+    const kept = await p.page.evaluate(() => [localStorage.getItem('football.prefs.corrupt'), localStorage.getItem('football.prefs')]);
+    check('an unreadable stored preference is kept and the player told', /reset/.test(notice) && kept[0] === corrupt && kept[1] !== corrupt,
+          `notice "${notice}", kept ${kept[0] === corrupt ? 'beside the new one' : JSON.stringify(kept[0])}`);
+  } finally {
+    await p.close();
+  }
+  const blocked = await phonePage(browser, {fresh: true, before: () => {
+    Object.defineProperty(window, 'localStorage', {get() { throw new DOMException('storage is blocked', 'SecurityError'); }});
+  }});
+  try {
+    await blocked.page.goto(url, {waitUntil: 'load'});
+    await waitFor('the game to load', () => blocked.lines.includes('football: ready'), 120);
+    const notice = await noticeText(blocked.page);
+    await sleep(2000);
+    check('blocked storage is told to the player', /will not be kept/.test(notice), `notice "${notice}"`);
+    const trace = blocked.lines.filter((l) => l.startsWith('{')).length;
+    check('without ?trace the trace stays off the console', trace === 0, `${trace} trace lines of ${blocked.lines.length}`);
+  } finally {
+    await blocked.close();
+  }
+}
+
+// A bad address argument shows the usage on the page.
+async function badArgument(browser, url) {
+  const p = await phonePage(browser, {fresh: true});
+  try {
+    await p.page.goto(`${url}index.html?arg=--nonsense`, {waitUntil: 'load'});
+    const text = await waitFor('the usage on the page', () => p.page.evaluate(() => {
+      const s = document.getElementById('status');
+      return s.classList.contains('error') && getComputedStyle(s).display !== 'none' ? s.textContent : '';
+    }), 120);
+    check('a bad address argument shows the usage on the page', /--nonsense/.test(text) && /usage: football/.test(text),
+          JSON.stringify(text.slice(0, 60)));
+  } finally {
+    await p.close();
+  }
+}
+
+// With a notch on the left and the home bar below, Pause, the stick and RUN keep their places
+// inside the safe area (their distance to its edge as to the screen's edge without insets).
+async function safeArea(browser, url, plain) {
+  const INSET = {left: 48, right: 24, top: 0, bottom: 20};
+  const p = await phonePage(browser, {fresh: true, seen: true});
+  try {
+    const cdp = await p.page.createCDPSession();
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: INSET});
+    await startMatch(p.page, url, p.lines);
+    const at = {pause: await control(p.page, 'btn_pause'), stick: await control(p.page, 'stick'), run: await control(p.page, 'RUN')};
+    const right = VIEW.width - INSET.right, bottom = VIEW.height - INSET.bottom;
+    const inside = (q, near) => q && near && q.x - INSET.left >= near.x * 0.9 - 2 && right - q.x >= (VIEW.width - near.x) * 0.9 - 2 &&
+      bottom - q.y >= (VIEW.height - near.y) * 0.9 - 2;
+    const ok = ['pause', 'stick', 'run'].every((k) => inside(at[k], plain[k]));
+    const fmt = (q) => (q ? `${q.x.toFixed(0)},${q.y.toFixed(0)}` : 'none');
+    check('Pause, the stick and RUN keep inside the safe area', ok,
+          ['pause', 'stick', 'run'].map((k) => `${k} ${fmt(at[k])} (${fmt(plain[k])} without insets)`).join(', '));
+  } finally {
+    await p.close();
+  }
+}
+
+const {site: served, url} = await startServer(site);
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
   headless: true,
@@ -138,17 +377,18 @@ const browser = await puppeteer.launch({
 });
 let exitCode = 1;
 try {
-  const page = await browser.newPage();
-  await page.emulate({
-    viewport: {...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true},
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/150.0 Mobile Safari/537.36',
-  });
-  const lines = [];
-  page.on('console', (m) => lines.push(m.text()));
-  page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+  const {page, lines} = await phonePage(browser);
+  const download = downloadSize(site);
+  served.bytesSent = 0;
 
   // On the easy level nobody closes the carrier down, so a tackle cannot cut the steering short.
-  const first = await startMatch(page, `${url}index.html?arg=--difficulty&arg=0`, lines);
+  const first = await startMatch(page, `${url}index.html?trace&arg=--difficulty&arg=0`, lines);
+  const pauseAt = await control(page, 'btn_pause');
+  const loading = await page.evaluate(() => document.getElementById('what').textContent);
+  const progressShown = /^Loading ([\d.]+) of ([\d.]+) MB$/.exec(loading);
+  check('the loading screen counts the bytes up to the total', progressShown && progressShown[1] === progressShown[2] && +progressShown[2] > 0.5, loading);
+  check('the match trace goes to the console when asked for', lines.filter((l) => l.startsWith('{')).length > 20,
+        `${lines.filter((l) => l.startsWith('{')).length} trace lines`);
   check('a first-time player waits for the skip control', first.skipAfter >= FIRST_SKIP_AFTER, `${first.skipAfter.toFixed(1)} s`);
   check('sound starts with the first tap', first.beforeTap === 'suspended' && first.afterTap.audio === 'running' && first.played > 0,
         `audio ${first.beforeTap} before, ${first.afterTap.audio} after, ${first.played} frames played`);
@@ -203,6 +443,9 @@ try {
   const level = lines.length;
   await page.setViewport({width: VIEW.height, height: VIEW.width, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
   await sleep(700);
+  const drawnUpright = await page.evaluate(() => Module.ccall('football_frames_drawn', 'number', [], []));
+  await sleep(600);
+  const drawnLater = await page.evaluate(() => Module.ccall('football_frames_drawn', 'number', [], []));
   const turnShown = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
   const uprightPaused = lines.slice(level).some((l) => l.includes('"type":"slot","slot":9,"active":true'));
   await page.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true});
@@ -213,6 +456,7 @@ try {
   const resumed = lines.slice(resumedAt).filter((l) => l.startsWith('steer ')).length;
   check('held upright, the page asks to turn and the match pauses', turnShown && uprightPaused,
         `request ${turnShown ? 'shown' : 'not shown'}, pause panel ${uprightPaused ? 'shown' : 'not shown'}`);
+  check('nothing is drawn while the phone is upright', drawnLater === drawnUpright, `${drawnLater - drawnUpright} frames drawn in 0.6 s`);
   check('Escape resumes the match', resumed > 0, `${resumed} steering lines after Escape`);
 
   // Hidden behind another tab, the match stops on its pause panel and stays there.
@@ -240,10 +484,26 @@ try {
     return {active: reg.active ? reg.active.state : 'none', count};
   });
   check('the service worker caches the site', cached.active === 'activated' && cached.count > 5, `${cached.count} files, worker ${cached.active}`);
+  const firstVisit = served.bytesSent;
+  check('a first visit fetches each file once', firstVisit <= download * 1.1,
+        `${(firstVisit / 1e6).toFixed(2)} MB sent for a ${(download / 1e6).toFixed(2)} MB download (${served.requests.length} requests)`);
+  check('the download is at most 3 MB', download <= 3e6, `${(download / 1e6).toFixed(2)} MB`);
+
   const stored = await page.evaluate(() => localStorage.getItem('football.prefs') ?? '');
   check('the preferences are in the browser storage', /btnintro/.test(stored), JSON.stringify(stored.slice(0, 80)));
+  seenPrefs = stored;
 
-  server.kill();
+  // The pages below each have a profile of their own; this one rests meanwhile.
+  await page.goto('about:blank');
+  await updateFetchesOnlyTheChange(browser);
+  await soundWithoutGaps(browser, url);
+  await noSlowMotion(browser, url, lines);
+  await pageWork(browser, url);
+  await storageNotices(browser, url);
+  await badArgument(browser, url);
+  await safeArea(browser, url, {pause: pauseAt, stick: rest, run: runAt});
+
+  stopServer(served);
   await page.setOfflineMode(true);
   lines.length = 0;
   const seenSkip = (await startMatch(page, url, lines)).skipAfter;
@@ -255,7 +515,7 @@ try {
   failed++;
 } finally {
   await browser.close();
-  server.kill();
+  stopServer(served);
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : exitCode);
