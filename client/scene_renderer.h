@@ -59,7 +59,8 @@ class SceneGatherer {
 public:
     // Collects every visible mesh of the world at game time `t`; the footballers and
     // goalkeepers come from the view's records.
-    void gather(const pf::World& world, const std::vector<FigureView>& figures, float t, FrameLists& out);
+    void gather(const pf::World& world, const std::vector<FigureView>& figures,
+                const std::vector<const pf::GameObject*>& floodlights, float t, FrameLists& out);
     void forget() {
         rolls_.clear();
         motions_.clear();
@@ -106,7 +107,8 @@ public:
     // Draws into the current framebuffer of `width` x `height` pixels. `cheer` (0..1) lifts the
     // crowd; `sent`, when given, is where the footballer about to take the user's control stands.
     // `figures` are the footballers and goalkeepers to draw.
-    void draw(const pf::World& world, const std::vector<FigureView>& figures, int width, int height, float cheer,
+    void draw(const pf::World& world, const std::vector<FigureView>& figures,
+              const std::vector<const pf::GameObject*>& floodlights, int width, int height, float cheer,
               const std::optional<pf::Vec3>& sent = {});
     // A different world is coming: drop what was remembered of the old one.
     void forgetWorld();

@@ -58,6 +58,8 @@ struct MatchView {
     // Showing frames of the panels' pitch picture (drawn by the client from `numbers`).
     std::vector<const pf::GameObject*> pictureFrames;
     std::vector<FigureView> figures;   // every footballer and goalkeeper showing
+    // The floodlight banks' mounting points, drawn as bright panels that light the pitch.
+    std::vector<const pf::GameObject*> floodlights;
 };
 
 // A fixed number made from a text (FNV-1a), to vary looks between named things.

@@ -247,7 +247,7 @@ void WebApp::render() {
     const MatchView view = runner_.view();
     if (!view.world) return;
     client::drawStats().reset();
-    scene_->draw(*view.world, view.figures, drawW_, drawH_, view.excitement);
+    scene_->draw(*view.world, view.figures, view.floodlights, drawW_, drawH_, view.excitement);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
