@@ -10,6 +10,7 @@
 #include "runner/match_batch.h"
 #include "runner/match_runner.h"
 #include "runner/options.h"
+#include "runner/stop_signals.h"
 #include "platform/log.h"
 
 #ifdef FOOTBALL_HAS_WINDOW
@@ -23,6 +24,7 @@ constexpr int kExitFileError = 1;  // a scene, input or trace file that cannot b
 constexpr int kExitEndedEarly = 3; // stopped at --limit before reaching its end
 
 int runHeadless(Options options) {
+    stop_signals::install();
     if (options.seconds < 0 && !options.untilFullTime) options.untilFullTime = true;
     MatchRunner runner(options);
     std::string error;
@@ -34,12 +36,17 @@ int runHeadless(Options options) {
     // Counted in frames, so the limit does not drift with the sum of frame steps.
     const double limitFrames = std::ceil(options.limitSeconds * options.fps - 1e-9);
     double frames = 0;
-    while (!runner.finished() && frames < limitFrames) {
+    while (!runner.finished() && frames < limitFrames && !stop_signals::received()) {
         runner.frame(dt);
         frames += 1;
     }
     int status = 0;
-    if (!runner.finished()) {
+    if (const int signal = stop_signals::received(); signal && !runner.finished()) {
+        const std::string why = std::string(stop_signals::name(signal)) + " received";
+        runner.endEarly(why);
+        std::fprintf(stderr, "football: stopped early: %s\n", why.c_str());
+        status = stop_signals::exitStatus(signal);
+    } else if (!runner.finished()) {
         char why[160];
         std::snprintf(why, sizeof why, "run limit of %g s reached before %s", options.limitSeconds,
                       options.untilFullTime ? "full time" : "the end of --seconds");
@@ -94,6 +101,10 @@ int main(int argc, char** argv) {
     }
 #endif
     (void)haveDisplay;
+    if (!options->screenshots.empty()) {
+        std::fprintf(stderr, "football: --screenshot needs a window, and there is no display to open one on\n");
+        return 2;
+    }
     options->headless = true;
     return runHeadless(*options);
 }

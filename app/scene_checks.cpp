@@ -1,7 +1,10 @@
 // The checks that span the whole match scene: the references the match cannot run without, the
 // two groups and their set-piece takers, unique footballer names within a group, one Manager,
-// and one end per goalkeeper.
+// one end per goalkeeper, and the field the match is played on (app/scene_field_checks.h).
 #include "app/scene_checks.h"
+
+#include "app/scene_field_checks.h"
+#include "app/scene_check_parts.h"
 
 #include <map>
 #include <set>
@@ -24,19 +27,9 @@
 
 namespace {
 
-using Errors = std::vector<std::string>;
-
-std::string at(const pf::Component& c, const std::string& field) {
-    return "objects[" + c.gameObject->name + "]." + c.typeName() + "." + field;
-}
-
-template <class T> std::vector<T*> all(pf::World& w) {
-    std::vector<T*> out;
-    for (auto& o : w.objects)
-        for (auto& c : o->components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
-}
+using scene_checks::all;
+using scene_checks::at;
+using scene_checks::Errors;
 
 // A reference the match cannot do without.
 void need(Errors& e, const pf::Component& c, const char* field, const void* ref) {
@@ -219,4 +212,5 @@ void checkMatchScene(pf::World& w, std::vector<std::string>& e) {
     checkFootballers(w, e);
     checkKeepers(w, e);
     checkOthers(w, e);
+    checkMatchField(w, e);
 }

@@ -2,11 +2,13 @@
 // component running, the scene load, and a whole headless match from kick-off to full time.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "app/register_components.h"
 #include "runner/match_runner.h"
 #include "match/manager.h"
+#include "players/player.h"
 #include "platform/log.h"
 
 namespace {
@@ -21,18 +23,68 @@ Options benchOptions() {
     return o;
 }
 
-void BM_OpenPlayFrame(benchmark::State& state) {
-    MatchRunner runner(benchOptions());
+// A loaded match scene, `warmUpFrames` frames on; null with the benchmark skipped when the scene
+// cannot be loaded.
+std::unique_ptr<MatchRunner> loadedMatch(benchmark::State& state, const Options& o, int warmUpFrames) {
+    auto runner = std::make_unique<MatchRunner>(o);
     std::string error;
-    if (!runner.load(&error)) {
+    if (!runner->load(&error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return nullptr;
     }
-    // Warm up past the kick-off so that twenty footballers are chasing, carrying and kicking.
-    for (int i = 0; i < 60 * 20; ++i) runner.frame(1.0 / 60);
-    for (auto _ : state) runner.frame(1.0 / 60);
+    for (int i = 0; i < warmUpFrames; ++i) runner->frame(1.0 / 60);
+    return runner;
+}
+
+// Past the kick-off, twenty footballers are chasing, carrying and kicking.
+constexpr int kPastKickOff = 60 * 20;
+
+void BM_OpenPlayFrame(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), kPastKickOff);
+    if (!runner) return;
+    for (auto _ : state) runner->frame(1.0 / 60);
 }
 BENCHMARK(BM_OpenPlayFrame)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The same frame while a trace is written (to /dev/null): the lines are built only then, so the
+// difference to BM_OpenPlayFrame is what writing a trace costs.
+void BM_OpenPlayFrameTraced(benchmark::State& state) {
+    Options o = benchOptions();
+    o.traceFile = "/dev/null";
+    auto runner = loadedMatch(state, o, kPastKickOff);
+    if (!runner) return;
+    for (auto _ : state) runner->frame(1.0 / 60);
+}
+BENCHMARK(BM_OpenPlayFrameTraced)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Asking every object of the match scene for a footballer, as the game's loops over the scene
+// do: an answer kept per type, not a walk over each object's components.
+void BM_ComponentLookup(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const auto& objects = runner->world()->objects;
+    for (auto _ : state) {
+        int found = 0;
+        for (auto& o : objects) found += o->get<player>() != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["objects"] = double(objects.size());
+}
+BENCHMARK(BM_ComponentLookup)->Unit(benchmark::kMicrosecond);
+
+// Reading the world position of every object of the match scene (most sit one or two levels
+// below another): a pose kept per transform, not a walk up the parent chain at each read.
+void BM_WorldPoseRead(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const auto& objects = runner->world()->objects;
+    for (auto _ : state) {
+        pf::Vec3 sum(0.0f);
+        for (auto& o : objects) sum += o->transform.position();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_WorldPoseRead)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneLoad(benchmark::State& state) {
     for (auto _ : state) {

@@ -9,6 +9,8 @@ namespace client {
 namespace {
 constexpr float kCaptionPx = 30.0f;
 constexpr float kCaptionPad = 18.0f;
+// The notice band: across the top of the design, under its edge.
+constexpr glm::vec2 kNoticePos{0.0f, 96.0f}, kNoticeSize{kCanvasW, 48.0f};
 // The two groups' shirt colours: left red, right blue.
 const glm::vec4 kGroupColour[2] = {{0.9f, 0.2f, 0.2f, 1.0f}, {0.25f, 0.5f, 1.0f, 1.0f}};
 }  // namespace
@@ -53,6 +55,11 @@ void drawPitchPicture(UiRenderer& ui, const MatchPicture& picture, const PlacedR
 }
 
 void drawMatchOverlays(UiRenderer& ui, const MatchView& view, const Canvas& canvas) {
+    if (!view.notice.empty()) {
+        pf::UIAnchor top;
+        pf::parseUIAnchor("top", &top);
+        drawCaption(ui, view.notice, placeRect(kNoticePos, kNoticeSize, top, canvas));
+    }
     if (!view.world) return;
     if (view.numbers && !view.pictureFrames.empty()) {
         const MatchPicture picture = view.numbers->picture();

@@ -18,7 +18,7 @@ void drawCaption(UiRenderer& ui, const std::string& words, const PlacedRect& ban
 // as a dot in its side's colour at the spot it was struck (filled for a goal, a ring otherwise).
 void drawPitchPicture(UiRenderer& ui, const MatchPicture& picture, const PlacedRect& frame);
 
-// Both of the above, as the view asks.
+// Both of the above, as the view asks, and the view's notice in a band under the top edge.
 void drawMatchOverlays(UiRenderer& ui, const MatchView& view, const Canvas& canvas);
 
 }  // namespace client

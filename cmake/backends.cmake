@@ -2,7 +2,7 @@
 # backend: the desktop's files are the ones named here, the browser's sit in the folder's web/
 # subfolder. Both builds pick their sources through layer_sources, from this one list.
 set(FOOTBALL_DESKTOP_BACKENDS
-  platform/nav.cpp platform/nav_mesh.cpp
+  platform/nav_detour.cpp platform/nav_mesh.cpp
   client/window_app.cpp client/audio_out.cpp client/gl_api.cpp client/png_file.cpp
   client/text_raster.cpp client/text_shaping.cpp)
 

@@ -41,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (pf::Prefs(path).getInt("fuzz_marker") != 7) std::abort();
     }
     ::unlink(path.c_str());
+    ::unlink((path + ".lock").c_str());
     return 0;
 }

@@ -21,6 +21,15 @@ inline Vec3 normalizedOrZero(Vec3 v) {
 
 inline float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
 
+// `v` truncated toward zero and held in [lo, hi]; NaN gives `lo`. Converting a float outside the
+// int range is undefined, so a value that comes from a scene file or the physics goes through
+// here before it becomes a count or an index.
+inline int boundedInt(double v, int lo, int hi) {
+    if (!(v > double(lo))) return lo;
+    if (v >= double(hi)) return hi;
+    return int(v);
+}
+
 // Rotation whose +z axis points along `forward` with `up` kept as close to vertical as possible.
 // A zero or vertical forward gives the identity (or keeps the yaw-free rotation).
 Quat lookRotation(Vec3 forward, Vec3 up = kWorldUp);

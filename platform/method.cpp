@@ -1,12 +1,15 @@
 #include "platform/method.h"
 
+#include <climits>
 #include <string>
+
+#include "platform/math.h"
 
 namespace pf {
 
 int argInt(const Arg& a) {
     if (auto* i = std::get_if<int>(&a)) return *i;
-    if (auto* f = std::get_if<float>(&a)) return int(*f);
+    if (auto* f = std::get_if<float>(&a)) return boundedInt(*f, INT_MIN, INT_MAX);
     if (auto* s = std::get_if<std::string>(&a)) {
         try { return std::stoi(*s); } catch (...) { return 0; }
     }

@@ -1,12 +1,14 @@
-// Navigation agents on a Detour crowd. Each enabled NavAgent on an active object is one crowd
-// agent; the crowd moves them over the mesh and this file writes their positions and yaw back.
+// Navigation agents on a crowd (platform/nav_crowd.h): each enabled NavAgent on an active object
+// is one crowd agent; the crowd moves them over the mesh and this file writes their positions
+// and yaw back. The rules here hold for every backend.
 //
 // Crowd settings (chosen for a pitch of ~22 footballers on one open mesh):
-// - Obstacle avoidance at "low" quality (5 directions, 2 rings, 1 refinement pass), and only
-//   for agents that had a neighbour in range last frame. Alone, the sampling only returns the
-//   desired velocity at the cost of the rest of the crowd update; in company, one pass keeps
-//   two chasers converging on the ball from running through each other; a second pass
-//   doubles the samples for a finer choice that matters little on open grass.
+// - Obstacle avoidance at "low" quality (5 directions, 2 rings, 1 refinement pass, set by the
+//   backend), and only for agents that had a neighbour in range last frame. Alone, the
+//   sampling only returns the desired velocity at the cost of the rest of the crowd update; in
+//   company, one pass keeps two chasers converging on the ball from running through each
+//   other; a second pass doubles the samples for a finer choice that matters little on open
+//   grass.
 // - Separation on with weight 1: footballers in a bunch drift apart a little instead of
 //   stacking, without visibly pushing a player who stands at his formation place.
 // - Collision query range 8 radii (1.6 at radius 0.2): neighbours are seen about half a
@@ -21,24 +23,17 @@
 // let it slide on). It moves again only if pushed well clear of the mark.
 #include "platform/nav.h"
 
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/log.h"
-#include "platform/nav_mesh.h"
+#include "platform/nav_crowd.h"
 #include "platform/scene.h"
 #include "platform/world.h"
 
 namespace pf {
 namespace {
 
-constexpr int kMaxAgents = 64;
-constexpr float kMaxAgentRadius = 0.6f;
 constexpr float kArriveDistance = 0.05f;   // an agent this close to its mark has arrived
 constexpr float kResumeMargin = 0.3f;      // pushed this far past its stopping distance, it walks back
 constexpr float kTurnSpeed = 0.1f;         // slower than this it keeps its facing
@@ -46,13 +41,8 @@ constexpr double kMaxCrowdStep = 0.05;     // long frames are split so agents do
 const float kPlaceExtents[3] = {3.0f, 3.0f, 3.0f};   // search box for points off the mesh
 const float kTargetExtents[3] = {4.0f, 4.0f, 4.0f};
 
-struct MeshDel { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
-struct QueryDel { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
-struct CrowdDel { void operator()(dtCrowd* p) const { dtFreeCrowd(p); } };
-
-Vec3 fromDt(const float* v) { return {v[0], v[1], v[2]}; }
-float flatDistance(Vec3 a, const float* b) {
-    float dx = a.x - b[0], dz = a.z - b[2];
+float flatDistance(Vec3 a, Vec3 b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
 }
 
@@ -63,89 +53,57 @@ float yawBetween(Vec3 from, Vec3 to) {
     return std::atan2(cross, dot);
 }
 
+CrowdAgentParams agentParams(const NavAgent& a) {
+    CrowdAgentParams p;
+    p.radius = std::clamp(a.radius, 0.01f, kMaxCrowdAgentRadius);
+    p.height = std::max(a.height, 0.1f);
+    p.acceleration = std::max(a.acceleration, 0.0f);
+    p.speed = std::max(a.speed, 0.0f);
+    p.queryRange = p.radius * 8.0f;
+    p.pathRange = p.radius * 30.0f;
+    p.separationWeight = 1.0f;
+    p.flags = kAnticipateTurns | kObstacleAvoidance | kSeparation | kOptimizeTopo;
+    return p;
+}
+
 }  // namespace
 
 struct Navigation::Impl {
     // What this side knows of each crowd slot.
     struct Slot {
-        float speed = -1.0f, accel = -1.0f, radius = -1.0f, height = -1.0f;
-        unsigned char flags = 0;
+        CrowdAgentParams sent;
         Vec3 lastPos{0.0f};
         bool moving = false;   // has a move request in the crowd
         bool arrived = false;  // stopped at its mark, request dropped
-        float target[3] = {0, 0, 0};
+        Vec3 target{0.0f};
     };
 
     World& world;
-    std::unique_ptr<dtNavMesh, MeshDel> mesh;
-    std::unique_ptr<dtNavMeshQuery, QueryDel> query;
-    std::unique_ptr<dtCrowd, CrowdDel> crowd;
-    dtQueryFilter filter;
+    std::unique_ptr<Crowd> crowd = makeCrowd();
+    bool mesh = false;
     std::vector<NavAgent*> agents;  // every awake agent, in the order they woke
-    Slot slots[kMaxAgents];
+    Slot slots[kMaxCrowdAgents];
     bool warnedFull = false;
 
     explicit Impl(World& w) : world(w) {}
 
-    bool nearest(const float* pos, const float* extents, dtPolyRef* ref, float* out) const {
-        if (!query) return false;
-        *ref = 0;
-        return dtStatusSucceed(query->findNearestPoly(pos, extents, &filter, ref, out)) && *ref;
-    }
-
-    void initCrowd();
     void addToCrowd(NavAgent& a, Vec3 pos);
     void removeFromCrowd(NavAgent& a);
     void halt(int idx);
     void applyTarget(NavAgent& a);
-    void applyParams(NavAgent& a);
-    void handleArrival(NavAgent& a);
+    void applyParams(NavAgent& a, const CrowdAgentState& now);
+    void handleArrival(NavAgent& a, const CrowdAgentState& now);
     void prepare(NavAgent& a);
     void writeBack(NavAgent& a, float dt);
 };
 
-// ---------------------------------------------------------------- crowd set-up
-
-void Navigation::Impl::initCrowd() {
-    crowd.reset(dtAllocCrowd());
-    crowd->init(kMaxAgents, kMaxAgentRadius, mesh.get());
-    dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
-    oa.velBias = 0.5f;
-    oa.adaptiveDivs = 5;
-    oa.adaptiveRings = 2;
-    oa.adaptiveDepth = 1;
-    crowd->setObstacleAvoidanceParams(0, &oa);
-    for (Slot& s : slots) s = Slot{};
-}
-
-namespace {
-dtCrowdAgentParams agentParams(const NavAgent& a) {
-    dtCrowdAgentParams p{};
-    p.radius = std::clamp(a.radius, 0.01f, kMaxAgentRadius);
-    p.height = std::max(a.height, 0.1f);
-    p.maxAcceleration = std::max(a.acceleration, 0.0f);
-    p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 8.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = 1.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 0;
-    p.queryFilterType = 0;
-    p.userData = const_cast<NavAgent*>(&a);
-    return p;
-}
-}  // namespace
-
 // Adds the agent where its object stands (or at the nearest mesh point, for a spot just off
 // the mesh such as a throw-in line) and renews its move request.
 void Navigation::Impl::addToCrowd(NavAgent& a, Vec3 pos) {
-    float p[3] = {pos.x, pos.y, pos.z};
-    float onMesh[3];
-    dtPolyRef ref;
-    if (!nearest(p, kPlaceExtents, &ref, onMesh)) dtVcopy(onMesh, p);
-    dtCrowdAgentParams params = agentParams(a);
-    int idx = crowd->addAgent(onMesh, &params);
+    Vec3 onMesh = pos;
+    if (!crowd->nearest(pos, kPlaceExtents, &onMesh)) onMesh = pos;
+    CrowdAgentParams params = agentParams(a);
+    int idx = crowd->add(onMesh, params);
     if (idx < 0) {
         if (!warnedFull) log::warning("navigation: more agents than the crowd holds; extra agents stand still");
         warnedFull = true;
@@ -154,29 +112,20 @@ void Navigation::Impl::addToCrowd(NavAgent& a, Vec3 pos) {
     a.crowdIndex = idx;
     Slot& s = slots[idx];
     s = Slot{};
-    s.speed = params.maxSpeed;
-    s.accel = params.maxAcceleration;
-    s.radius = params.radius;
-    s.height = params.height;
-    s.flags = params.updateFlags;
-    s.lastPos = fromDt(crowd->getAgent(idx)->npos);
+    s.sent = params;
+    s.lastPos = crowd->state(idx).position;
     a.lastWritten = pos;
     a.targetDirty = true;
 }
 
 void Navigation::Impl::removeFromCrowd(NavAgent& a) {
-    if (a.crowdIndex >= 0 && crowd) crowd->removeAgent(a.crowdIndex);
+    if (a.crowdIndex >= 0 && mesh) crowd->remove(a.crowdIndex);
     a.crowdIndex = -1;
     a.velocity_ = Vec3(0.0f);
 }
 
-// Drops the move request and stands the agent still at once.
 void Navigation::Impl::halt(int idx) {
-    crowd->resetMoveTarget(idx);
-    dtCrowdAgent* ag = crowd->getEditableAgent(idx);
-    dtVset(ag->vel, 0, 0, 0);
-    dtVset(ag->dvel, 0, 0, 0);
-    dtVset(ag->nvel, 0, 0, 0);
+    crowd->halt(idx);
     slots[idx].moving = false;
 }
 
@@ -184,53 +133,42 @@ void Navigation::Impl::applyTarget(NavAgent& a) {
     a.targetDirty = false;
     Slot& s = slots[a.crowdIndex];
     s.arrived = false;
-    if (!a.hasPath_) { halt(a.crowdIndex); return; }
-    Vec3 d = a.destination_;
-    float p[3] = {d.x, d.y, d.z};
-    dtPolyRef ref;
-    if (!nearest(p, kTargetExtents, &ref, s.target)) { halt(a.crowdIndex); return; }
-    crowd->requestMoveTarget(a.crowdIndex, ref, s.target);
+    if (!a.hasPath_ || !crowd->moveTo(a.crowdIndex, a.destination_, kTargetExtents, &s.target)) {
+        halt(a.crowdIndex);
+        return;
+    }
     s.moving = true;
 }
 
 // Speed, acceleration and size follow the component; near the mark the top speed follows the
 // braking curve. The crowd slows an agent over the last two radii by itself, so the curve is
 // divided by that factor there (and capped at the set speed).
-void Navigation::Impl::applyParams(NavAgent& a) {
+void Navigation::Impl::applyParams(NavAgent& a, const CrowdAgentState& now) {
     Slot& s = slots[a.crowdIndex];
-    const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
-    dtCrowdAgentParams p = agentParams(a);
+    CrowdAgentParams p = agentParams(a);
     // Velocity sampling costs as much as the rest of the crowd together, yet with nobody in
     // range it only steers off walls that the path already keeps clear of; skip it for
     // agents that were alone last frame.
-    if (ag->nneis == 0)
-        p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (now.neighbours == 0) p.flags &= ~kObstacleAvoidance;
     if (s.moving) {
         float stopAt = std::max(a.stoppingDistance, kArriveDistance);
-        float d = flatDistance(fromDt(ag->npos), s.target);
-        float brake = std::sqrt(2.0f * p.maxAcceleration * std::max(0.0f, d - stopAt));
+        float d = flatDistance(now.position, s.target);
+        float brake = std::sqrt(2.0f * p.acceleration * std::max(0.0f, d - stopAt));
         float crowdSlow = std::min(1.0f, d / (2.0f * p.radius));
         if (crowdSlow > 0.0f) brake /= crowdSlow;
-        p.maxSpeed = std::min(p.maxSpeed, std::max(brake, 0.05f * p.maxSpeed));
+        p.speed = std::min(p.speed, std::max(brake, 0.05f * p.speed));
     }
-    if (p.maxSpeed == s.speed && p.maxAcceleration == s.accel && p.radius == s.radius &&
-        p.height == s.height && p.updateFlags == s.flags)
-        return;
-    s.flags = p.updateFlags;
-    s.speed = p.maxSpeed;
-    s.accel = p.maxAcceleration;
-    s.radius = p.radius;
-    s.height = p.height;
-    crowd->updateAgentParameters(a.crowdIndex, &p);
+    if (p == s.sent) return;
+    s.sent = p;
+    crowd->setParams(a.crowdIndex, p);
 }
 
 // Within the stopping distance the agent stops; pushed clear of it again, it walks back.
-void Navigation::Impl::handleArrival(NavAgent& a) {
+void Navigation::Impl::handleArrival(NavAgent& a, const CrowdAgentState& now) {
     Slot& s = slots[a.crowdIndex];
     if (!a.hasPath_ || (!s.moving && !s.arrived)) return;
-    const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
     float stopAt = std::max(a.stoppingDistance, kArriveDistance);
-    float d = flatDistance(fromDt(ag->npos), s.target);
+    float d = flatDistance(now.position, s.target);
     if (s.moving && d <= stopAt) {
         halt(a.crowdIndex);
         s.arrived = true;
@@ -249,17 +187,19 @@ void Navigation::Impl::prepare(NavAgent& a) {
     if (a.crowdIndex >= 0 && pos != a.lastWritten) removeFromCrowd(a);  // moved by hand
     if (a.crowdIndex < 0) addToCrowd(a, pos);
     if (a.crowdIndex < 0) return;
-    handleArrival(a);
+    // Nothing below moves the agent: its place and company stay those of the last update.
+    const CrowdAgentState now = crowd->state(a.crowdIndex);
+    handleArrival(a, now);
     if (a.targetDirty) applyTarget(a);
-    applyParams(a);
+    applyParams(a, now);
 }
 
 void Navigation::Impl::writeBack(NavAgent& a, float dt) {
-    const dtCrowdAgent* ag = crowd->getAgent(a.crowdIndex);
+    const CrowdAgentState now = crowd->state(a.crowdIndex);
     Slot& s = slots[a.crowdIndex];
     Transform& tr = a.gameObject->transform;
-    a.velocity_ = fromDt(ag->vel);
-    Vec3 pos = fromDt(ag->npos);
+    a.velocity_ = now.velocity;
+    Vec3 pos = now.position;
     // Standing agents are not written, so one placed just off the mesh stays where it was put.
     if (a.updatePosition && pos != s.lastPos) tr.setPosition(pos);
     s.lastPos = pos;
@@ -285,9 +225,8 @@ Navigation::~Navigation() {
 bool Navigation::build(std::string* error) {
     Impl& m = *impl_;
     for (NavAgent* a : m.agents) m.removeFromCrowd(*a);
-    m.crowd.reset();
-    m.query.reset();
-    m.mesh.reset();
+    m.crowd = makeCrowd();
+    m.mesh = false;
     std::vector<NavRect> rects;
     for (auto& o : m.world.objects) {
         if (!o->activeInHierarchy()) continue;
@@ -295,29 +234,22 @@ bool Navigation::build(std::string* error) {
             rects.push_back({o->transform.position(), s->size.x, s->size.z});
     }
     if (rects.empty()) return true;  // no walkable ground: agents stand still
-    m.mesh.reset(buildNavMesh(rects, NavMeshSettings{}, error));
-    if (!m.mesh) return false;
-    m.query.reset(dtAllocNavMeshQuery());
-    if (!m.query || dtStatusFailed(m.query->init(m.mesh.get(), 512))) {
-        if (error) *error = "navigation mesh: cannot create the mesh query";
-        m.mesh.reset();
-        m.query.reset();
-        return false;
-    }
-    m.initCrowd();
+    if (!m.crowd->build(rects, error)) return false;
+    m.mesh = true;
+    for (auto& s : m.slots) s = Impl::Slot{};
     return true;
 }
 
 void Navigation::update(double dt) {
     Impl& m = *impl_;
-    if (!m.crowd) {
+    if (!m.mesh) {
         for (NavAgent* a : m.agents) a->velocity_ = Vec3(0.0f);
         return;
     }
     for (NavAgent* a : m.agents) m.prepare(*a);
     if (dt <= 0.0) return;  // paused: nothing moves
     int steps = int(std::ceil(dt / kMaxCrowdStep));
-    for (int i = 0; i < steps; ++i) m.crowd->update(float(dt / steps), nullptr);
+    for (int i = 0; i < steps; ++i) m.crowd->update(float(dt / steps));
     for (NavAgent* a : m.agents)
         if (a->crowdIndex >= 0) m.writeBack(*a, float(dt));
 }
@@ -332,19 +264,17 @@ void Navigation::removeAgent(NavAgent& agent) {
     std::erase(impl_->agents, &agent);
 }
 
-bool Navigation::hasMesh() const { return impl_->mesh != nullptr; }
+bool Navigation::hasMesh() const { return impl_->mesh; }
 
 bool Navigation::nearestPoint(Vec3 point, float maxDistance, Vec3* onMesh) const {
-    float p[3] = {point.x, point.y, point.z};
-    float ext[3] = {maxDistance, maxDistance, maxDistance};
-    float out[3];
-    dtPolyRef ref;
-    if (!impl_->nearest(p, ext, &ref, out)) return false;
-    if (glm::distance(point, fromDt(out)) > maxDistance) return false;
-    if (onMesh) *onMesh = fromDt(out);
+    if (!impl_->mesh) return false;
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    Vec3 found;
+    if (!impl_->crowd->nearest(point, ext, &found)) return false;
+    if (glm::distance(point, found) > maxDistance) return false;
+    if (onMesh) *onMesh = found;
     return true;
 }
-
 // ---------------------------------------------------------------- components
 
 namespace {

@@ -10,10 +10,14 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/math.h"
+
 namespace pf {
 namespace {
 
 constexpr float kMaxCells = 4.0e6f;  // keeps memory and build time bounded for huge surfaces
+// An agent's height, climb or radius in cells never needs more than the grid's side.
+constexpr int kMaxWalkableCells = 4096;
 constexpr unsigned short kWalkFlag = 1;
 
 struct HeightfieldDel { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
@@ -62,9 +66,9 @@ rcConfig makeConfig(const Soup& soup, const NavMeshSettings& st) {
     cfg.bmin[1] -= cfg.ch * 0.5f;
     cfg.bmax[1] += st.agentHeight + cfg.ch;
     cfg.walkableSlopeAngle = 45.0f;
-    cfg.walkableHeight = int(std::ceil(st.agentHeight / cfg.ch));
-    cfg.walkableClimb = int(std::floor(st.agentClimb / cfg.ch));
-    cfg.walkableRadius = int(std::ceil(st.agentRadius / cfg.cs));
+    cfg.walkableHeight = boundedInt(std::ceil(st.agentHeight / cfg.ch), 0, kMaxWalkableCells);
+    cfg.walkableClimb = boundedInt(std::floor(st.agentClimb / cfg.ch), 0, kMaxWalkableCells);
+    cfg.walkableRadius = boundedInt(std::ceil(st.agentRadius / cfg.cs), 0, kMaxWalkableCells);
     cfg.maxEdgeLen = 0;  // no edge splitting: an open pitch stays a handful of large polygons
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;

@@ -1,5 +1,7 @@
 #include "platform/object.h"
 
+#include <bit>
+
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -8,19 +10,36 @@ namespace pf {
 
 // ---------------------------------------------------------------- Transform
 
-Vec3 Transform::position() const {
-    if (!parent) return localPosition;
-    return parent->position() + parent->rotation() * localPosition;
+namespace {
+uint64_t g_lastPoseStamp = 0;  // stamps are never reused, so a stale one is never taken for new
+
+// Bit for bit, so a pose made from 0 is made again from -0 and every read gives what working it
+// out afresh would.
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(Quat a, Quat b) { return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+}  // namespace
+
+const Transform::Pose& Transform::worldPose() const {
+    const Pose* above = parent ? &parent->worldPose() : nullptr;
+    const bool fresh = stamp_ != 0 && sameBits(madeFrom_.position, localPosition) &&
+                       sameBits(madeFrom_.rotation, localRotation) && (!parent || parentStamp_ == parent->stamp_);
+    if (fresh) return world_;
+    if (above) {
+        world_.position = above->position + above->rotation * localPosition;
+        world_.rotation = above->rotation * localRotation;
+        parentStamp_ = parent->stamp_;
+    } else {
+        world_ = {localPosition, localRotation};
+    }
+    madeFrom_ = {localPosition, localRotation};
+    stamp_ = ++g_lastPoseStamp;
+    return world_;
 }
 
 void Transform::setPosition(Vec3 world) {
     if (!parent) { localPosition = world; return; }
     localPosition = glm::inverse(parent->rotation()) * (world - parent->position());
-}
-
-Quat Transform::rotation() const {
-    if (!parent) return localRotation;
-    return parent->rotation() * localRotation;
 }
 
 void Transform::setRotation(Quat world) {
@@ -44,6 +63,7 @@ void Transform::setParent(Transform* newParent) {
     Quat rot = rotation();
     if (parent) std::erase(parent->children, this);
     parent = newParent;
+    stamp_ = 0;  // made under another parent
     if (parent) parent->children.push_back(this);
     setPosition(pos);
     setRotation(rot);
@@ -89,6 +109,24 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     }
     return raw;
 }
+
+int GameObject::nextComponentTypeId() {
+    static int next = 0;
+    return next++;
+}
+
+const void* const* GameObject::keptLookup(int type) const {
+    if (lookupsFor_ != components.size()) {
+        lookups_.clear();
+        lookupsFor_ = components.size();
+        return nullptr;
+    }
+    for (const KeptLookup& k : lookups_)
+        if (k.type == type) return &k.found;
+    return nullptr;
+}
+
+void GameObject::keepLookup(int type, const void* found) const { lookups_.push_back({type, found}); }
 
 // ---------------------------------------------------------------- Component
 

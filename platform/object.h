@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and the component base type.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,9 +26,9 @@ struct Transform {
     Vec3 localPosition{0.0f};
     Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-    Vec3 position() const;
+    Vec3 position() const { return parent ? worldPose().position : localPosition; }
     void setPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const { return parent ? worldPose().rotation : localRotation; }
     void setRotation(Quat world);
     Vec3 forward() const;  // world +z of this object
     Vec3 right() const;    // world +x
@@ -36,6 +37,20 @@ struct Transform {
     void lookAt(Vec3 point, Vec3 worldUp = kWorldUp);
     // Re-parent, keeping the world pose.
     void setParent(Transform* newParent);
+
+private:
+    struct Pose {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // The world pose, kept: worked out again only when this object's local pose or a parent's
+    // world pose changed since, so a read does not walk the parent chain every time. The local
+    // fields may be written directly; they are compared with the ones the pose was made from.
+    const Pose& worldPose() const;
+    mutable Pose world_;
+    mutable Pose madeFrom_;             // the local pose world_ was made from
+    mutable uint64_t stamp_ = 0;        // new whenever world_ changes; 0: not made yet
+    mutable uint64_t parentStamp_ = 0;  // the parent's stamp when world_ was made
 };
 
 struct GameObject {
@@ -56,10 +71,16 @@ struct GameObject {
     void refreshHierarchy();
     void setActive(bool active);
 
+    // The first component that is a T (or derives from one), or null. Each answer is kept per
+    // type, so only the first lookup of a type on an object walks its components.
     template <class T> T* get() const {
+        const int id = componentTypeId<T>();
+        if (const void* const* kept = keptLookup(id)) return static_cast<T*>(const_cast<void*>(*kept));
+        T* found = nullptr;
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        keepLookup(id, found);  // the T itself, so a type reached through several bases stays right
+        return found;
     }
     // Adds a component; when the world is already running its creation call runs at once.
     template <class T> T* add() {
@@ -71,6 +92,22 @@ struct GameObject {
     Component* attach(std::unique_ptr<Component> c);
 
 private:
+    // A small number per component type asked for, given out on first use.
+    static int nextComponentTypeId();
+    template <class T> static int componentTypeId() {
+        static const int id = nextComponentTypeId();
+        return id;
+    }
+    // Lookups answered so far; forgotten whenever the component list changes size.
+    struct KeptLookup {
+        int type;
+        const void* found;
+    };
+    const void* const* keptLookup(int type) const;
+    void keepLookup(int type, const void* found) const;
+    mutable std::vector<KeptLookup> lookups_;
+    mutable size_t lookupsFor_ = 0;  // the component count the kept lookups were made with
+
     static void notifyEnabled(GameObject& o);
     bool active_ = true;
     bool activeInHierarchy_ = true;

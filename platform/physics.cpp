@@ -16,7 +16,6 @@
 namespace pf {
 namespace {
 
-constexpr int kMaxSubsteps = 8;       // per frame; a long frame drops the rest of its time
 constexpr double kStepEpsilon = 1e-9; // frame sums land a hair short of whole steps
 constexpr float kGravity = -9.81f;
 
@@ -292,12 +291,12 @@ void Physics::step(double dt) {
     impl_->posesDirty = true;
     impl_->accumulator += dt;
     int steps = 0;
-    while (impl_->accumulator + kStepEpsilon >= fixedStep && steps < kMaxSubsteps) {
+    while (impl_->accumulator + kStepEpsilon >= fixedStep && steps < kMaxPhysicsSubsteps) {
         impl_->fixedStep(fixedStep);
         impl_->accumulator -= fixedStep;
         ++steps;
     }
-    if (steps == kMaxSubsteps) impl_->accumulator = std::min(impl_->accumulator, fixedStep);
+    if (steps == kMaxPhysicsSubsteps) impl_->accumulator = std::min(impl_->accumulator, fixedStep);
     if (impl_->accumulator < 0.0) impl_->accumulator = 0.0;
 }
 

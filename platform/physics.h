@@ -53,6 +53,13 @@ struct BoxCollider : Component {
     void* shape = nullptr;  // engine bookkeeping (static colliders)
 };
 
+// The physics advances in fixed steps of 1 / kPhysicsRate seconds, at most kMaxPhysicsSubsteps
+// of them in one frame (a longer frame, a stall of the window, drops the rest of its time). A
+// fixed frame rate of at least kMinFrameRate therefore never loses physics time.
+inline constexpr int kPhysicsRate = 120;
+inline constexpr int kMaxPhysicsSubsteps = 8;
+inline constexpr int kMinFrameRate = (kPhysicsRate + kMaxPhysicsSubsteps - 1) / kMaxPhysicsSubsteps;
+
 class Physics {
 public:
     explicit Physics(World& world);
@@ -60,7 +67,7 @@ public:
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
-    double fixedStep = 1.0 / 120.0;
+    double fixedStep = 1.0 / kPhysicsRate;
     // Advances by `dt` seconds of scaled game time in fixed steps; reports trigger entries.
     void step(double dt);
 

@@ -7,7 +7,9 @@
 // the end line, so a truncated or damaged file is recognised and read as empty.
 #include "platform/prefs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,8 +31,19 @@ namespace {
 
 constexpr std::string_view kHeader = "football-prefs 1";
 constexpr size_t kMaxFileSize = 1 << 20;
+// A save writes FILE + kTempMark + six unique characters, then renames it over FILE.
+constexpr std::string_view kTempMark = ".tmp.";
 
 std::optional<Prefs> g_prefs;
+PrefsNotice g_notice;
+
+// A fault of the preferences file: in the log (the trace), on standard error whatever the mode,
+// and kept for the window to show.
+void warnAboutFile(const std::string& text) {
+    log::warning(text);
+    std::fprintf(stderr, "football: %s\n", text.c_str());
+    g_notice = {text, std::chrono::steady_clock::now()};
+}
 
 uint32_t fnv1a(std::string_view bytes) {
     uint32_t h = 2166136261u;
@@ -246,7 +259,43 @@ bool makeFolders(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// An advisory lock on FILE.lock for one read-modify-write of FILE, so that two games saving the
+// same preferences never interleave (the file itself is replaced at each save and cannot hold
+// the lock). Without a lock file (a folder that cannot be written) the save goes on unlocked and
+// fails in the same way at its own temporary file.
+class FileLock {
+public:
+    explicit FileLock(const std::string& target) {
+        fd_ = ::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Removes the temporary files a save killed before its rename left beside `target`. Called under
+// the lock: no other save is writing one then.
+void removeLeftTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const size_t slash = target.rfind('/');
+    const std::string prefix = target.substr(slash == std::string::npos ? 0 : slash + 1) + std::string(kTempMark);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d))
+        if (std::string_view(e->d_name).substr(0, prefix.size()) == prefix) ::unlinkat(::dirfd(d), e->d_name, 0);
+    ::closedir(d);
+}
+
 }  // namespace
+
+const PrefsNotice& prefsNotice() { return g_notice; }
 
 std::optional<std::string> checkPrefsText(std::string_view text, size_t* entries) {
     Values values;
@@ -296,18 +345,35 @@ float Prefs::getFloat(const std::string& key, float fallback) const {
 
 void Prefs::setInt(const std::string& key, int value) {
     if (!acceptKey(key)) return;
-    values_[key] = value;
-    save();
+    update([&](Values& v) { v[key] = value; });
 }
 
 void Prefs::setFloat(const std::string& key, float value) {
     if (!acceptKey(key)) return;
-    values_[key] = value;
-    save();
+    update([&](Values& v) { v[key] = value; });
 }
 
 void Prefs::deleteKey(const std::string& key) {
-    if (values_.erase(key)) save();
+    if (values_.count(key)) update([&](Values& v) { v.erase(key); });
+}
+
+// Under the lock, the change is made to what the file holds now (another game may have saved
+// since this one read it), then written.
+void Prefs::update(const std::function<void(Values&)>& change) {
+    if (path_.empty() || !writable_) {
+        change(values_);
+        return;
+    }
+    FileLock lock(target_);
+    if (!keepAside_) {
+        ReadFault fault = ReadFault::None;
+        std::string error;
+        std::optional<std::string> text = readFile(target_, fault, error);
+        Values current;
+        if (text && fault == ReadFault::None && !parse(*text, current)) values_ = std::move(current);
+    }
+    change(values_);
+    save();
 }
 
 void Prefs::load() {
@@ -331,13 +397,12 @@ void Prefs::load() {
     }
     if (fault == ReadFault::Unreadable) {
         writable_ = false;
-        log::warning("preferences file " + path_ + " " + error +
-                     "; reading it as empty, and it is never written over");
+        warnAboutFile("preferences file " + path_ + " " + error + "; reading it as empty, and it is never written over");
         return;
     }
     keepAside_ = true;
-    log::warning("preferences file " + path_ + " " + error + "; reading it as empty, and it is kept as " +
-                 target_ + ".corrupt when preferences are next saved");
+    warnAboutFile("preferences file " + path_ + " " + error + "; reading it as empty, and it is kept as " + target_ +
+                  ".corrupt when preferences are next saved");
 }
 
 bool Prefs::save() {
@@ -346,29 +411,29 @@ bool Prefs::save() {
     if (keepAside_) {
         const std::string aside = target_ + ".corrupt";
         if (::rename(target_.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
-            log::warning("cannot keep the corrupt preferences file " + target_ + " as " + aside + ": " +
-                         errnoText() + "; it is not written over");
+            warnAboutFile("cannot keep the corrupt preferences file " + target_ + " as " + aside + ": " + errnoText() +
+                          "; it is not written over");
             return false;
         }
         keepAside_ = false;
     }
-    // Write a fresh file beside the old one and rename it over, so a crash at any moment leaves
-    // either the old or the new complete file. Whatever was left at the temporary name goes
-    // first, so that opening it never waits on a FIFO or writes through a link.
-    const std::string tmp = target_ + ".tmp";
+    // Write a fresh file under a name of its own beside the old one and rename it over, so a crash
+    // at any moment leaves either the old or the new complete file, and two saves never share a
+    // temporary file. mkostemp makes it new (never a link or FIFO left in its place).
+    removeLeftTemporaries(target_);
+    std::string tmp = target_ + std::string(kTempMark) + "XXXXXX";
     const std::string text = serialize(values_);
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        log::warning("cannot write preferences file " + tmp + ": " + errnoText());
+        warnAboutFile("cannot write preferences file " + tmp + ": " + errnoText());
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
     std::string why = ok ? std::string() : errnoText();
     if (::close(fd) != 0 && ok) { ok = false; why = errnoText(); }
     if (ok && ::rename(tmp.c_str(), target_.c_str()) != 0) { ok = false; why = errnoText(); }
     if (!ok) {
-        log::warning("cannot write preferences file " + path_ + ": " + why);
+        warnAboutFile("cannot write preferences file " + path_ + ": " + why);
         ::unlink(tmp.c_str());
         return false;
     }

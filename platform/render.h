@@ -6,8 +6,11 @@
 
 namespace pf {
 
-// A visible model. `mesh` names a built-in shape the window client draws: "pitch", "goal",
-// "figure", "keeper", "ball", "marker", "stand", "box", "cone".
+// The built-in shapes the window client draws.
+inline constexpr const char* kMeshNames[] = {"pitch", "goal", "figure", "keeper", "ball",
+                                             "marker", "stand", "board", "box", "cone"};
+
+// A visible model. `mesh` names one of kMeshNames.
 struct MeshRenderer : Component {
     std::string mesh = "box";
     Vec3 color{1.0f, 1.0f, 1.0f};

@@ -262,6 +262,7 @@ void Loader::bindAll() {
 // Operations named by buttons and enable calls must exist where they will be called.
 void Loader::checkBindings() {
     for (auto& p : pending_) {
+        scene_detail::checkEngineValues(*p.component, p.path, faults_);
         if (auto* btn = dynamic_cast<UIButton*>(p.component)) {
             if (!btn->target) {
                 if (!p.entry->contains("target")) faults_.add(p.path + ".target", "(absent)", "a button needs a target object");

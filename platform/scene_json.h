@@ -98,6 +98,11 @@ private:
     std::set<std::string> asked_;
 };
 
+// Adds a fault for each physical value of an engine component (a body, a collider, an agent)
+// outside the range the physics and navigation can use, and for a mesh name the client does
+// not draw. `path` names the component, as "objects[Ball].Rigidbody".
+void checkEngineValues(const Component& c, const std::string& path, Faults& faults);
+
 // Reads a 16-bit PCM WAV file (mono, or stereo mixed down) into the clip. False when the file
 // is missing or not in that form; `why` says what was wrong.
 bool readWav(const std::string& path, AudioClip& clip, std::string* why);

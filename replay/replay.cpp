@@ -7,6 +7,7 @@
 
 #include "match/manager.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/world.h"
 
 namespace {
@@ -15,6 +16,9 @@ constexpr int kMaxPlayedFrames = 150;
 // How long the goal sequence keeps the replay on screen: the playback shows the newest seconds
 // of the history, so that it ends on the ball going in.
 constexpr double kOnScreenSeconds = 7.0;
+// The longest history any object keeps (ten minutes at 60 samples a second); a scene asking for
+// more still loads (its checks bound the rate and length) but cannot make this overflow.
+constexpr int kMaxHistoryFrames = 36000;
 // Float sums of frame times land a hair short of the interval; do not lose a frame to that.
 constexpr float kTimerSlack = 1e-5f;
 
@@ -46,7 +50,7 @@ void Replay::awake() {
         return;
     }
     // Smallest whole number not below duration x rate; the slack keeps float noise from adding one.
-    maxFrames = int(std::ceil(double(recordDuration) * double(framesPerSecond) - 1e-4));
+    maxFrames = pf::boundedInt(std::ceil(double(recordDuration) * double(framesPerSecond) - 1e-4), 0, kMaxHistoryFrames);
 
     for (pf::Transform* t : targetObjects) {
         if (!t) continue;
@@ -122,7 +126,7 @@ pf::Routine Replay::PlayLoop() {
         }
     }
 
-    const int onScreen = int(std::ceil(kOnScreenSeconds * double(framesPerSecond) - 1e-4));
+    const int onScreen = pf::boundedInt(std::ceil(kOnScreenSeconds * double(framesPerSecond) - 1e-4), 1, kMaxHistoryFrames);
     const int first = frameCount > onScreen ? frameCount - onScreen : 0;
     index = first;
 

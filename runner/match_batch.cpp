@@ -7,21 +7,33 @@
 #include <map>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <initializer_list>
+#include <thread>
 
 #include "runner/options.h"
 #include "runner/stats_table.h"
-
-extern char** environ;
+#include "runner/stop_signals.h"
 
 namespace {
 
 constexpr int kMaxMatches = 100000;
 constexpr int kMaxJobs = 64;
+constexpr uint64_t kMaxSeed = uint64_t(1) << 62;  // what a match's --seed takes
+// Exit statuses of a match process that never became a match.
+constexpr int kExitParentGone = 125;
+constexpr int kExitCannotStart = 127;
+constexpr int kExitFileError = 1;
+// How long stopped matches get to end at their next frame before they are killed.
+constexpr auto kStopGrace = std::chrono::seconds(10);
 
 bool parseWhole(const std::string& s, long long lo, long long hi, long long* out) {
     long long v = 0;
@@ -58,26 +70,124 @@ struct Job {
     uint64_t seed;
     int difficulty, side;
     std::string trace;
+    std::string prefs;  // the match's copy of the --prefs file
 };
 
-pid_t spawnMatch(const std::string& exe, const BatchOptions& o, const Job& job) {
+// The arguments of one match; `prefs` replaces the user's --prefs file by the match's own copy.
+std::vector<std::string> matchArguments(const std::string& exe, const BatchOptions& o, const Job& job) {
     std::vector<std::string> args{exe};
-    args.insert(args.end(), o.matchArgs.begin(), o.matchArgs.end());
+    for (size_t i = 0; i < o.matchArgs.size(); ++i) {
+        args.push_back(o.matchArgs[i]);
+        if (o.matchArgs[i] == "--prefs" && i + 1 < o.matchArgs.size()) args.push_back(job.prefs), ++i;
+    }
     args.insert(args.end(), {"--headless", "--seed", std::to_string(job.seed), "--trace", job.trace});
     if (job.difficulty >= 0) args.insert(args.end(), {"--difficulty", std::to_string(job.difficulty)});
     if (job.side >= 0) args.insert(args.end(), {"--side", std::to_string(job.side)});
+    return args;
+}
+
+// Starts one match in its own process group, so that a signal for the whole run reaches it only
+// through this process, and with a parent-death signal, so that it never outlives this process.
+pid_t spawnMatch(const std::string& exe, std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        if (pid > 0) ::setpgid(pid, pid);  // also here, so the group exists before any kill
+        return pid;
+    }
+    // The child: only async-signal-safe calls until exec.
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(kExitParentGone);  // the parent died before the line above
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     // The match's own report is not wanted here: its figures come from the trace.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devNull >= 0) ::dup2(devNull, STDOUT_FILENO);
+    ::execv(exe.c_str(), argv.data());
+    ::_exit(kExitCannotStart);
 }
+
+// "exited with status 2", "was ended by signal 11 (Segmentation fault)".
+std::string describeEnd(int status) {
+    if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "was ended by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    return "ended with wait status " + std::to_string(status);
+}
+
+void noteChild(int) {}
+
+// SIGCHLD handled (a caller that ignores it would have every child reaped out of sight and the
+// run waiting for ever), and SIGCHLD and the stop signals blocked outside the run's waits.
+sigset_t prepareSignals() {
+    struct sigaction child {};
+    child.sa_handler = noteChild;
+    sigemptyset(&child.sa_mask);
+    child.sa_flags = SA_NOCLDSTOP;
+    ::sigaction(SIGCHLD, &child, nullptr);
+    stop_signals::install();
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int s : {SIGCHLD, SIGTERM, SIGINT, SIGHUP}) sigaddset(&block, s);
+    ::sigprocmask(SIG_BLOCK, &block, &old);
+    for (int s : {SIGCHLD, SIGTERM, SIGINT, SIGHUP}) sigdelset(&old, s);
+    return old;  // the mask to wait with: everything the run handles let through
+}
+
+// Ends every running match: SIGTERM to its group, then SIGKILL to what is left after the grace.
+void stopMatches(std::map<pid_t, size_t>& running) {
+    for (auto& [pid, index] : running) ::kill(-pid, SIGTERM);
+    const auto until = std::chrono::steady_clock::now() + kStopGrace;
+    while (!running.empty()) {
+        int status = 0;
+        const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+        if (pid > 0) { running.erase(pid); continue; }
+        if (pid < 0 && errno == ECHILD) break;
+        if (std::chrono::steady_clock::now() > until) {
+            for (auto& [left, index] : running) ::kill(-left, SIGKILL);
+            for (auto& [left, index] : running) ::waitpid(left, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    running.clear();
+}
+
+// The run's scratch folder (traces that are not kept, the matches' preferences copies), removed
+// however the run ends.
+struct Scratch {
+    std::filesystem::path dir;
+    ~Scratch() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// The --stats file, opened (not emptied) before the first match so that a path that cannot be
+// written is named at once; a file made here is removed again when the run makes no table.
+struct StatsFile {
+    std::string path;
+    bool made = false;
+    bool keep = false;
+    ~StatsFile() {
+        if (made && !keep) ::unlink(path.c_str());
+    }
+    bool check(std::string* why) {
+        if (path.empty()) return true;
+        struct stat st;
+        const bool existed = ::stat(path.c_str(), &st) == 0;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) { *why = std::strerror(errno); return false; }
+        ::close(fd);
+        made = !existed;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -105,7 +215,7 @@ std::optional<BatchOptions> parseBatchOptions(int argc, char** argv, std::string
         const std::string v = hasValue ? argv[i + 1] : "";
         long long n = 0;
         if (a == "--matches" || a == "--jobs" || a == "--seed") {
-            const long long hi = a == "--matches" ? kMaxMatches : a == "--jobs" ? kMaxJobs : (1LL << 62);
+            const long long hi = a == "--matches" ? kMaxMatches : a == "--jobs" ? kMaxJobs : (long long)kMaxSeed;
             const long long lo = a == "--seed" ? 0 : 1;
             if (!hasValue || !parseWhole(v, lo, hi, &n))
                 return fail(a + " takes " + std::to_string(lo) + ".." + std::to_string(hi) + ", got " + (hasValue ? v : "nothing"));
@@ -128,6 +238,11 @@ std::optional<BatchOptions> parseBatchOptions(int argc, char** argv, std::string
             o.matchArgs.push_back(a);
         }
     }
+    // Every match's seed must be one a match takes, not only the first.
+    if (o.matches > 0 && o.firstSeed + uint64_t(o.matches - 1) > kMaxSeed)
+        return fail("--seed " + std::to_string(o.firstSeed) + " with --matches " + std::to_string(o.matches) +
+                    " reaches seed " + std::to_string(o.firstSeed + uint64_t(o.matches - 1)) + ", past the largest, " +
+                    std::to_string(kMaxSeed));
     // The rest is what one match takes: check it once here rather than in every match.
     std::vector<std::string> rest{"football"};
     rest.insert(rest.end(), o.matchArgs.begin(), o.matchArgs.end());
@@ -143,22 +258,33 @@ std::optional<BatchOptions> parseBatchOptions(int argc, char** argv, std::string
 int runBatch(const BatchOptions& o) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path dir;
+    const sigset_t waitMask = prepareSignals();
+    StatsFile stats{o.statsFile};
+    std::string why;
+    if (!stats.check(&why)) {
+        std::fprintf(stderr, "football: --stats %s: cannot be written: %s\n", o.statsFile.c_str(), why.c_str());
+        return kExitFileError;
+    }
+    Scratch scratch;
+    std::string tmpl = (fs::temp_directory_path(ec) / "football-stats-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::fprintf(stderr, "football: cannot make a temporary folder %s: %s\n", tmpl.c_str(), std::strerror(errno));
+        return kExitFileError;
+    }
+    scratch.dir = tmpl;
+    fs::path dir = scratch.dir;
     if (!o.keepTraces.empty()) {
         dir = o.keepTraces;
         fs::create_directories(dir, ec);
         if (ec) {
             std::fprintf(stderr, "football: --keep-traces %s: %s\n", o.keepTraces.c_str(), ec.message().c_str());
-            return 1;
+            return kExitFileError;
         }
-    } else {
-        std::string tmpl = (fs::temp_directory_path(ec) / "football-stats-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            std::fprintf(stderr, "football: cannot make a temporary folder %s\n", tmpl.c_str());
-            return 1;
-        }
-        dir = tmpl;
     }
+    // The matches read the user's preferences but never write them: each gets its own copy.
+    std::string userPrefs;
+    for (size_t i = 0; i + 1 < o.matchArgs.size(); ++i)
+        if (o.matchArgs[i] == "--prefs") userPrefs = o.matchArgs[i + 1];
 
     std::vector<StatsTable> tables;
     std::vector<Job> jobs;
@@ -173,8 +299,9 @@ int runBatch(const BatchOptions& o) {
             for (int i = 0; i < o.matches; ++i) {
                 const uint64_t seed = o.firstSeed + uint64_t(i);
                 char name[96];
-                std::snprintf(name, sizeof name, "d%d_s%d_seed%llu.jsonl", d, s, (unsigned long long)seed);
-                jobs.push_back({tables.size(), size_t(i), seed, d, s, (dir / name).string()});
+                std::snprintf(name, sizeof name, "d%d_s%d_seed%llu", d, s, (unsigned long long)seed);
+                jobs.push_back({tables.size(), size_t(i), seed, d, s, (dir / name).string() + ".jsonl",
+                                (scratch.dir / name).string() + ".prefs"});
             }
             tables.push_back(std::move(t));
         }
@@ -184,37 +311,54 @@ int runBatch(const BatchOptions& o) {
     size_t next = 0;
     int failures = 0;
     while (next < jobs.size() || !running.empty()) {
+        if (const int signal = stop_signals::received()) {
+            stopMatches(running);
+            std::fprintf(stderr, "football: statistics run stopped: %s received\n", stop_signals::name(signal));
+            return stop_signals::exitStatus(signal);
+        }
         while (next < jobs.size() && int(running.size()) < o.jobs) {
-            pid_t pid = spawnMatch(exe, o, jobs[next]);
+            const Job& job = jobs[next++];
+            if (!userPrefs.empty() && fs::exists(userPrefs, ec) && !fs::copy_file(userPrefs, job.prefs, ec)) {
+                std::fprintf(stderr, "football: --prefs %s: cannot be copied for the match with seed %llu: %s\n",
+                             userPrefs.c_str(), (unsigned long long)job.seed, ec.message().c_str());
+                ++failures;
+                continue;
+            }
+            const pid_t pid = spawnMatch(exe, matchArguments(exe, o, job));
             if (pid < 0) {
-                std::fprintf(stderr, "football: cannot start %s\n", exe.c_str());
+                std::fprintf(stderr, "football: cannot start %s: %s\n", exe.c_str(), std::strerror(errno));
                 ++failures;
             } else {
-                running[pid] = next;
+                running[pid] = size_t(&job - jobs.data());
             }
-            ++next;
         }
-        if (running.empty()) break;
+        if (running.empty()) continue;
         int status = 0;
-        pid_t pid = waitpid(-1, &status, 0);
+        const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+        if (pid == 0 || (pid < 0 && errno == EINTR)) {
+            ::sigsuspend(&waitMask);  // until a match ends or a stop signal comes
+            continue;
+        }
+        if (pid < 0) break;  // no children left to wait for
         auto it = running.find(pid);
-        if (pid < 0 || it == running.end()) continue;
+        if (it == running.end()) continue;
         const Job& job = jobs[it->second];
         running.erase(it);
         std::string error;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "football: the match with seed %llu failed (status %d)\n", (unsigned long long)job.seed, status);
+            std::fprintf(stderr, "football: the match with seed %llu %s\n", (unsigned long long)job.seed,
+                         describeEnd(status).c_str());
             ++failures;
         } else if (!readMatchFigures(job.trace, &tables[job.table].matches[job.index], &error)) {
             std::fprintf(stderr, "football: %s\n", error.c_str());
             ++failures;
         }
         if (o.keepTraces.empty()) fs::remove(job.trace, ec);
+        fs::remove(job.prefs, ec);
     }
-    if (o.keepTraces.empty()) fs::remove_all(dir, ec);
     if (failures) {
         std::fprintf(stderr, "football: %d of %zu matches failed; no table\n", failures, jobs.size());
-        return 1;
+        return kExitFileError;
     }
 
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
@@ -224,15 +368,17 @@ int runBatch(const BatchOptions& o) {
         all.push_back(tableJson(tables[i]));
     }
     if (!o.statsFile.empty()) {
-        std::ofstream out(o.statsFile);
+        std::ofstream out(o.statsFile, std::ios::trunc);
         nlohmann::ordered_json j;
         j["matchArgs"] = o.matchArgs;
         j["tables"] = std::move(all);
         out << j.dump(2) << "\n";
+        out.close();
         if (!out) {
             std::fprintf(stderr, "football: --stats %s: cannot be written\n", o.statsFile.c_str());
-            return 1;
+            return kExitFileError;
         }
+        stats.keep = true;
     }
     return 0;
 }

@@ -27,7 +27,18 @@ void MatchNumbers::attach(pf::World* world, Manager* manager) {
     world_ = world;
     manager_ = manager;
     lastTime_ = 0.0;
+    panels_.clear();
     if (!world) return;
+    for (const char* name : kNumbersPanels) {
+        NumbersPanel p{world->find(std::string(name) + "Panel"), {}};
+        if (!p.panel) continue;
+        for (const NumbersRow& row : kNumbersRows)
+            for (const char* group : {"Left", "Right"}) {
+                pf::GameObject* o = world->find(std::string(name) + row.key + group);
+                p.texts.push_back(o ? o->get<pf::UIText>() : nullptr);
+            }
+        panels_.push_back(std::move(p));
+    }
     for (auto& o : world->objects)
         if (auto* r = o->get<pf::MeshRenderer>(); r && r->mesh == "pitch") {
             heat_.halfWidth = std::max(0.5f, r->size.x * 0.5f);
@@ -50,8 +61,8 @@ void MatchNumbers::frame() {
     const TimerController* tc = manager_->_tc;
     if (dt <= 0.0 || !tc || tc->isPaused || manager_->waiting || manager_->gollerTakeBall || !manager_->Ball_obj) return;
     const pf::Vec3 p = manager_->Ball_obj->transform.position();
-    const int col = std::clamp(int((p.z / heat_.halfLength + 1.0f) * 0.5f * BallHeat::kCols), 0, BallHeat::kCols - 1);
-    const int row = std::clamp(int((p.x / heat_.halfWidth + 1.0f) * 0.5f * BallHeat::kRows), 0, BallHeat::kRows - 1);
+    const int col = pf::boundedInt((p.z / heat_.halfLength + 1.0f) * 0.5f * BallHeat::kCols, 0, BallHeat::kCols - 1);
+    const int row = pf::boundedInt((p.x / heat_.halfWidth + 1.0f) * 0.5f * BallHeat::kRows, 0, BallHeat::kRows - 1);
     heat_.at(col, row) += float(dt);
 }
 
@@ -116,14 +127,11 @@ std::string MatchNumbers::reportText() const {
 }
 
 void MatchNumbers::fillPanels() const {
-    if (!world_) return;
-    for (const char* panel : kNumbersPanels) {
-        const pf::GameObject* p = world_->find(std::string(panel) + "Panel");
-        if (!p || !p->activeInHierarchy()) continue;
+    for (const NumbersPanel& p : panels_) {
+        if (!p.panel->activeInHierarchy()) continue;
+        size_t i = 0;
         for (const NumbersRow& row : kNumbersRows)
-            for (int group = 0; group < 2; ++group) {
-                pf::GameObject* o = world_->find(std::string(panel) + row.key + (group == 0 ? "Left" : "Right"));
-                if (auto* t = o ? o->get<pf::UIText>() : nullptr) t->text = value(row.key, group);
-            }
+            for (int group = 0; group < 2; ++group, ++i)
+                if (pf::UIText* t = p.texts[i]) t->text = value(row.key, group);
     }
 }

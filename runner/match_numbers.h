@@ -1,6 +1,7 @@
 #pragma once
-// The match in numbers, followed live: the trace's lines go through the same reader as the
-// statistics run's (so every figure agrees with one counted from the trace afterwards), the
+// The match in numbers, followed live: the trace hands what its lines carry, typed and as it
+// happens, to the same reader as the statistics run's (so every figure agrees with one counted
+// from the trace afterwards), whether or not a trace is written; the
 // ball's heat is sampled over the pitch while the clock runs, and each shot keeps the spot it
 // was taken from. The runner writes the figures into the half-time and full-time panels, the
 // report and the trace's summary line; the window draws the picture from the view.
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runner/match_stats.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 struct Manager;
@@ -49,8 +51,8 @@ class MatchNumbers {
 public:
     // A new scene: its pitch's size sets the heat grid's bounds; a reload starts the picture again.
     void attach(pf::World* world, Manager* manager);
-    // Every trace line as written.
-    void traceLine(const std::string& text) { reader_.text(text); }
+    // What the trace tells the figures, line by line.
+    MatchStatsReader& reader() { return reader_; }
     // A kick was traced by `who`.
     void kick(const pf::GameObject& who, const std::string& kind);
     // After every frame.
@@ -73,6 +75,12 @@ private:
     MatchStatsReader reader_;
     pf::World* world_ = nullptr;
     Manager* manager_ = nullptr;
+    // A panel that shows the numbers and its value texts, found once per scene.
+    struct NumbersPanel {
+        const pf::GameObject* panel = nullptr;
+        std::vector<pf::UIText*> texts;  // per row: left group, right group
+    };
+    std::vector<NumbersPanel> panels_;
     BallHeat heat_;
     std::vector<ShotSpot> spots_;
     double lastTime_ = 0.0;

@@ -52,7 +52,7 @@ bool MatchRunner::load(std::string* error) {
     }
     report_ = std::make_unique<Report>();
     numbers_ = std::make_unique<MatchNumbers>();
-    trace_->listener = [this](const std::string& line) { numbers_->traceLine(line); };
+    trace_->figures = &numbers_->reader();  // a reloaded match's numbers start again in place
     if (!options_.inputFile.empty()) {
         script_ = std::make_unique<ScriptedInput>();
         if (!script_->load(options_.inputFile, error)) return false;

@@ -17,6 +17,18 @@ bool flag(const nlohmann::json& j, const char* key) {
     return it != j.end() && it->is_boolean() && it->get<bool>();
 }
 
+std::optional<int> numberIn(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return std::nullopt;
+    return it->get<int>();
+}
+
+std::optional<bool> flagIn(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
 }  // namespace
 
 int groupOfObject(const std::string& name) {
@@ -128,31 +140,22 @@ void MatchStatsReader::newCarrier(const std::string& object, uint64_t frame) {
     holderReleased_ = UINT64_MAX;
 }
 
-void MatchStatsReader::roles(const nlohmann::json& j, uint64_t frame) {
-    const std::string object = j.value("object", "");
+void MatchStatsReader::roles(const std::string& object, bool isPlayer, bool isAiplayer, uint64_t frame) {
     auto& was = carriers_[object];
-    const std::array<bool, 2> now{flag(j, "isPlayer"), flag(j, "isAiplayer")};
+    const std::array<bool, 2> now{isPlayer, isAiplayer};
     const bool wasCarrier = was[0] || was[1], isCarrier = now[0] || now[1];
     was = now;
     if (!wasCarrier && isCarrier) newCarrier(object, frame);
     if (wasCarrier && !isCarrier && object == holder_) holderReleased_ = frame;
 }
 
-void MatchStatsReader::state(const nlohmann::json& c, uint64_t frame) {
-    auto intOf = [&](const char* key, int fallback) {
-        auto it = c.find(key);
-        return it != c.end() && it->is_number() ? it->get<int>() : fallback;
-    };
-    auto boolOf = [&](const char* key, bool fallback) {
-        auto it = c.find(key);
-        return it != c.end() && it->is_boolean() ? it->get<bool>() : fallback;
-    };
-    f_.difficulty = intOf("Difficulty", f_.difficulty);
-    f_.userGroup = intOf("mySide", f_.userGroup);
-    clockPaused_ = boolOf("clock.isPaused", clockPaused_);
+void MatchStatsReader::state(const StateChanges& c, uint64_t frame) {
+    f_.difficulty = c.difficulty.value_or(f_.difficulty);
+    f_.userGroup = c.userGroup.value_or(f_.userGroup);
+    clockPaused_ = c.clockPaused.value_or(clockPaused_);
 
     // Goals: the left group scores when Count_GoolL rises, the right group on Count_GoolR.
-    const int countL = intOf("Count_GoolL", countL_), countR = intOf("Count_GoolR", countR_);
+    const int countL = c.countL.value_or(countL_), countR = c.countR.value_or(countR_);
     bool goal = false;
     for (int group = 0; group < 2; ++group) {
         const int rise = group == 0 ? countL - countL_ : countR - countR_;
@@ -166,8 +169,8 @@ void MatchStatsReader::state(const nlohmann::json& c, uint64_t frame) {
     countR_ = countR;
     if (goal) closeKick("goal");
 
-    const bool waiting = boolOf("waiting", waiting_);
-    const bool holds = boolOf("gollerTakeBall", keeperHolds_);
+    const bool waiting = c.waiting.value_or(waiting_);
+    const bool holds = c.keeperHolds.value_or(keeperHolds_);
     if (holds && !keeperHolds_) {
         // A keeper takes the ball: in open play a catch, during a goal-line stop a goal kick.
         if (waiting) pendingThrow_ = kAfterGoalKick;
@@ -182,13 +185,13 @@ void MatchStatsReader::state(const nlohmann::json& c, uint64_t frame) {
     }
     waiting_ = waiting;
     keeperHolds_ = holds;
-    const int possession = intOf("ball_haved_side_now", possession_);
+    const int possession = c.possession.value_or(possession_);
     if (possession != possession_ && (possession == kUserHolds || possession == kComputerHolds)) pendingFrame_ = frame;
     possession_ = possession;
     if (possession_ == kDeadBall) holder_.clear();
     // The free-ball chase is switched on only while the ball is loose: whoever still carries a
     // carrier flag then no longer holds it.
-    const bool chase = boolOf("activateFollowing", chase_);
+    const bool chase = c.chase.value_or(chase_);
     if (chase && !chase_) holder_.clear();
     chase_ = chase;
     if (!waiting_ && !keeperHolds_) stoppage_ = 0.0;
@@ -210,24 +213,56 @@ void MatchStatsReader::resolvePossession(uint64_t frame) {
         }
 }
 
+void MatchStatsReader::at(double t, uint64_t frame) {
+    resolvePossession(frame);
+    advance(t);
+}
+
+void MatchStatsReader::trigger(const std::string& tag, uint64_t frame) {
+    triggerFrame_ = frame;
+    triggerTag_ = tag;
+}
+
+void MatchStatsReader::log(const std::string& text) {
+    if (text == kFullTimeLog) f_.fullTime = true;
+}
+
+bool MatchStatsReader::readsLog(const std::string& text) { return text.find(kFullTimeLog) != std::string::npos; }
+
+void MatchStatsReader::summary(int left, int right) {
+    f_.hasSummary = true;
+    f_.summaryLeft = left;
+    f_.summaryRight = right;
+}
+
 void MatchStatsReader::line(const nlohmann::json& j) {
     const std::string type = j.value("type", "");
     const uint64_t frame = j.value("frame", uint64_t(0));
-    resolvePossession(frame);
-    advance(j.value("t", lastT_));
-    if (type == "state") state(j.value("changes", nlohmann::json::object()), frame);
-    else if (type == "roles") roles(j, frame);
-    else if (type == "kick") kick(j.value("object", ""), j.value("kind", ""));
-    else if (type == "trigger") {
-        triggerFrame_ = frame;
-        triggerTag_ = j.value("tag", "");
+    at(j.value("t", lastT_), frame);
+    if (type == "state") {
+        const nlohmann::json c = j.value("changes", nlohmann::json::object());
+        StateChanges s;
+        s.difficulty = numberIn(c, "Difficulty");
+        s.userGroup = numberIn(c, "mySide");
+        s.countL = numberIn(c, "Count_GoolL");
+        s.countR = numberIn(c, "Count_GoolR");
+        s.possession = numberIn(c, "ball_haved_side_now");
+        s.clockPaused = flagIn(c, "clock.isPaused");
+        s.waiting = flagIn(c, "waiting");
+        s.keeperHolds = flagIn(c, "gollerTakeBall");
+        s.chase = flagIn(c, "activateFollowing");
+        state(s, frame);
+    } else if (type == "roles") {
+        roles(j.value("object", ""), flag(j, "isPlayer"), flag(j, "isAiplayer"), frame);
+    } else if (type == "kick") {
+        kick(j.value("object", ""), j.value("kind", ""));
+    } else if (type == "trigger") {
+        trigger(j.value("tag", ""), frame);
     } else if (type == "log") {
-        if (j.value("text", "") == kFullTimeLog) f_.fullTime = true;
+        log(j.value("text", ""));
     } else if (type == "summary") {
-        f_.hasSummary = true;
         const nlohmann::json score = j.value("score", nlohmann::json::object());
-        f_.summaryLeft = score.value("left", 0);
-        f_.summaryRight = score.value("right", 0);
+        summary(score.value("left", 0), score.value("right", 0));
     }
 }
 
@@ -238,7 +273,7 @@ bool MatchStatsReader::text(const std::string& s) {
     // Sounds and slots carry no figure, and most log lines are the watchdog's: skip them
     // before parsing, which is most of the reading time.
     if (s.find("\"type\":\"sound\"") != std::string::npos || s.find("\"type\":\"slot\"") != std::string::npos) return true;
-    if (s.find("\"type\":\"log\"") != std::string::npos && s.find(kFullTimeLog) == std::string::npos) return true;
+    if (s.find("\"type\":\"log\"") != std::string::npos && !readsLog(s)) return true;
     nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;
     line(j);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <istream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,20 +53,43 @@ struct MatchFigures {
     int computerGoals() const { return side[kComputerSide].goals; }
 };
 
-// Reads a trace line by line. `line` takes the parsed lines in order; `figures` gives the
-// figures so far (closing a stoppage still running at the end).
 // A shot as the reader saw it end: which side took it and whether it went in.
 struct ShotRecord {
     int side = -1;
     bool goal = false;
 };
 
+// What a "state" line tells the figures: the fields among its changes that they read (left
+// out: not in the line).
+struct StateChanges {
+    std::optional<int> difficulty, userGroup;      // `Difficulty`, `mySide`
+    std::optional<int> countL, countR;             // `Count_GoolL`, `Count_GoolR`
+    std::optional<int> possession;                 // `ball_haved_side_now`
+    std::optional<bool> clockPaused;               // `clock.isPaused`
+    std::optional<bool> waiting, keeperHolds;      // `waiting`, `gollerTakeBall`
+    std::optional<bool> chase;                     // `activateFollowing`
+};
+
+// Follows a match line by line, either as the trace writes it (the typed calls, in the order of
+// the lines) or read back from its text (`text`, `line`): both give the same figures. Every
+// line the figures read starts with `at`; sounds, slots and most log lines carry none.
 class MatchStatsReader {
 public:
+    void at(double t, uint64_t frame);
+    void state(const StateChanges& changes, uint64_t frame);
+    void roles(const std::string& object, bool isPlayer, bool isAiplayer, uint64_t frame);
+    void kick(const std::string& object, const std::string& kind);
+    void trigger(const std::string& tag, uint64_t frame);
+    void log(const std::string& text);
+    void summary(int left, int right);
+    // Whether a log line with this text carries a figure (is read at all).
+    static bool readsLog(const std::string& text);
+
     void line(const nlohmann::json& j);
     // One line of trace text: lines that carry no figure are skipped unparsed. Returns false
     // when the text is not a JSON object.
     bool text(const std::string& s);
+    // The figures so far (closing a stoppage still running at the end).
     MatchFigures figures() const;
     // Every shot of either side in the order taken.
     const std::vector<ShotRecord>& shots() const { return shots_; }
@@ -82,9 +106,6 @@ private:
     static KickKind kindOf(const std::string& kind);
     int sideOfGroup(int group) const;
     void advance(double t);
-    void state(const nlohmann::json& changes, uint64_t frame);
-    void roles(const nlohmann::json& j, uint64_t frame);
-    void kick(const std::string& object, const std::string& kind);
     void closeKick(const char* outcome, const std::string& carrier = {}, int carrierGroup = -1);
     void newCarrier(const std::string& object, uint64_t frame);
     void resolvePossession(uint64_t frame);

@@ -11,6 +11,9 @@
 #include "ui/captions_setting.h"
 #include "match/scene_slots.h"
 #include "players/player.h"
+#include "platform/prefs.h"
+
+#include <chrono>
 
 namespace {
 
@@ -80,6 +83,17 @@ void gatherFigures(const pf::World& world, std::vector<FigureView>& out, std::ve
     }
 }
 
+// How long the notice of a preferences warning stays up, and its words.
+constexpr std::chrono::seconds kNoticeShows{8};
+const std::string kPrefsNotice = "Settings could not be read or saved";
+
+// The player's notice of the latest preferences warning, while it is fresh.
+std::string currentNotice() {
+    const pf::PrefsNotice& n = pf::prefsNotice();
+    const bool fresh = !n.text.empty() && std::chrono::steady_clock::now() - n.when < kNoticeShows;
+    return fresh ? kPrefsNotice : std::string();
+}
+
 }  // namespace
 
 uint32_t nameHash(std::string_view s) {
@@ -95,6 +109,7 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
     v.world = world;
     v.numbers = numbers;
     if (world) gatherFigures(*world, v.figures, v.floodlights);
+    v.notice = currentNotice();
     if (!manager || !world) return v;
     const Manager& m = *manager;
     v.paused = slotShowing(m, kPauseSlot);

@@ -60,6 +60,9 @@ struct MatchView {
     std::vector<FigureView> figures;   // every footballer and goalkeeper showing
     // The floodlight banks' mounting points, drawn as bright panels that light the pitch.
     std::vector<const pf::GameObject*> floodlights;
+    // A short notice for the player, shown for a few seconds after the preferences file could
+    // not be read or saved (the full warning is on standard error); empty otherwise.
+    std::string notice;
 };
 
 // A fixed number made from a text (FNV-1a), to vary looks between named things.

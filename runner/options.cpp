@@ -2,8 +2,13 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
+
+#include "platform/physics.h"
 
 namespace {
+
+constexpr long long kMaxFps = 1000;
 
 // One number syntax for every option: decimal digits, for times with an optional fraction and
 // exponent ("90", "2.5", "1e3"); no sign, no hexadecimal, no spaces, no "inf" or "nan".
@@ -87,7 +92,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
             (a == "--side" ? o.side : a == "--difficulty" ? o.difficulty : o.length) = int(n);
         } else if (a == "--fps") {
             const char* v = value("N");
-            if (!v || !parseInt(v, 1, 1000, &n)) return fail("--fps takes 1..1000, got " + std::string(v ? v : "nothing"));
+            if (!v || !parseInt(v, pf::kMinFrameRate, kMaxFps, &n))
+                return fail("--fps takes " + std::to_string(pf::kMinFrameRate) + ".." + std::to_string(kMaxFps) +
+                            " (below " + std::to_string(pf::kMinFrameRate) + " frames a second the physics, " +
+                            std::to_string(pf::kPhysicsRate) + " steps a second, would drop time), got " +
+                            std::string(v ? v : "nothing"));
             o.fps = int(n);
         } else if (a == "--seconds") {
             const char* v = value("N");
@@ -127,5 +136,6 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
         }
     }
     if (o.headless && o.window) return fail("--headless and --window exclude each other");
+    if (o.headless && !o.screenshots.empty()) return fail("--screenshot needs a window: a --headless run draws nothing");
     return o;
 }

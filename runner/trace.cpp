@@ -8,6 +8,69 @@
 #include "clock/timer_controller.h"
 #include "match/manager.h"
 #include "players/player.h"
+#include "runner/match_stats.h"
+
+namespace {
+
+enum class FieldKind { Flag, Number };
+using Reading = std::optional<int> (*)(const Manager&);
+
+// One traced field of the match state: its name in the lines, its kind, how it is read and the
+// figure it feeds (null: none).
+struct StateField {
+    const char* name;
+    FieldKind kind;
+    Reading read;
+    std::optional<bool> StateChanges::* flagFigure = nullptr;
+    std::optional<int> StateChanges::* numberFigure = nullptr;
+};
+
+constexpr FieldKind kFlag = FieldKind::Flag;
+constexpr FieldKind kNumber = FieldKind::Number;
+// A field of one of the match's parts (the clock, the commentary), absent without the part.
+template <class Part, class Field> std::optional<int> fieldOf(const Part* part, Field Part::* field) {
+    if (!part) return std::nullopt;
+    return part->*field;
+}
+
+// The fields in the order the lines give them.
+const StateField kStateFields[] = {
+    {"waiting", kFlag, [](const Manager& m) -> std::optional<int> { return m.waiting; }, &StateChanges::waiting},
+    {"updelay", kFlag, [](const Manager& m) -> std::optional<int> { return m.updelay; }},
+    {"activateFollowing", kFlag, [](const Manager& m) -> std::optional<int> { return m.activateFollowing; }, &StateChanges::chase},
+    {"ball_haved_side_now", kNumber, [](const Manager& m) -> std::optional<int> { return m.ball_haved_side_now; }, nullptr, &StateChanges::possession},
+    {"isOut", kFlag, [](const Manager& m) -> std::optional<int> { return m.isOut; }},
+    {"isKorner", kFlag, [](const Manager& m) -> std::optional<int> { return m.isKorner; }},
+    {"isKornerFix", kFlag, [](const Manager& m) -> std::optional<int> { return m.isKornerFix; }},
+    {"gollerTakeBall", kFlag, [](const Manager& m) -> std::optional<int> { return m.gollerTakeBall; }, &StateChanges::keeperHolds},
+    {"stayCamWhenOut", kFlag, [](const Manager& m) -> std::optional<int> { return m.stayCamWhenOut; }},
+    {"isGool", kFlag, [](const Manager& m) -> std::optional<int> { return m.isGool; }},
+    {"isHappy", kFlag, [](const Manager& m) -> std::optional<int> { return m.isHappy; }},
+    {"isReplay", kFlag, [](const Manager& m) -> std::optional<int> { return m.isReplay; }},
+    {"canChoiseNewHSanim", kFlag, [](const Manager& m) -> std::optional<int> { return m.canChoiseNewHSanim; }},
+    {"OrdSpashellPlayerGoToFormatPoss", kFlag, [](const Manager& m) -> std::optional<int> { return m.OrdSpashellPlayerGoToFormatPoss; }},
+    {"isNewShootOnAire", kFlag, [](const Manager& m) -> std::optional<int> { return m.isNewShootOnAire; }},
+    {"isOutsideR", kFlag, [](const Manager& m) -> std::optional<int> { return m.isOutsideR; }},
+    {"isOutsideL", kFlag, [](const Manager& m) -> std::optional<int> { return m.isOutsideL; }},
+    {"Count_GoolR", kNumber, [](const Manager& m) -> std::optional<int> { return m.Count_GoolR; }, nullptr, &StateChanges::countR},
+    {"Count_GoolL", kNumber, [](const Manager& m) -> std::optional<int> { return m.Count_GoolL; }, nullptr, &StateChanges::countL},
+    {"newGoolRewardSilde", kNumber, [](const Manager& m) -> std::optional<int> { return m.newGoolRewardSilde; }},
+    {"ballGroup", kNumber, [](const Manager& m) -> std::optional<int> { return m.ballGroup; }},
+    {"kornerSideDoo", kNumber, [](const Manager& m) -> std::optional<int> { return m.kornerSideDoo; }},
+    {"aiAction", kNumber, [](const Manager& m) -> std::optional<int> { return m.aiAction; }},
+    {"Difficulty", kNumber, [](const Manager& m) -> std::optional<int> { return difficultyNumber(*m.difficulty); }, nullptr, &StateChanges::difficulty},
+    {"mySide", kNumber, [](const Manager& m) -> std::optional<int> { return m.mySide; }, nullptr, &StateChanges::userGroup},
+    {"clock.currentTime", kNumber, [](const Manager& m) { return fieldOf(m._tc, &TimerController::currentTime); }},
+    {"clock.totalTime", kNumber, [](const Manager& m) { return fieldOf(m._tc, &TimerController::totalTime); }},
+    {"clock.halfTime", kNumber, [](const Manager& m) { return fieldOf(m._tc, &TimerController::halfTime); }},
+    {"clock.isPaused", kFlag, [](const Manager& m) { return fieldOf(m._tc, &TimerController::isPaused); }, &StateChanges::clockPaused},
+    {"seda.can_gool", kFlag, [](const Manager& m) { return fieldOf(m._sed, &seda::can_gool); }},
+    {"seda.can_half", kFlag, [](const Manager& m) { return fieldOf(m._sed, &seda::can_half); }},
+    {"seda.can_back", kFlag, [](const Manager& m) { return fieldOf(m._sed, &seda::can_back); }},
+};
+static_assert(std::size(kStateFields) == TracedState::kFields);
+
+}  // namespace
 
 Trace::Trace(const std::string& path) : path_(path) {
     if (!path_.empty()) file_ = std::fopen(path_.c_str(), "w");
@@ -21,118 +84,152 @@ void Trace::attach(pf::World* world, Manager* manager, uint64_t frameBase) {
     world_ = world;
     manager_ = manager;
     frame_ = frameBase;
-    last_ = nlohmann::ordered_json::object();
+    last_ = TracedState{};
     roles_.clear();
+    footballers_.clear();
+    footballersOf_ = SIZE_MAX;
+}
+
+double Trace::lineTime() const {
+    const double t = world_ ? world_->time.time : 0.0;
+    return std::round(t * 1000.0) / 1000.0;
 }
 
 nlohmann::ordered_json Trace::line(const char* type) const {
     nlohmann::ordered_json j;
-    double t = world_ ? world_->time.time : 0.0;
-    j["t"] = std::round(t * 1000.0) / 1000.0;
+    j["t"] = lineTime();
     j["frame"] = frame_;
     j["type"] = type;
     return j;
 }
 
 void Trace::write(const nlohmann::ordered_json& j) {
-    if (!file_ && !listener) return;
-    std::string s = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (listener) listener(s);
     if (!file_) return;
+    std::string s = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     s.push_back('\n');
     std::fwrite(s.data(), 1, s.size(), file_);
 }
 
-nlohmann::ordered_json Trace::snapshot() const {
-    nlohmann::ordered_json s = nlohmann::ordered_json::object();
-    if (const Manager* m = manager_) {
-        s["waiting"] = m->waiting;
-        s["updelay"] = m->updelay;
-        s["activateFollowing"] = m->activateFollowing;
-        s["ball_haved_side_now"] = m->ball_haved_side_now;
-        s["isOut"] = m->isOut;
-        s["isKorner"] = m->isKorner;
-        s["isKornerFix"] = m->isKornerFix;
-        s["gollerTakeBall"] = m->gollerTakeBall;
-        s["stayCamWhenOut"] = m->stayCamWhenOut;
-        s["isGool"] = m->isGool;
-        s["isHappy"] = m->isHappy;
-        s["isReplay"] = m->isReplay;
-        s["canChoiseNewHSanim"] = m->canChoiseNewHSanim;
-        s["OrdSpashellPlayerGoToFormatPoss"] = m->OrdSpashellPlayerGoToFormatPoss;
-        s["isNewShootOnAire"] = m->isNewShootOnAire;
-        s["isOutsideR"] = m->isOutsideR;
-        s["isOutsideL"] = m->isOutsideL;
-        s["Count_GoolR"] = m->Count_GoolR;
-        s["Count_GoolL"] = m->Count_GoolL;
-        s["newGoolRewardSilde"] = m->newGoolRewardSilde;
-        s["ballGroup"] = m->ballGroup;
-        s["kornerSideDoo"] = m->kornerSideDoo;
-        s["aiAction"] = m->aiAction;
-        s["Difficulty"] = difficultyNumber(*m->difficulty);
-        s["mySide"] = m->mySide;
-        if (const TimerController* tc = m->_tc) {
-            s["clock.currentTime"] = tc->currentTime;
-            s["clock.totalTime"] = tc->totalTime;
-            s["clock.halfTime"] = tc->halfTime;
-            s["clock.isPaused"] = tc->isPaused;
-        }
-        if (const seda* sd = m->_sed) {
-            s["seda.can_gool"] = sd->can_gool;
-            s["seda.can_half"] = sd->can_half;
-            s["seda.can_back"] = sd->can_back;
-        }
-    }
-    if (world_) s["timeScale"] = world_->time.timeScale;
+void Trace::readFigure() {
+    if (figures) figures->at(lineTime(), frame_);
+}
+
+TracedState Trace::snapshot() const {
+    TracedState s;
+    if (const Manager* m = manager_)
+        for (size_t i = 0; i < TracedState::kFields; ++i) s.values[i] = kStateFields[i].read(*m);
+    if (world_) s.timeScale = world_->time.timeScale;
     return s;
 }
 
-void Trace::endFrame(uint64_t frame) {
-    frame_ = frame;
-    if (!world_ || (!file_ && !listener)) return;  // nothing is kept without a file or a listener
-    // State: the fields that changed in this frame, with their new values.
-    nlohmann::ordered_json now = snapshot();
-    nlohmann::ordered_json changes = nlohmann::ordered_json::object();
-    for (auto it = now.begin(); it != now.end(); ++it) {
-        auto prev = last_.find(it.key());
-        if (prev == last_.end() || *prev != it.value()) changes[it.key()] = it.value();
+void Trace::writeState(const TracedState& now) {
+    // The fields that changed in this frame, with their new values.
+    std::array<bool, TracedState::kFields> changed{};
+    bool any = false;
+    for (size_t i = 0; i < TracedState::kFields; ++i) {
+        changed[i] = now.values[i] && now.values[i] != last_.values[i];
+        any = any || changed[i];
     }
-    if (!changes.empty()) {
+    const bool scaleChanged = now.timeScale && (!last_.timeScale || *now.timeScale != *last_.timeScale);
+    if (!any && !scaleChanged) return;
+    if (file_) {
+        nlohmann::ordered_json changes = nlohmann::ordered_json::object();
+        for (size_t i = 0; i < TracedState::kFields; ++i) {
+            if (!changed[i]) continue;
+            const int v = *now.values[i];
+            if (kStateFields[i].kind == kFlag) changes[kStateFields[i].name] = v != 0;
+            else changes[kStateFields[i].name] = v;
+        }
+        if (scaleChanged) changes["timeScale"] = *now.timeScale;
         auto j = line("state");
         j["changes"] = std::move(changes);
         write(j);
     }
-    last_ = std::move(now);
+    if (!figures) return;
+    readFigure();
+    StateChanges c;
+    for (size_t i = 0; i < TracedState::kFields; ++i) {
+        if (!changed[i]) continue;
+        const StateField& f = kStateFields[i];
+        if (f.flagFigure) c.*f.flagFigure = *now.values[i] != 0;
+        if (f.numberFigure) c.*f.numberFigure = *now.values[i];
+    }
+    figures->state(c, frame_);
+}
 
-    // Roles: the four flags of every footballer, whenever one changes.
-    for (auto& o : world_->objects) {
-        const player* p = o->get<player>();
-        if (!p) continue;
+void Trace::findFootballers() {
+    // The footballers are found once per world (again should objects be added).
+    if (footballersOf_ == world_->objects.size()) return;
+    footballersOf_ = world_->objects.size();
+    std::vector<Footballer> found;
+    for (auto& o : world_->objects)
+        if (const player* p = o->get<player>()) {
+            auto it = roles_.find(o->name);
+            found.push_back({o.get(), p, it == roles_.end() ? nullptr : &it->second});
+        }
+    footballers_ = std::move(found);
+}
+
+void Trace::writeRoles() {
+    // The four flags of every footballer, whenever one changes.
+    findFootballers();
+    for (Footballer& f : footballers_) {
+        const player* p = f.p;
         std::array<bool, 4> flags{p->isPlayer, p->isFPlayer, p->isAiplayer, p->isAiFollower};
-        auto it = roles_.find(o->name);
-        if (it != roles_.end() && it->second == flags) continue;
-        bool first = it == roles_.end();
-        roles_[o->name] = flags;
-        if (first && !flags[0] && !flags[1] && !flags[2] && !flags[3]) continue;
-        auto j = line("roles");
-        j["object"] = o->name;
-        j["isPlayer"] = flags[0];
-        j["isFPlayer"] = flags[1];
-        j["isAiplayer"] = flags[2];
-        j["isAiFollower"] = flags[3];
-        write(j);
+        if (!f.last) {
+            // Named for the first time (or under a name another footballer already has).
+            auto [it, first] = roles_.try_emplace(f.object->name, flags);
+            f.last = &it->second;
+            if (first) {
+                if (!flags[0] && !flags[1] && !flags[2] && !flags[3]) continue;
+            } else if (it->second == flags) {
+                continue;
+            }
+        } else if (*f.last == flags) {
+            continue;
+        }
+        *f.last = flags;
+        const std::string& name = f.object->name;
+        if (file_) {
+            auto j = line("roles");
+            j["object"] = name;
+            j["isPlayer"] = flags[0];
+            j["isFPlayer"] = flags[1];
+            j["isAiplayer"] = flags[2];
+            j["isAiFollower"] = flags[3];
+            write(j);
+        }
+        if (figures) {
+            readFigure();
+            figures->roles(name, flags[0], flags[2], frame_);
+        }
     }
 }
 
+void Trace::endFrame(uint64_t frame) {
+    frame_ = frame;
+    if (!world_ || (!file_ && !figures)) return;  // nothing is kept without a file or a reader
+    TracedState now = snapshot();
+    writeState(now);
+    last_ = std::move(now);
+    writeRoles();
+}
+
 void Trace::log(const char* level, const std::string& text) {
-    if (!file_ && !listener) return;
-    auto j = line("log");
-    j["level"] = level;
-    j["text"] = text;
-    write(j);
+    if (file_) {
+        auto j = line("log");
+        j["level"] = level;
+        j["text"] = text;
+        write(j);
+    }
+    if (figures && MatchStatsReader::readsLog(text)) {
+        readFigure();
+        figures->log(text);
+    }
 }
 
 void Trace::sound(const std::string& source, const std::string& clip) {
+    if (!file_) return;
     auto j = line("sound");
     j["source"] = source;
     j["clip"] = clip;
@@ -140,13 +237,20 @@ void Trace::sound(const std::string& source, const std::string& clip) {
 }
 
 void Trace::trigger(const std::string& tag, const std::string& name) {
-    auto j = line("trigger");
-    j["tag"] = tag;
-    j["name"] = name;
-    write(j);
+    if (file_) {
+        auto j = line("trigger");
+        j["tag"] = tag;
+        j["name"] = name;
+        write(j);
+    }
+    if (figures) {
+        readFigure();
+        figures->trigger(tag, frame_);
+    }
 }
 
 void Trace::slot(int slot, bool active) {
+    if (!file_) return;
     auto j = line("slot");
     j["slot"] = slot;
     j["active"] = active;
@@ -154,12 +258,18 @@ void Trace::slot(int slot, bool active) {
 }
 
 void Trace::kick(const std::string& object, const std::string& kind, pf::Vec3 v) {
-    auto j = line("kick");
-    j["object"] = object;
-    j["kind"] = kind;
-    auto r = [](float x) { return std::round(double(x) * 1000.0) / 1000.0; };
-    j["vector"] = {r(v.x), r(v.y), r(v.z)};
-    write(j);
+    if (file_) {
+        auto j = line("kick");
+        j["object"] = object;
+        j["kind"] = kind;
+        auto r = [](float x) { return std::round(double(x) * 1000.0) / 1000.0; };
+        j["vector"] = {r(v.x), r(v.y), r(v.z)};
+        write(j);
+    }
+    if (figures) {
+        readFigure();
+        figures->kick(object, kind);
+    }
 }
 
 void Trace::summary(uint64_t frames, double seconds, const nlohmann::ordered_json& extra) {
@@ -173,6 +283,10 @@ void Trace::summary(uint64_t frames, double seconds, const nlohmann::ordered_jso
     j["seconds"] = std::round(seconds * 1000.0) / 1000.0;
     write(j);
     if (file_) std::fflush(file_);
+    if (figures) {
+        readFigure();
+        figures->summary(manager_ ? manager_->Count_GoolL : 0, manager_ ? manager_->Count_GoolR : 0);
+    }
 }
 
 void Trace::hash(uint64_t value) {
@@ -182,6 +296,7 @@ void Trace::hash(uint64_t value) {
     auto j = line("hash");
     j["hash"] = text;
     write(j);
+    readFigure();  // the figures read back from the file see this line too
 }
 
 bool Trace::close(std::string* error) {

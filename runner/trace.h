@@ -5,8 +5,8 @@
 // --hash-every) and, last, "summary".
 #include <array>
 #include <cstdio>
-#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,15 @@
 #include "platform/world.h"
 
 struct Manager;
+struct player;
+class MatchStatsReader;
+
+// The match state the "state" lines follow, one value per traced field (empty: not there).
+struct TracedState {
+    static constexpr size_t kFields = 32;
+    std::array<std::optional<int>, kFields> values;
+    std::optional<float> timeScale;
+};
 
 class Trace {
 public:
@@ -35,8 +44,9 @@ public:
     void hash(uint64_t value);
     // Flushes and closes the file; false with `error` set when any of it could not be written.
     bool close(std::string* error);
-    // Told every line as written (with or without a file), for readers that follow the match live.
-    std::function<void(const std::string&)> listener;
+    // Told every line the figures read, as typed values, with or without a file: the match in
+    // numbers follows the match live without any line being built.
+    MatchStatsReader* figures = nullptr;
 
     void log(const char* level, const std::string& text);
     void sound(const std::string& source, const std::string& clip);
@@ -45,15 +55,28 @@ public:
     void kick(const std::string& object, const std::string& kind, pf::Vec3 v);
 
 private:
+    // A footballer whose four role flags the trace follows.
+    struct Footballer {
+        const pf::GameObject* object;
+        const player* p;
+        std::array<bool, 4>* last;  // its entry in roles_, once it has one
+    };
+    double lineTime() const;
     nlohmann::ordered_json line(const char* type) const;
     void write(const nlohmann::ordered_json& j);
-    nlohmann::ordered_json snapshot() const;
+    void readFigure();  // the figures read the line being written
+    TracedState snapshot() const;
+    void writeState(const TracedState& now);
+    void writeRoles();
+    void findFootballers();
 
     std::string path_;
     FILE* file_ = nullptr;
     pf::World* world_ = nullptr;
     Manager* manager_ = nullptr;
     uint64_t frame_ = 0;
-    nlohmann::ordered_json last_;
-    std::map<std::string, std::array<bool, 4>> roles_;
+    TracedState last_;
+    std::map<std::string, std::array<bool, 4>> roles_;  // by object name, as the lines name them
+    std::vector<Footballer> footballers_;
+    size_t footballersOf_ = SIZE_MAX;  // the world's object count the list was made from
 };

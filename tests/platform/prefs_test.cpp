@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -224,6 +225,54 @@ TEST(Prefs, AProcessKilledInTheMiddleOfAWriteLeavesTheOldOrTheNewValues) {
         EXPECT_GT(sum, lastSum) << "the child's first write is kept";
         lastSum = sum;
     }
+}
+
+// Two games save one file 1,000 times each, each its own key, while this process reads the file
+// over and over: it is never missing, empty or damaged, no save fails, neither game's key is
+// lost to the other's save, and no temporary file is left.
+TEST(Prefs, TwoGamesSavingOneFileKeepEachOthersValuesAndAReaderAlwaysFindsItWhole) {
+    fx::TempDir dir;
+    const std::string path = dir / "prefs";
+    constexpr int kSaves = 1000, kGames = 2;
+    pf::Prefs(path).setInt("shared", 0);
+    pid_t games[kGames];
+    for (int g = 0; g < kGames; ++g) {
+        games[g] = ::fork();
+        ASSERT_GE(games[g], 0);
+        if (games[g] == 0) {
+            int warnings = 0;
+            pf::log::setSink([&](Level l, std::string_view) { warnings += l == Level::Warning; });
+            pf::Prefs p(path);
+            for (int i = 1; i <= kSaves; ++i) p.setInt("game" + std::to_string(g), i);
+            ::_exit(std::min(warnings, 100));
+        }
+    }
+    int reads = 0, bad = 0, running = kGames;
+    std::string firstBad;
+    while (running > 0) {
+        for (pid_t& g : games) {
+            int status = 0;
+            if (g > 0 && ::waitpid(g, &status, WNOHANG) == g) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save warned (status " << status << ")";
+                g = 0;
+                --running;
+            }
+        }
+        const std::string text = readAll(path);
+        ++reads;
+        if (pf::checkPrefsText(text)) {
+            if (!bad++) firstBad = text.empty() ? "(missing or empty)" : *pf::checkPrefsText(text);
+        }
+    }
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads; the first: " << firstBad;
+    pf::Prefs after(path);
+    EXPECT_EQ(after.getInt("game0"), kSaves);
+    EXPECT_EQ(after.getInt("game1"), kSaves);
+    EXPECT_TRUE(after.hasKey("shared"));
+    std::vector<std::string> left;
+    for (auto& e : std::filesystem::directory_iterator(dir.path)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"prefs", "prefs.lock"}));
 }
 
 TEST(UserDataDir, FollowsXdgDataHomeThenHomeAndIsCreated) {

@@ -64,7 +64,9 @@ struct ReplayFixture : ::testing::Test {
 
 TEST(ReplayCapacity, MaxFramesRoundsUp) {
     struct Case { float duration; float fps; int maxFrames; };
-    for (Case c : {Case{10.0f, 4.0f, 40}, Case{10.1f, 4.0f, 41}, Case{10.0f, 20.0f, 200}}) {
+    // Rates and lengths past any use are held at ten minutes at 60 samples a second.
+    for (Case c : {Case{10.0f, 4.0f, 40}, Case{10.1f, 4.0f, 41}, Case{10.0f, 20.0f, 200},
+                   Case{10.0f, 2147483647.0f, 36000}, Case{1e30f, 4.0f, 36000}, Case{-5.0f, 4.0f, 0}}) {
         pf::World w;
         Replay* rep = w.create("replay")->add<Replay>();
         rep->recordDuration = c.duration;
@@ -113,6 +115,17 @@ TEST_F(ReplayFixture, ShortHistoryPlaysEachFrameOnceThenLogsTheEnd) {
     // Frames 0, 1, 2, then the end test in the next frame leaves the last pose.
     EXPECT_EQ(played, (std::vector<float>{0.0f, 1.0f, 2.0f, 2.0f}));
     EXPECT_EQ(repBall->transform.position().x, 2.0f);
+}
+
+TEST_F(ReplayFixture, AHugeRatePlaysItsShortHistoryToTheEnd) {
+    rep->framesPerSecond = 2147483647.0f;  // a sample every frame, and seven seconds of them would overflow
+    ASSERT_TRUE(w.start());
+    for (int k = 1; k <= 5; ++k) recordFrame(float(k), 0.25);
+    rep->PlayRecording();
+    EXPECT_EQ(rep->frameCount, 7);  // the start-up entry, the starting frame and five more
+    EXPECT_EQ(runner->transform.position().z, 0.0f);
+    EXPECT_EQ(stepUntilFinished(0.25, 20), 7);
+    EXPECT_EQ(runner->transform.position().z, 5.0f);
 }
 
 TEST_F(ReplayFixture, ALongerHistoryPlaysItsNewestSevenSeconds) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "runner/match_numbers.h"
 #include "runner/match_stats.h"
@@ -123,6 +124,45 @@ TEST(MatchNumbers, SummaryLineAndReportCarryTheSameFigures) {
     char row[120];
     std::snprintf(row, sizeof row, "  %-17s %5s - %s\n", "Shots", left.at("Shots").c_str(), right.at("Shots").c_str());
     EXPECT_NE(report.find(row), std::string::npos) << report;
+}
+
+// Every figure, not only the panels' rows, as followed live with and without a trace file, is
+// the one counted from the trace afterwards, on both sides and at two levels.
+TEST(MatchNumbers, LiveFiguresAreTheTracesWithOrWithoutAFile) {
+    auto liveFigures = [](Options o) {
+        o.headless = true;
+        MatchRunner r(o);
+        std::string error;
+        EXPECT_TRUE(r.load(&error)) << error;
+        while (!r.finished()) r.frame(1.0 / 60);
+        std::string closeError;
+        EXPECT_TRUE(r.closeTrace(&closeError)) << closeError;
+        return r.numbers()->figures();
+    };
+    for (auto [seed, side, difficulty] : {std::tuple{2u, 0, 2}, std::tuple{9u, 1, 0}}) {
+        Options o;
+        o.autopilot = true;
+        o.skipIntro = true;
+        o.seed = seed;
+        o.side = side;
+        o.difficulty = difficulty;
+        o.length = 0;
+        o.untilFullTime = true;
+        const MatchFigures untraced = liveFigures(o);
+        o.traceFile = tempPath("numbers_live_" + std::to_string(seed) + ".jsonl");
+        const MatchFigures traced = liveFigures(o);
+        MatchFigures read;
+        std::string error;
+        ASSERT_TRUE(readMatchFigures(o.traceFile, &read, &error)) << error;
+        EXPECT_EQ(toJson(untraced).dump(), toJson(read).dump()) << "seed " << seed;
+        EXPECT_EQ(toJson(traced).dump(), toJson(read).dump()) << "seed " << seed;
+        EXPECT_TRUE(traced.hasSummary && untraced.hasSummary);
+        EXPECT_EQ(untraced.summaryLeft, read.summaryLeft);
+        EXPECT_EQ(untraced.summaryRight, read.summaryRight);
+        EXPECT_TRUE(read.fullTime);
+        EXPECT_GT(read.side[0].passes + read.side[1].passes, 0);
+        EXPECT_GT(read.side[0].tacklesWon + read.side[1].tacklesWon, 0);
+    }
 }
 
 TEST(Captions, FollowTheSpokenClipAndNotTheCrowd) {

@@ -170,6 +170,8 @@ TEST(MatchBatch, ListsAndBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--matches", "0"}, {"--matches", "3", "--difficulty", "0,3"}, {"--matches", "3", "--side", "0,"},
         {"--matches", "3", "--jobs", "x"}, {"--matches", "3", "--trace", "a.jsonl"}, {"--matches", "3", "--frobnicate"},
+        // The last match's seed would be past the largest a match takes.
+        {"--matches", "3", "--seed", "4611686018427387903"},
     };
     for (auto& args : bad) {
         error.clear();

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "runner/options.h"
+#include "support/game_process.h"
 #include "trace_reader.h"
 
 namespace {
@@ -53,6 +54,34 @@ TEST(RunEnd, APauseNeverResumedStopsAtTheLimitWithTheMarkedSummaryAndStatusThree
     EXPECT_EQ(last["ended_early"], "run limit of 400 s reached before full time");
     EXPECT_EQ(last["frames"], 400 * 60);
     EXPECT_NEAR(last["t"].get<double>(), 90.0, 0.5) << "game time stood still from the pause on";
+}
+
+// SIGTERM or SIGINT mid-match: the run ends at its next frame, its trace whole up to a summary
+// that says why, and its status is 128 + the signal.
+TEST(RunEnd, AStopSignalEndsTheRunWithTheTraceWholeAndItsSummaryMarked) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        const std::string name = "stop_signal_" + std::to_string(signal), trace = tempPath(name + ".jsonl");
+        const std::string err = tempPath(name + ".err");
+        std::remove(trace.c_str());
+        pid_t pid = support::startGame({"--headless", "--autopilot", "--skip-intro", "--seed", "5", "--length", "2",
+                                        "--until", "full-time", "--trace", trace},
+                                       tempPath(name + ".out"), err);
+        ASSERT_GT(pid, 0);
+        // Some frames are written (the trace goes out in blocks), so the match is under way.
+        ASSERT_TRUE(support::waitFor([&] { return support::fileHasBytes(trace); }, 60));
+        ::kill(pid, signal);
+        EXPECT_EQ(support::waitGame(pid), 128 + signal) << signal;
+        const std::string why = std::string(signal == SIGTERM ? "SIGTERM" : "SIGINT") + " received";
+        EXPECT_EQ(readFile(err), "football: stopped early: " + why + "\n");
+        const std::string text = readFile(trace);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n') << "the last line is whole";
+        auto lines = readTrace(trace);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()["type"], "summary");
+        EXPECT_EQ(lines.back()["ended_early"], why);
+        EXPECT_LT(lines.back()["t"].get<double>(), 16 * 60.0) << "the match did not reach full time";
+    }
 }
 
 TEST(RunEnd, FilesThatCannotBeUsedAreErrorsWithStatusOne) {
@@ -150,6 +179,25 @@ TEST(RunEnd, APreferencesWarningReachesTheTrace) {
         warned = warned || (l["type"] == "log" && l["level"] == "warning" &&
                             l["text"].get<std::string>().find(prefs) != std::string::npos);
     EXPECT_TRUE(warned);
+}
+
+// A corrupt preferences file is named on standard error in every mode, trace or none, and the
+// window's view carries a short notice of it.
+TEST(RunEnd, ACorruptPreferencesFileIsNamedOnStandardErrorAndNoticed) {
+    const std::string prefs = tempPath("corrupt_prefs_stderr.txt");
+    std::ofstream(prefs) << "football-prefs 1\ni stavol\n";
+    GameRun r = runGame("--seconds 1 --prefs " + prefs, "corrupt_prefs_stderr");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "football: preferences file " + prefs + " is truncated (no end line); reading it as empty, and it is kept as " +
+                         prefs + ".corrupt when preferences are next saved\n");
+    std::ofstream(prefs) << "football-prefs 1\ni stavol\n";
+    Options o;
+    o.seconds = 1;
+    o.prefsFile = prefs;
+    MatchRunner runner(o);
+    std::string error;
+    ASSERT_TRUE(runner.load(&error)) << error;
+    EXPECT_EQ(runner.view().notice, "Settings could not be read or saved");
 }
 
 // Hash lines come every N frames and change nothing else: without them the trace is the same.

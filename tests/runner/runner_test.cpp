@@ -19,6 +19,8 @@ TEST(Options, BadArgumentsAreRejectedWithAMessage) {
         {"--headless", "--window"}, {"--frobnicate"},   {"--length", "1x"},
         {"--window", "0x0"},    {"--window", "2340x"},  {"--window", "x1080"}, {"--window", "99999x1080"},
         {"--panel-delay", "-1"},    {"--panel-delay"},
+        // Below 15 frames a second the physics drops time; a headless run has nothing to picture.
+        {"--fps", "14"}, {"--fps", "2"}, {"--headless", "--screenshot", "1", "a.png"},
     };
     for (auto& args : bad) {
         std::string error;
@@ -30,7 +32,7 @@ TEST(Options, BadArgumentsAreRejectedWithAMessage) {
 TEST(Options, GoodArgumentsAreRead) {
     std::string error;
     auto o = parse({"--headless", "--seed", "7", "--side", "1", "--difficulty", "2", "--length", "0",
-                    "--autopilot", "--until", "full-time", "--fps", "30", "--screenshot", "2.5", "a.png",
+                    "--autopilot", "--until", "full-time", "--fps", "15",
                     "--panel-delay", "12.5"},
                    &error);
     ASSERT_TRUE(o) << error;
@@ -40,11 +42,9 @@ TEST(Options, GoodArgumentsAreRead) {
     EXPECT_EQ(o->difficulty, 2);
     EXPECT_EQ(o->length, 0);
     EXPECT_TRUE(o->autopilot && o->untilFullTime);
-    EXPECT_EQ(o->fps, 30);
+    EXPECT_EQ(o->fps, 15);
     EXPECT_DOUBLE_EQ(o->panelDelay, 12.5);
     EXPECT_DOUBLE_EQ(Options{}.panelDelay, 3.0);
-    ASSERT_EQ(o->screenshots.size(), 1u);
-    EXPECT_DOUBLE_EQ(o->screenshots[0].seconds, 2.5);
     // A window's size, or the default one when none follows.
     auto w = parse({"--window", "2340x1080", "--seed", "3"}, &error);
     ASSERT_TRUE(w) << error;
@@ -52,6 +52,10 @@ TEST(Options, GoodArgumentsAreRead) {
     EXPECT_EQ(w->windowWidth, 2340);
     EXPECT_EQ(w->windowHeight, 1080);
     EXPECT_EQ(w->seed, 3u);
+    auto shot = parse({"--window", "--screenshot", "2.5", "a.png"}, &error);
+    ASSERT_TRUE(shot) << error;
+    ASSERT_EQ(shot->screenshots.size(), 1u);
+    EXPECT_DOUBLE_EQ(shot->screenshots[0].seconds, 2.5);
     auto d = parse({"--window", "--seed", "3"}, &error);
     ASSERT_TRUE(d) << error;
     EXPECT_EQ(d->windowWidth, 1280);

@@ -1,14 +1,21 @@
 // Scene files that players may write by hand, however wrong: each one is refused by the game
 // with one message naming the file, the field and the value, and exit status 1. None may crash,
-// hang or start a match.
+// hang or start a match. So is the shipped scene made to mean something the match cannot play.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/register_components.h"
+#include "platform/scene.h"
 
 namespace {
 
@@ -118,6 +125,125 @@ TEST(BadScene, EveryBadFileIsRefusedWithItsMessageAndStatusOne) {
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_EQ(r.err, c.message) << c.name;
     }
+}
+
+using Json = nlohmann::ordered_json;
+
+// The object named `name` anywhere in the scene's object tree, or null.
+Json* findObject(Json& list, const std::string& name) {
+    for (Json& o : list) {
+        if (o["name"] == name) return &o;
+        if (o.contains("children"))
+            if (Json* c = findObject(o["children"], name)) return c;
+    }
+    return nullptr;
+}
+
+Json& component(Json& scene, const std::string& object, const std::string& type) {
+    Json* o = findObject(scene["objects"], object);
+    if (o)
+        for (Json& c : (*o)["components"])
+            if (c["type"] == type) return c;
+    throw std::runtime_error("the shipped scene has no " + object + "." + type);
+}
+
+void removeObjects(Json& list, const std::function<bool(const Json&)>& doomed) {
+    for (size_t i = list.size(); i-- > 0;) {
+        if (doomed(list[i])) list.erase(i);
+        else if (list[i].contains("children")) removeObjects(list[i]["children"], doomed);
+    }
+}
+
+// The faults named, one a line, without the file name before each.
+std::string faultsOf(const std::string& error, const std::string& file) {
+    std::string out, line;
+    std::istringstream in(error);
+    while (std::getline(in, line)) out += (line.rfind(file + ": ", 0) == 0 ? line.substr(file.size() + 2) : line) + "\n";
+    return out;
+}
+
+// The shipped scene with its meaning broken one way at a time, as a hand editor might: each is
+// refused with the messages that name the object, field and value.
+TEST(BadScene, TheShippedSceneWithItsMeaningBrokenIsRefused) {
+    registerGameComponents();
+    const std::string shipped = std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json";
+    std::ifstream in(shipped);
+    const Json original = Json::parse(in);
+    const std::string ballStart = "the ball starts on the pitch (19 x 30 around its centre), at most 2 above it";
+    const std::string corners = "the scene needs four corner volumes (trigger BoxColliders tagged KornerBox), "
+                                "beyond each end line on each side of its goal";
+    const std::string touch = "the scene needs touch-line volumes (trigger BoxColliders tagged OutBox) beyond both touch lines";
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> mutate;
+        std::string faults;
+    } cases[] = {
+        {"ball_off_pitch", [](Json& s) { (*findObject(s["objects"], "Ball"))["position"] = {12, 0.06, 0}; },
+         "objects[Ball].position: [12,0.06,0]: " + ballStart + "\n"},
+        {"ball_high_above", [](Json& s) { (*findObject(s["objects"], "Ball"))["position"] = {0, 50, 0}; },
+         "objects[Ball].position: [0,50,0]: " + ballStart + "\n"},
+        {"ground_size_zero", [](Json& s) { component(s, "Pitch", "BoxCollider")["size"] = {0, 0, 0}; },
+         "objects[Pitch].BoxCollider.size: [0,0,0]: must be 0.001 to 100 m on each axis\n"},
+        {"huge_static_collider",
+         [](Json& s) { (*findObject(s["objects"], "Board_East"))["components"].push_back({{"type", "BoxCollider"}, {"size", {1e6, 1e6, 1e6}}}); },
+         "objects[Board_East].BoxCollider[2].size: [1e+06,1e+06,1e+06]: must be 0.001 to 100 m on each axis\n"},
+        {"ground_removed",
+         [](Json& s) {
+             auto& cs = (*findObject(s["objects"], "Pitch"))["components"];
+             for (size_t i = cs.size(); i-- > 0;) if (cs[i]["type"] == "BoxCollider") cs.erase(i);
+         },
+         "BoxCollider: (no ground): the scene needs a ground, a solid BoxCollider whose top is level with the pitch "
+         "and that spans all of it (19 x 30)\n"},
+        {"corner_volumes_removed",
+         [](Json& s) { removeObjects(s["objects"], [](const Json& o) { return o.value("tag", "") == "KornerBox"; }); },
+         "KornerBox volumes: (none at +x +z): " + corners + "\nKornerBox volumes: (none at -x +z): " + corners +
+             "\nKornerBox volumes: (none at +x -z): " + corners + "\nKornerBox volumes: (none at -x -z): " + corners + "\n"},
+        {"touch_line_volumes_removed",
+         [](Json& s) { removeObjects(s["objects"], [](const Json& o) { return o.value("tag", "") == "OutBox"; }); },
+         "OutBox volumes: (none beyond the +x touch line): " + touch + "\nOutBox volumes: (none beyond the -x touch line): " +
+             touch + "\n"},
+        {"goal_volumes_removed",
+         [](Json& s) { removeObjects(s["objects"], [](const Json& o) { return o.value("tag", "") == "gollColider"; }); },
+         "gollColider volumes: (none at the +z end): the scene needs a goal volume (a trigger BoxCollider tagged gollColider) in each goal\n"
+         "gollColider volumes: (none at the -z end): the scene needs a goal volume (a trigger BoxCollider tagged gollColider) in each goal\n"},
+        {"keeper_fake_ball_in_the_ui", [](Json& s) { component(s, "KeeperR", "goler")["FakeBall_hand"] = "StartButton"; },
+         "objects[KeeperR].goler.FakeBall_hand: \"StartButton\": a UI object, where an object of the pitch is needed\n"},
+        {"surface_short_of_the_pitch", [](Json& s) { component(s, "Pitch", "NavSurface")["size"] = {22, 0, 10}; },
+         "objects[Pitch].NavSurface.size: [22,0,10]: the walkable surface must cover the pitch (19 x 30 around its centre)\n"},
+        {"giant_agent", [](Json& s) { component(s, "R3", "NavAgent")["radius"] = 1e6; },
+         "objects[R3].NavAgent.radius: 1e+06: must be 0.01 to 2 m\n"},
+        {"no_start_control",
+         [](Json& s) {
+             auto& cs = (*findObject(s["objects"], "StartButton"))["components"];
+             for (size_t i = cs.size(); i-- > 0;) if (cs[i]["type"] == "UIButton") cs.erase(i);
+         },
+         "UIButton.method: (no \"btn_start_game\"): the scene needs a start control, a button calling btn_start_game\n"},
+        {"tiny_ball", [](Json& s) { component(s, "Ball", "Rigidbody")["radius"] = 1e-30; },
+         "objects[Ball].Rigidbody.radius: 1e-30: must be 0.01 to 2 m\n"},
+        {"huge_ball", [](Json& s) { component(s, "Ball", "Rigidbody")["radius"] = 1e30; },
+         "objects[Ball].Rigidbody.radius: 1e+30: must be 0.01 to 2 m\n"},
+        {"bouncing_ball", [](Json& s) { component(s, "Ball", "Rigidbody")["restitution"] = 1e38; },
+         "objects[Ball].Rigidbody.restitution: 1e+38: must be 0 to 1\n"},
+        {"weightless_ball", [](Json& s) { component(s, "Ball", "Rigidbody")["mass"] = 0; },
+         "objects[Ball].Rigidbody.mass: 0: must be 0.01 to 1000 kg\n"},
+        {"unknown_mesh", [](Json& s) { component(s, "Goal_R", "MeshRenderer")["mesh"] = "goalpost"; },
+         "objects[Goal_R].MeshRenderer.mesh: \"goalpost\": no such mesh (there are pitch, goal, figure, keeper, ball, "
+         "marker, stand, board, box, cone)\n"},
+        {"replay_rate_overflow", [](Json& s) { component(s, "ReplayRecorder", "Replay")["framesPerSecond"] = 2147483647; },
+         "objects[ReplayRecorder].Replay.framesPerSecond: 2.14748e+09: must be 1 to 60 samples a second\n"},
+        {"replay_for_ever", [](Json& s) { component(s, "ReplayRecorder", "Replay")["recordDuration"] = 1e30; },
+         "objects[ReplayRecorder].Replay.recordDuration: 1e+30: must be 1 to 600 seconds\n"},
+    };
+    for (auto& c : cases) {
+        Json scene = original;
+        c.mutate(scene);
+        std::string error;
+        auto world = pf::loadSceneText(scene.dump(), "scene.json", &error);
+        EXPECT_FALSE(world) << c.name;
+        EXPECT_EQ(faultsOf(error, "scene.json"), c.faults) << c.name;
+    }
+    std::string error;
+    EXPECT_TRUE(pf::loadSceneText(original.dump(), "scene.json", &error)) << error;
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// Finding a component by type: the first match, through base types, and the answers kept per
+// type stay right when components are added or the list is emptied.
+#include <gtest/gtest.h>
+
+#include "platform/object.h"
+#include "platform/render.h"
+#include "platform/world.h"
+
+namespace {
+
+struct Shape : pf::Component {
+    const char* typeName() const override { return "Shape"; }
+};
+struct Box : Shape {
+    const char* typeName() const override { return "Box"; }
+};
+struct Ball : Shape {
+    const char* typeName() const override { return "Ball"; }
+};
+
+// A component reached through a second base, so its Component part does not start the object.
+struct Tagged {
+    virtual ~Tagged() = default;
+    int mark = 7;
+};
+struct TwoBases : Tagged, pf::Component {
+    const char* typeName() const override { return "TwoBases"; }
+};
+
+TEST(ComponentLookup, FindsTheFirstOfATypeOrItsBaseAndSeesLaterAdditions) {
+    pf::World w;
+    pf::GameObject* o = w.create("o");
+    EXPECT_EQ(o->get<pf::MeshRenderer>(), nullptr);
+    EXPECT_EQ(o->get<Shape>(), nullptr);
+    EXPECT_EQ(o->get<Ball>(), nullptr);
+    auto* box = o->add<Box>();
+    auto* mesh = o->add<pf::MeshRenderer>();
+    auto* ball = o->add<Ball>();
+    // Asked before, missing then: the additions are seen.
+    EXPECT_EQ(o->get<pf::MeshRenderer>(), mesh);
+    EXPECT_EQ(o->get<Shape>(), box);  // the first shape, found through the base type
+    EXPECT_EQ(o->get<Ball>(), ball);
+    EXPECT_EQ(o->get<Box>(), box);
+    EXPECT_EQ(o->get<Shape>(), box);  // asked again: the same answer
+    o->components.clear();
+    EXPECT_EQ(o->get<pf::MeshRenderer>(), nullptr);
+    EXPECT_EQ(o->get<Shape>(), nullptr);
+}
+
+TEST(ComponentLookup, ATypeWithSeveralBasesComesBackAsItself) {
+    pf::World w;
+    pf::GameObject* o = w.create("o");
+    o->add<pf::MeshRenderer>();
+    auto* two = o->add<TwoBases>();
+    for (int ask = 0; ask < 2; ++ask) {
+        ASSERT_EQ(o->get<TwoBases>(), two);
+        ASSERT_EQ(o->get<Tagged>(), static_cast<Tagged*>(two));
+        EXPECT_EQ(o->get<Tagged>()->mark, 7);
+    }
+    const pf::GameObject* c = o;
+    EXPECT_EQ(c->get<const TwoBases>(), two);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// World poses kept per transform follow every change above them: a parent moved through its
+// setter or by writing its local fields, a grandparent turned, a new parent.
+#include <gtest/gtest.h>
+
+#include "platform/world.h"
+
+namespace {
+
+void expectNear(pf::Vec3 got, pf::Vec3 want) {
+    EXPECT_NEAR(got.x, want.x, 1e-5f);
+    EXPECT_NEAR(got.y, want.y, 1e-5f);
+    EXPECT_NEAR(got.z, want.z, 1e-5f);
+}
+
+TEST(Transform, AChildsWorldPoseFollowsEveryChangeAboveIt) {
+    pf::World w;
+    pf::Transform& top = w.create("top")->transform;
+    pf::Transform& mid = w.create("mid")->transform;
+    pf::Transform& leaf = w.create("leaf")->transform;
+    mid.setParent(&top);
+    leaf.setParent(&mid);
+    mid.localPosition = {1.0f, 0.0f, 0.0f};
+    leaf.localPosition = {0.0f, 0.0f, 2.0f};
+    expectNear(leaf.position(), {1.0f, 0.0f, 2.0f});
+
+    top.localPosition = {0.0f, 5.0f, 0.0f};  // written directly, two levels up
+    expectNear(leaf.position(), {1.0f, 5.0f, 2.0f});
+    top.setRotation(pf::eulerDegrees({0.0f, 90.0f, 0.0f}));  // +z turns to +x
+    expectNear(mid.position(), {0.0f, 5.0f, -1.0f});
+    expectNear(leaf.position(), {2.0f, 5.0f, -1.0f});
+    expectNear(leaf.forward(), {1.0f, 0.0f, 0.0f});
+    mid.setPosition({0.0f, 0.0f, 0.0f});
+    expectNear(leaf.position(), {2.0f, 0.0f, 0.0f});
+
+    // A new parent keeps the world pose; moving the old one no longer moves the leaf.
+    pf::Transform& other = w.create("other")->transform;
+    other.localPosition = {-3.0f, 0.0f, 0.0f};
+    leaf.setParent(&other);
+    expectNear(leaf.position(), {2.0f, 0.0f, 0.0f});
+    mid.setPosition({9.0f, 9.0f, 9.0f});
+    expectNear(leaf.position(), {2.0f, 0.0f, 0.0f});
+    other.localPosition = {-4.0f, 0.0f, 0.0f};
+    expectNear(leaf.position(), {1.0f, 0.0f, 0.0f});
+    leaf.localRotation = pf::eulerDegrees({0.0f, 180.0f, 0.0f});
+    expectNear(leaf.forward(), {0.0f, 0.0f, -1.0f});
+}
+
+}  // namespace
