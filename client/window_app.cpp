@@ -97,8 +97,6 @@ private:
 
     // What each pointer holds (a UI control or the match controls) since it went down.
     client::PointerRouter pointers_{canvas_, touch_};
-    const pf::World* world_ = nullptr;
-    uint64_t worldFrame_ = 0;
     bool wasShowing_ = false;
     bool quit_ = false;
 
@@ -184,14 +182,7 @@ bool WindowApp::controlsShowing() const { return runner_.view().controlsShowing;
 
 void WindowApp::noticeWorld() {
     // The scene was loaded again: every remembered object is gone.
-    const pf::World* w = runner_.world();
-    if (w != world_ || (w && w->time.frame < worldFrame_)) {
-        pointers_.forget();
-        touch_.releaseAll();
-        scene_->forgetWorld();
-        world_ = w;
-    }
-    worldFrame_ = w ? w->time.frame : 0;
+    if (pointers_.worldChanged(runner_.world())) scene_->forgetWorld();
 }
 
 void WindowApp::pointerDown(long id, glm::vec2 windowPx) {

@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/render.h"
@@ -15,7 +16,13 @@ uint64_t g_lastPoseStamp = 0;  // stamps are never reused, so a stale one is nev
 
 // Bit for bit, so a pose made from 0 is made again from -0 and every read gives what working it
 // out afresh would.
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+// (memcpy: the browser's standard library has no std::bit_cast yet.)
+bool sameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
 bool sameBits(Quat a, Quat b) { return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
 }  // namespace

@@ -140,14 +140,7 @@ bool WebApp::start() {
 bool WebApp::controlsShowing() const { return runner_.view().controlsShowing; }
 
 void WebApp::noticeWorld() {
-    const pf::World* w = runner_.world();
-    if (w != world_ || (w && w->time.frame < worldFrame_)) {
-        pointers_.forget();
-        touch_.releaseAll();
-        scene_->forgetWorld();
-        world_ = w;
-    }
-    worldFrame_ = w ? w->time.frame : 0;
+    if (pointers_.worldChanged(runner_.world())) scene_->forgetWorld();
 }
 
 bool WebApp::pointerDown(long id, glm::vec2 cssPx) {
