@@ -47,6 +47,17 @@ pf::GameObject* PointerRouter::up(long id, glm::vec2 p, const pf::World* world) 
     return hit && hit->object == h.object ? h.object : nullptr;
 }
 
+bool PointerRouter::worldChanged(const pf::World* world) {
+    const bool changed = world != world_ || (world && world->time.frame < worldFrame_);
+    if (changed) {
+        held_.clear();
+        touch_.releaseAll();
+        world_ = world;
+    }
+    worldFrame_ = world ? world->time.frame : 0;
+    return changed;
+}
+
 void PointerRouter::releaseTouchControls() {
     touch_.releaseAll();
     for (auto it = held_.begin(); it != held_.end();) it = it->second.touchControls ? held_.erase(it) : std::next(it);

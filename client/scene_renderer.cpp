@@ -37,7 +37,6 @@ constexpr float kShadowBias = 0.0008f;
 constexpr int kShadowUnit = 1;
 constexpr int kNoiseUnit = 2;
 constexpr int kGrassTexels = 256;  // the tile covers 2.5 units of pitch
-constexpr const char* kLampPrefix = "Floodlight_Joint_";
 // The grass beyond the lines reaches under the boards to the foot of the stands on every side,
 // so no dark strip shows between the boards and the crowd.
 constexpr glm::vec2 kApron{5.0f, 4.0f};
@@ -278,7 +277,8 @@ void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi) {
     }
 }
 
-void SceneGatherer::gather(const pf::World& world, const std::vector<FigureView>& figures, float t, FrameLists& out) {
+void SceneGatherer::gather(const pf::World& world, const std::vector<FigureView>& figures,
+                           const std::vector<const pf::GameObject*>& floodlights, float t, FrameLists& out) {
     out.boxes.clear();
     out.balls.clear();
     out.cones.clear();
@@ -309,7 +309,7 @@ void SceneGatherer::gather(const pf::World& world, const std::vector<FigureView>
             out.staticSignature.insert(out.staticSignature.end(), std::begin(sig), std::end(sig));
         } else if (kind == "stand" || kind == "board") {
             appendBoard(placement(tr), mr->size, mr->color, mr->color2, out.boxes);
-        } else if (kind == "box" && o->name.rfind(kLampPrefix, 0) == 0) {
+        } else if (kind == "box" && std::find(floodlights.begin(), floodlights.end(), o.get()) != floodlights.end()) {
             // A floodlight bank: a bright panel facing the pitch, and a glow in the sky.
             out.lamps.push_back(pos);
             glm::mat4 m = glm::translate(glm::mat4(1.0f), pos) *
@@ -666,10 +666,11 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
 
 Decal softMarker(glm::vec3 feet) { return {{feet.x, 0.013f, feet.z, 0.27f}, {0.92f, 0.95f, 0.9f, 0.38f}, {1, 1, 0, 0}}; }
 
-void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& figures, int width, int height,
-                         float cheer, const std::optional<pf::Vec3>& sent, const std::optional<pf::Vec3>& restartBall) {
+void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& figures,
+                         const std::vector<const pf::GameObject*>& floodlights, int width, int height, float cheer,
+                         const std::optional<pf::Vec3>& sent, const std::optional<pf::Vec3>& restartBall) {
     const float t = float(world.time.unscaledTime);
-    gatherer_.gather(world, figures, float(world.time.time), lists_);
+    gatherer_.gather(world, figures, floodlights, float(world.time.time), lists_);
     if (sent) lists_.decals.push_back(softMarker(*sent));
     if (restartBall) {
         // Drawn like the match ball (its size and panels), resting on the spot.

@@ -59,7 +59,8 @@ class SceneGatherer {
 public:
     // Collects every visible mesh of the world at game time `t`; the footballers and
     // goalkeepers come from the view's records.
-    void gather(const pf::World& world, const std::vector<FigureView>& figures, float t, FrameLists& out);
+    void gather(const pf::World& world, const std::vector<FigureView>& figures,
+                const std::vector<const pf::GameObject*>& floodlights, float t, FrameLists& out);
     void forget() {
         rolls_.clear();
         motions_.clear();
@@ -112,8 +113,9 @@ public:
     // crowd; `sent`, when given, is where the footballer about to take the user's control stands;
     // `restartBall`, when given, is a spot on the ground where a ball is drawn (a restart's
     // set-up, while the match ball is parked out of sight). `figures` are the footballers and
-    // goalkeepers to draw.
-    void draw(const pf::World& world, const std::vector<FigureView>& figures, int width, int height, float cheer,
+    // goalkeepers to draw, `floodlights` the lamps.
+    void draw(const pf::World& world, const std::vector<FigureView>& figures,
+              const std::vector<const pf::GameObject*>& floodlights, int width, int height, float cheer,
               const std::optional<pf::Vec3>& sent = {}, const std::optional<pf::Vec3>& restartBall = {});
     // A different world is coming: drop what was remembered of the old one.
     void forgetWorld();

@@ -98,8 +98,6 @@ private:
 
     // What each pointer holds (a UI control or the match controls) since it went down.
     client::PointerRouter pointers_{canvas_, touch_};
-    const pf::World* world_ = nullptr;
-    uint64_t worldFrame_ = 0;
     bool wasShowing_ = false;
     bool quit_ = false;
 
@@ -185,14 +183,7 @@ bool WindowApp::controlsShowing() const { return runner_.view().controlsShowing;
 
 void WindowApp::noticeWorld() {
     // The scene was loaded again: every remembered object is gone.
-    const pf::World* w = runner_.world();
-    if (w != world_ || (w && w->time.frame < worldFrame_)) {
-        pointers_.forget();
-        touch_.releaseAll();
-        scene_->forgetWorld();
-        world_ = w;
-    }
-    worldFrame_ = w ? w->time.frame : 0;
+    if (pointers_.worldChanged(runner_.world())) scene_->forgetWorld();
 }
 
 void WindowApp::pointerDown(long id, glm::vec2 windowPx) {
@@ -352,7 +343,7 @@ void WindowApp::render() {
     const pf::World* w = view.world;
     std::optional<pf::Vec3> sent;
     if (view.sent) sent = view.sent->position;
-    scene_->draw(*w, view.figures, drawW_, drawH_, view.excitement, sent, view.restartBall);
+    scene_->draw(*w, view.figures, view.floodlights, drawW_, drawH_, view.excitement, sent, view.restartBall);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);

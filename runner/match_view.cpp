@@ -41,6 +41,8 @@ bool spoken(const pf::AudioClip& c) {
 constexpr std::string_view kFigureMesh = "figure";
 constexpr std::string_view kKeeperMesh = "keeper";
 constexpr float kDefaultHeight = 0.6f;
+// The scene's floodlight banks hang at its joints of this name.
+constexpr std::string_view kFloodlightPrefix = "Floodlight_Joint_";
 
 int numberOf(const std::string& text) {
     int n = 0;
@@ -76,10 +78,11 @@ FigureView figureOf(const pf::GameObject& o, const pf::MeshRenderer& mr, bool ke
     return f;
 }
 
-void gatherFigures(const pf::World& world, std::vector<FigureView>& out) {
+void gatherFigures(const pf::World& world, std::vector<FigureView>& out, std::vector<const pf::GameObject*>& lights) {
     const float t = float(world.time.time);
     for (auto& o : world.objects) {
         if (!o->activeInHierarchy()) continue;
+        if (std::string_view(o->name).substr(0, kFloodlightPrefix.size()) == kFloodlightPrefix) lights.push_back(o.get());
         const auto* mr = o->get<pf::MeshRenderer>();
         if (!mr || !mr->enabled || (mr->mesh != kFigureMesh && mr->mesh != kKeeperMesh)) continue;
         out.push_back(figureOf(*o, *mr, mr->mesh == kKeeperMesh, t));
@@ -146,7 +149,7 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
     MatchView v;
     v.world = world;
     v.numbers = numbers;
-    if (world) gatherFigures(*world, v.figures);
+    if (world) gatherFigures(*world, v.figures, v.floodlights);
     v.notice = currentNotice();
     if (!manager || !world) return v;
     const Manager& m = *manager;

@@ -75,6 +75,8 @@ struct MatchView {
     // Showing frames of the panels' pitch picture (drawn by the client from `numbers`).
     std::vector<const pf::GameObject*> pictureFrames;
     std::vector<FigureView> figures;   // every footballer and goalkeeper showing
+    // The floodlight banks' mounting points, drawn as bright panels that light the pitch.
+    std::vector<const pf::GameObject*> floodlights;
     // A short notice for the player, shown for a few seconds after the preferences file could
     // not be read or saved (the full warning is on standard error); empty otherwise.
     std::string notice;

@@ -222,14 +222,7 @@ const MatchView& WebApp::view() const {
 bool WebApp::controlsShowing() const { return view().controlsShowing; }
 
 void WebApp::noticeWorld() {
-    const pf::World* w = runner_.world();
-    if (w != world_ || (w && w->time.frame < worldFrame_)) {
-        pointers_.forget();
-        touch_.releaseAll();
-        scene_->forgetWorld();
-        world_ = w;
-    }
-    worldFrame_ = w ? w->time.frame : 0;
+    if (pointers_.worldChanged(runner_.world())) scene_->forgetWorld();
 }
 
 bool WebApp::pointerDown(long id, glm::vec2 cssPx) {
@@ -337,7 +330,7 @@ void WebApp::render() {
     client::drawStats().reset();
     std::optional<pf::Vec3> sent;
     if (view.sent) sent = view.sent->position;
-    scene_->draw(*view.world, view.figures, drawW_, drawH_, view.excitement, sent, view.restartBall);
+    scene_->draw(*view.world, view.figures, view.floodlights, drawW_, drawH_, view.excitement, sent, view.restartBall);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);

@@ -81,8 +81,6 @@ private:
     // What each pointer holds (a UI control or the match controls) since it went down.
     PointerRouter pointers_{canvas_, touch_};
     std::set<std::string> keysDown_;
-    const pf::World* world_ = nullptr;
-    uint64_t worldFrame_ = 0;
     bool wasShowing_ = false;
     bool hidden_ = false;
     bool touchSeen_ = false;  // a touch screen: held upright, the page asks to be turned

@@ -134,7 +134,7 @@ TEST_F(SedaFixture, GoalCuesNeedTheGoalGate) {
     EXPECT_TRUE(said.empty());
     EXPECT_FALSE(s->can_gool);  // the cue itself leaves the gate alone
     s->can_gool = true;
-    s->Gozaresh(11);
+    s->Gozaresh(commentaryCue::Goal);
     EXPECT_TRUE(s->can_gool);
 }
 
@@ -144,7 +144,7 @@ TEST_F(SedaFixture, PassWhileTalkingMakesItsLineCurrentWithoutStartingIt) {
     for (int i = 0; i < 100; ++i) {
         uint64_t gen = snd->generation;
         double into = snd->time;
-        s->Gozaresh(3);
+        s->Gozaresh(commentaryCue::Pass);
         EXPECT_EQ(snd->generation, gen);
         EXPECT_EQ(snd->time, into);
         if (current() == 4) continue;
@@ -157,29 +157,29 @@ TEST_F(SedaFixture, PassWhileTalkingMakesItsLineCurrentWithoutStartingIt) {
     EXPECT_TRUE(said.empty());
 
     snd->stop();
-    for (int i = 0; i < 100 && !snd->isPlaying(); ++i) s->Gozaresh(3);  // into silence it is said
+    for (int i = 0; i < 100 && !snd->isPlaying(); ++i) s->Gozaresh(commentaryCue::Pass);  // into silence it is said
     ASSERT_EQ(said.size(), 1u);
     EXPECT_TRUE(said[0] == 9 || said[0] == 10);
 }
 
 TEST_F(SedaFixture, ComputerPassCueIsLockedForSixSeconds) {
-    for (int i = 0; i < 100 && said.empty(); ++i) s->Gozaresh(6);
+    for (int i = 0; i < 100 && said.empty(); ++i) s->Gozaresh(commentaryCue::ComputerPass);
     ASSERT_EQ(said, std::vector<int>{11});
     EXPECT_TRUE(s->can_back);
     snd->stop();
     for (int frame = 0; frame < 55; ++frame) {  // 5.5 s, silent and drawing every frame
-        for (int i = 0; i < 10; ++i) s->Gozaresh(6);
+        for (int i = 0; i < 10; ++i) s->Gozaresh(commentaryCue::ComputerPass);
         w.step(0.1);
     }
     EXPECT_EQ(said.size(), 1u);
     run(0.6);
     EXPECT_FALSE(s->can_back);
-    for (int i = 0; i < 100 && said.size() == 1; ++i) s->Gozaresh(6);
+    for (int i = 0; i < 100 && said.size() == 1; ++i) s->Gozaresh(commentaryCue::ComputerPass);
     EXPECT_EQ(said, (std::vector<int>{11, 11}));
 }
 
 TEST_F(SedaFixture, OutOfRangeRequestsLogAndPlayNothing) {
-    s->Gozaresh(25);
+    s->Gozaresh(commentaryCue::Silent);
     EXPECT_TRUE(logLines.empty());
     EXPECT_FALSE(snd->isPlaying());
     for (int bad : {26, -1}) {
@@ -203,7 +203,7 @@ TEST_F(SedaFixture, CrowdStatesReplaceWhatTheCrowdPlays) {
 }
 
 TEST_F(SedaFixture, IntroductionCrowdTurnsToIntervalAfterElevenSeconds) {
-    s->Stadium(0);
+    s->Stadium(crowdState::PreMatch);
     man.startRoutine(s->helper_1());
     run(10.9);
     EXPECT_EQ(snd_st->clip, crowd[0].get());
@@ -212,11 +212,11 @@ TEST_F(SedaFixture, IntroductionCrowdTurnsToIntervalAfterElevenSeconds) {
 }
 
 TEST_F(SedaFixture, AnIntroductionSkippedEarlyKeepsTheMatchCrowd) {
-    s->Stadium(0);
+    s->Stadium(crowdState::PreMatch);
     man.startRoutine(s->helper_1());
     run(5.0);
     man.isStopIntro = true;  // kick-off
-    s->Stadium(1);
+    s->Stadium(crowdState::Match);
     run(10.0);
     EXPECT_EQ(snd_st->clip, crowd[1].get());
 }

@@ -24,7 +24,10 @@ struct GatherWorld : ::testing::Test {
         mr->mesh = kind;
         return mr;
     }
-    void gather() { gatherer.gather(world, buildMatchView(&world, nullptr).figures, 1.0f, lists); }
+    void gather() {
+        const MatchView v = buildMatchView(&world, nullptr);
+        gatherer.gather(world, v.figures, v.floodlights, 1.0f, lists);
+    }
     static bool hasColour(const std::vector<client::Instance>& list, pf::Vec3 c) {
         return std::any_of(list.begin(), list.end(), [&](const client::Instance& i) { return i.color == c; });
     }
@@ -58,6 +61,17 @@ TEST_F(GatherWorld, FiguresAreDrawnInTheirKitWithAContactShadowAndANumber) {
     EXPECT_GT(top, 0.45f);
     EXPECT_LT(top, 0.62f);
     EXPECT_GT(bottom, 0.0f);
+}
+
+// The view names the floodlight banks; the renderer lights what it names and draws any other
+// box as a box.
+TEST_F(GatherWorld, FloodlightsAreTheOnesTheViewNames) {
+    mesh("Floodlight_Joint_0", "box", {12, 14, 0});
+    mesh("Crate", "box", {0, 0.5f, 0});
+    gather();
+    ASSERT_EQ(lists.lamps.size(), 1u);
+    EXPECT_FLOAT_EQ(lists.lamps[0].x, 12.0f);
+    EXPECT_EQ(lists.boxes.size(), 2u);  // the lamp's bright panel and the crate
 }
 
 TEST_F(GatherWorld, HiddenMeshesInactiveObjectsAndParkedMarkersShowNothing) {
@@ -137,7 +151,8 @@ TEST(ShirtNumbers, DrawnNumbersAreTheFootballersOwn) {
     ASSERT_EQ(own.size(), 22u);
     client::SceneGatherer gatherer;
     client::FrameLists lists;
-    gatherer.gather(*world, buildMatchView(world.get(), nullptr).figures, 0.0f, lists);
+    const MatchView v = buildMatchView(world.get(), nullptr);
+    gatherer.gather(*world, v.figures, v.floodlights, 0.0f, lists);
     std::vector<std::string> drawn;
     for (const client::Instance& n : lists.numbers)
         drawn.push_back((n.color.x >= 0.0f ? std::to_string(int(n.color.x)) : std::string()) + std::to_string(int(n.color.y)));

@@ -207,6 +207,16 @@ TEST_F(UiWorld, PointerRouterClicksOnReleaseOverTheControlAndDragsItsSlider) {
     EXPECT_EQ(router.up(2, {100, 330}, &world), nullptr);  // a slider never clicks
     EXPECT_EQ(router.up(3, {150, 120}, &world), b);
     EXPECT_FALSE(router.down(4, {900, 50}, false, &world));  // nothing there
+
+    // A held control is let go when another world shows.
+    EXPECT_TRUE(router.worldChanged(&world));
+    EXPECT_TRUE(router.down(5, {150, 120}, false, &world));
+    EXPECT_FALSE(router.worldChanged(&world));
+    EXPECT_EQ(router.pressed(), b);
+    pf::World other;
+    EXPECT_TRUE(router.worldChanged(&other));
+    EXPECT_EQ(router.pressed(), nullptr);
+    EXPECT_EQ(router.up(5, {150, 120}, &world), nullptr);
 }
 
 TEST_F(UiWorld, SliderFollowsTheFingerWithinItsRange) {

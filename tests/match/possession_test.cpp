@@ -94,7 +94,7 @@ TEST(ComputerSide, AttackCycleFollowsTheLevelTimers) {
         f.m->ball_haved_side_now = possession::ComputerSide;
         f.m->startRoutine(f.m->AI_player_Manage());
         SCOPED_TRACE(l.level);
-        EXPECT_EQ(f.m->aiAction, 2);
+        EXPECT_EQ(f.m->aiAction, aiStage::RunAtGoal);
         Clock c{f};
         const double toDribble = l.gohead + 1;
         const double toPass = toDribble + l.drible;
@@ -124,7 +124,7 @@ TEST(ComputerSide, DeadBallOnlyPolls) {
     EXPECT_FALSE(f.m->isFollowingBallWithAI);
     f.m->ball_haved_side_now = possession::ComputerSide;
     f.run(0.5);
-    EXPECT_EQ(f.m->aiAction, 2);
+    EXPECT_EQ(f.m->aiAction, aiStage::RunAtGoal);
 }
 
 TEST(ComputerSide, TackleCycleSendsTheNearestAfterTakeTimerPlusOneOrTwo) {
@@ -196,10 +196,10 @@ TEST(DummyBall, SwapsWithTheBallAndGoesBackToTheParkingPoint) {
     f.start();
     const pf::Vec3 spot{2.0f, 0.0f, 3.0f};
     f.ballObj->transform.setPosition(spot);
-    f.m->use_ball_Fobj(1);
+    f.m->use_ball_Fobj(dummyBall::InPlace);
     EXPECT_EQ(f.m->Ball_fobj->transform.position(), spot);
     EXPECT_EQ(f.ballAt(), f.exitPoint->transform.position());
-    f.m->use_ball_Fobj(0);
+    f.m->use_ball_Fobj(dummyBall::Parked);
     EXPECT_EQ(f.m->Ball_fobj->transform.position(), f.exitPoint->transform.position());
     EXPECT_EQ(f.ballAt(), f.exitPoint->transform.position());
 }

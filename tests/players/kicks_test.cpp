@@ -315,7 +315,7 @@ TEST(ComputerCarrier, PassActionPicksATeamMateEveryFrameAndKicksOnce) {
     f.start();
 
     carrier->isAiplayer = true;
-    f.man->aiAction = 3;
+    f.man->aiAction = aiStage::Pass;
     const double t0 = f.now();
     const int before = f.kicks();
     std::set<int> picked;  // 0..2 the mates, 3 the carrier
@@ -359,10 +359,10 @@ TEST(ComputerCarrier, PassGoesToTheChosenMateHoweverLongThePassActionLasts) {
         f.start();
 
         carrier->isAiplayer = true;
-        f.man->aiAction = 3;
+        f.man->aiAction = aiStage::Pass;
         const double t0 = f.now();
         while (carrier->isAiplayer && f.now() < t0 + 5.0) {
-            if (f.now() >= t0 + actionLength) f.man->aiAction = 2;  // run at the goal at (0, 1, -50)
+            if (f.now() >= t0 + actionLength) f.man->aiAction = aiStage::RunAtGoal;  // run at the goal at (0, 1, -50)
             if (f.now() >= t0 + 0.5) mate->transform().setPosition(pf::Vec3(7.0f, 0.0f, -36.0f));
             f.step();
         }
@@ -384,12 +384,12 @@ TEST(ComputerCarrier, DribbleAndGoAhead) {
     carrier->isAiplayer = true;
     carrier->agent->speed = 3.0f;
 
-    f.man->aiAction = 1;
+    f.man->aiAction = aiStage::Dribble;
     f.step();
     expectNear(carrier->agent->destination(), pf::Vec3(10.0f, 0.0f, -25.0f));
     EXPECT_FLOAT_EQ(carrier->agent->speed, 3.0f);
 
-    f.man->aiAction = 2;
+    f.man->aiAction = aiStage::RunAtGoal;
     f.step();
     expectNear(carrier->agent->destination(), f.gateL->position());
     EXPECT_FLOAT_EQ(carrier->agent->speed, carrier->runSpeed);

@@ -126,14 +126,14 @@ TEST(StoredVolume, ComesBackAtTheNextSceneStartOnSourceAndSlider) {
     {
         MenuScene first;
         first.sed->snd_st->volume = 0.3f;
-        first.menu->remember_stadium_volume(1);
+        first.menu->remember_stadium_volume(volumeMode::Save);
         kept = pf::prefs();
     }
     MenuScene next;  // a fresh scene; the preferences outlive it
     pf::setPrefs(kept);
     next.sed->snd_st->volume = 1.0f;
     next.slider->value = 1.0f;
-    next.menu->remember_stadium_volume(2);  // what the scene's start-up calls
+    next.menu->remember_stadium_volume(volumeMode::Restore);  // what the scene's start-up calls
     EXPECT_FLOAT_EQ(next.sed->snd_st->volume, 0.3f);
     EXPECT_FLOAT_EQ(next.slider->value, 0.3f);
 }
@@ -142,7 +142,7 @@ TEST(StoredVolume, MissingKeyLeavesTheScenesValues) {
     MenuScene scene;
     scene.sed->snd_st->volume = 0.8f;
     scene.slider->value = 0.5f;
-    scene.menu->remember_stadium_volume(2);
+    scene.menu->remember_stadium_volume(volumeMode::Restore);
     EXPECT_FLOAT_EQ(scene.sed->snd_st->volume, 0.8f);
     EXPECT_FLOAT_EQ(scene.slider->value, 0.5f);
     EXPECT_FALSE(pf::prefs().hasKey("stavol"));
