@@ -17,12 +17,13 @@ struct DifficultyLevel {
     float closeDown;     // a computer defender this near the user's carrier closes him down (0: none)
     float tackleReach;   // a computer chaser or closing defender this near the ball wins it
     float shotError;     // added to the error of the computer's shots on each axis
+    float carryGrace;    // seconds a ball just won cannot be taken back
 };
 
 inline constexpr std::array<DifficultyLevel, 3> kDifficultyLevels{{
-    {6, 2, 1, 1, 1, 1, 0.4f, 0.12f, 2.0f, 0.0f, 0.1f, 0.0f},
-    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f, 2.8f, 1.5f, 0.35f, 0.1f},
-    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f, 3.0f, 2.0f, 0.5f, 0.0f},
+    {6, 2, 1, 1, 1, 1, 0.4f, 0.12f, 2.0f, 0.0f, 0.1f, 0.0f, 0.5f},
+    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f, 2.8f, 1.5f, 0.35f, 0.1f, 0.5f},
+    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f, 3.0f, 2.0f, 0.5f, 0.0f, 0.5f},
 }};
 
 // The level `n`, or none for a number outside the table.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "audio/seda.h"
+#include "match/carry.h"
 #include "match/nearest.h"
 #include "match/placement.h"
 #include "platform/app.h"
@@ -46,12 +47,6 @@ pf::NavAgent* chaseNearest(pf::NavAgent*& chaser, pf::NavAgent* nearest, const p
 
 namespace {
 
-bool userCarries(const Manager& m) {
-    for (pf::NavAgent* a : m.agentsPL)
-        if (player* p = playerOf(a); p && p->isPlayer) return true;
-    return false;
-}
-
 // The computer's chaser, or the defender closing the carrier down, takes the ball from the
 // user's carrier by coming within the level's tackle reach of it.
 void computerTackleCheck(Manager& m) {
@@ -59,37 +54,38 @@ void computerTackleCheck(Manager& m) {
     if (m.ordToBrackPlayer && !userCarries(m)) m.ordToBrackPlayer = false;
     if (!m.currentActiveAgentAI || m.ball_haved_side_now != possession::UserSide || !m.target) return;
     if (m.waiting || m.isGool) return;  // nobody takes a dead ball
+    if (carryProtected(m, false)) return;  // a ball just won stays won
     m.DistanceAIF = distanceTo(m.currentActiveAgentAI, m.target);
     pf::NavAgent* winner = m.currentActiveAgentAI;
     if (m.DistanceAIF >= m.tackleReachForAI) {
         if (!m.closingAgentAI || distanceTo(m.closingAgentAI, m.target) >= m.tackleReachForAI) return;
         winner = m.closingAgentAI;
     }
-    if (userCarries(m)) m.ordToBrackPlayer = true;
-    m.ball_haved_side_now = possession::ComputerSide;
     if (player* p = playerOf(m.currentActiveAgentAI)) p->isAiFollower = false;
-    if (player* p = playerOf(winner)) p->isAiplayer = true;
+    if (player* p = playerOf(winner)) beginCarry(m, *p);
     m.closingAgentAI = nullptr;
 }
 
 // Sends the nearest footballer of either side to a free ball; it takes it within stoppingDistance.
+// A ball somebody has won meanwhile is no longer free: the chase ends.
 void freeBallChase(Manager& m) {
     if (!m.updelay || m.waiting || m.isGool || !m.activateFollowing || !m.target) return;
+    if (userCarries(m) || computerCarries(m)) {
+        m.activateFollowing = false;
+        if (m.currentActiveAgent) m.currentActiveAgent->resetPath();
+        m.currentActiveAgent = nullptr;
+        return;
+    }
     pf::NavAgent* runner = chaseNearest(m.currentActiveAgent, m.GetClosestAgent(), *m.target, m.desiredSpeed);
     if (!runner) return;
     if (distanceTo(runner, m.target) >= m.stoppingDistance) return;
 
-    int side = possession::UserSide;
     if (player* p = playerOf(runner)) {
-        if (p->isAi) {
-            p->isAiplayer = true;
-            side = possession::ComputerSide;
-        } else {
-            p->isPlayer = true;
-        }
+        beginCarry(m, *p);
         p->gz_name();
+    } else {
+        m.ball_haved_side_now = possession::UserSide;
     }
-    m.ball_haved_side_now = side;
     m.activateFollowing = false;
     runner->resetPath();
     m.currentActiveAgent = nullptr;
