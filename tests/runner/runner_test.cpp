@@ -18,7 +18,7 @@ TEST(Options, BadArgumentsAreRejectedWithAMessage) {
         {"--seconds"},          {"--trace"},            {"--screenshot", "5"},
         {"--headless", "--window"}, {"--frobnicate"},   {"--length", "1x"},
         {"--window", "0x0"},    {"--window", "2340x"},  {"--window", "x1080"}, {"--window", "99999x1080"},
-        {"--panel-delay", "-1"},    {"--panel-delay"},
+        {"--panel-delay", "-1"},    {"--panel-delay"},      {"--style", "striker"}, {"--style"},
     };
     for (auto& args : bad) {
         std::string error;
@@ -52,6 +52,13 @@ TEST(Options, GoodArgumentsAreRead) {
     EXPECT_EQ(w->windowWidth, 2340);
     EXPECT_EQ(w->windowHeight, 1080);
     EXPECT_EQ(w->seed, 3u);
+    // A style of play puts the bot on the user's side.
+    for (const char* style : {"autopilot", "runner", "passer", "winger", "trickster"}) {
+        auto s = parse({"--style", style}, &error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_TRUE(s->autopilot) << style;
+        EXPECT_EQ(s->style, style);
+    }
     auto d = parse({"--window", "--seed", "3"}, &error);
     ASSERT_TRUE(d) << error;
     EXPECT_EQ(d->windowWidth, 1280);
