@@ -8,12 +8,15 @@
 
 #include "audio/seda.h"
 #include "match/carry.h"
+#include "match/difficulty.h"
 #include "match/nearest.h"
 #include "match/placement.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "players/player.h"
+#include "players/crossing.h"
+#include "players/team_defence.h"
 
 player* playerOf(pf::NavAgent* agent) {
     return agent && agent->gameObject ? agent->gameObject->get<player>() : nullptr;
@@ -47,19 +50,23 @@ pf::NavAgent* chaseNearest(pf::NavAgent*& chaser, pf::NavAgent* nearest, const p
 
 namespace {
 
-// The computer's chaser, or the defender closing the carrier down, takes the ball from the
-// user's carrier by coming within the level's tackle reach of it.
+// The computer's chaser, or any other computer footballer, takes the ball from the user's
+// carrier by coming within the level's tackle reach of it; a sprinting carrier's ball runs
+// further ahead and is easier to reach.
 void computerTackleCheck(Manager& m) {
     // An order with no user carrier to obey it would strip the next user footballer who wins the ball.
     if (m.ordToBrackPlayer && !userCarries(m)) m.ordToBrackPlayer = false;
     if (!m.currentActiveAgentAI || m.ball_haved_side_now != possession::UserSide || !m.target) return;
     if (m.waiting || m.isGool) return;  // nobody takes a dead ball
     if (carryProtected(m, false)) return;  // a ball just won stays won
+    float reach = m.tackleReachForAI;
+    if (pf::NavAgent* carrier = userCarrierAgent(m); carrier && carrierSprints(*carrier))
+        if (const DifficultyLevel* level = difficultyLevel(m.Difficulty)) reach += level->sprintReach;
     m.DistanceAIF = distanceTo(m.currentActiveAgentAI, m.target);
     pf::NavAgent* winner = m.currentActiveAgentAI;
-    if (m.DistanceAIF >= m.tackleReachForAI) {
-        if (!m.closingAgentAI || distanceTo(m.closingAgentAI, m.target) >= m.tackleReachForAI) return;
-        winner = m.closingAgentAI;
+    if (m.DistanceAIF >= reach) {
+        winner = nearestAgent(m.agentsAI, m.target);
+        if (!winner || distanceTo(winner, m.target) >= reach) return;
     }
     if (player* p = playerOf(m.currentActiveAgentAI)) p->isAiFollower = false;
     if (player* p = playerOf(winner)) beginCarry(m, *p);
@@ -195,6 +202,7 @@ void Manager::update() {
     placeAt(Ball_Rep, Ball_trans);
     ordToTakeBallWith_AI_player();
     closeDownCarrier();
+    runIntoTheBox(*this);
     computerTackleCheck(*this);
     ui_set_name();
     if (isOut && gollerTakeBall) activateFollowing = false;

@@ -5,6 +5,7 @@
 
 #include "audio/seda.h"
 #include "match/carry.h"
+#include "match/difficulty.h"
 #include "match/manager.h"
 #include "match/placement.h"
 #include "platform/input.h"
@@ -163,7 +164,9 @@ void player::steer() {
     // Any deflection gives the full speed: the direction is a unit vector or zero.
     if (glm::length(inputDirection) > 0.1f) {
         const bool run = in.key(keys::Run);
-        agent->speed = run ? runSpeed : walkSpeed;
+        // Sprinting with the ball at the feet is slower than without it.
+        const DifficultyLevel* level = _man ? difficultyLevel(_man->Difficulty) : nullptr;
+        agent->speed = run ? runSpeed * (isPlayer && level ? level->carrySprint : 1.0f) : walkSpeed;
         agent->setDestination(transform().position() + 2.0f * inputDirection);
         if (!isTakingBallDelay) playAnim(run ? runAnim : walkAnim);
     } else {

@@ -165,15 +165,18 @@ void Autopilot::chase(Manager& m, player& p) {
 
 // ---------------------------------------------------------------- with the ball
 
-void Autopilot::newCarry(player& p) {
+void Autopilot::newCarry(player& p, pf::Vec3 goal) {
     carrier_ = &p;
     carryFrames_ = 0;
     kick_ = Kick::None;
     const float x = p.transform().position().x;
+    const pf::Vec3 me = p.transform().position();
+    const bool inBox = std::fabs(me.x - goal.x) < kBoxHalfWidth && std::fabs(me.z - goal.z) < kBoxDepth;
     // Some attacks go down the wing the carrier is on and end in a cross.
     const bool wide = std::fabs(x) > 3.0f;
     plan_ = chance() < (wide ? 0.45f : 0.15f) ? Plan::Wing : Plan::Central;
-    if (style_ == PlayStyle::Winger) plan_ = Plan::Wing;
+    // The winger goes down the wing unless he already is in the box, where he shoots.
+    if (style_ == PlayStyle::Winger) plan_ = inBox ? Plan::Central : Plan::Wing;
     wingSide_ = wide ? (x > 0 ? 1.0f : -1.0f) : (chance() < 0.5f ? 1.0f : -1.0f);
     shootRange_ = std::uniform_real_distribution<float>(kShootFrom, kShootTo)(rng_);
 }
@@ -314,7 +317,7 @@ void Autopilot::carry(Manager& m, player& p) {
     auto& in = pf::input();
     in.release(keys::Pass);
     if (!m.GateToShootPlayer) return releaseAll();
-    if (carrier_ != &p) newCarry(p);
+    if (carrier_ != &p) newCarry(p, m.GateToShootPlayer->position());
     ++carryFrames_;
     if (lineUpKick(p)) return;
     if (style_ == PlayStyle::Runner) return carryDirect(m, p, kRunnerShootFrom, kRunnerSideStepAt);

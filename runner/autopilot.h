@@ -49,7 +49,7 @@ private:
     void startKick(player& p, Kick kick, pf::Vec3 aim);
     void shootAt(pf::Vec3 dir, bool run);
     void chase(Manager& m, player& p);
-    void newCarry(player& p);
+    void newCarry(player& p, pf::Vec3 goal);
     bool lineUpKick(player& p);
     bool pickPass(Manager& m, player& p, pf::Vec3 goal, pf::Vec3* aim);
     pf::Vec3 runDirection(Manager& m, player& p, pf::Vec3 goal);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "match/fixture.h"
+#include "match/nearest.h"
 #include "platform/random.h"
 
 namespace {
@@ -140,18 +141,26 @@ TEST(ComputerSide, TackleCycleSendsTheNearestAfterTakeTimerPlusOneOrTwo) {
         pf::random::seed(seed);
         f.m->startRoutine(f.m->AI_player_Manage());
         long frames = 0;
-        while (!f.m->isFollowingBallWithAI && frames < 600) { f.frame(); ++frames; }
+        // The team's defenders move meanwhile: the chaser is whoever is nearest when it is sent.
+        pf::NavAgent* nearest = nullptr;
+        while (!f.m->isFollowingBallWithAI && frames < 600) {
+            nearest = nearestAgent(f.m->agentsAI, f.m->target);
+            f.frame();
+            ++frames;
+        }
         SCOPED_TRACE(seed);
         EXPECT_TRUE(frames == 420 || frames == 480) << frames;
         appointedAt.insert(frames);
-        EXPECT_EQ(f.m->currentActiveAgentAI, f.left[0]->agent);
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_EQ(f.m->currentActiveAgentAI, nearest);
+        player* chaser = playerOf(nearest);
         f.frame();
-        EXPECT_TRUE(f.left[0]->isAiFollower);
+        EXPECT_TRUE(chaser->isAiFollower);
         f.run(2.0 - 2 * kFrame);
         EXPECT_TRUE(f.m->isFollowingBallWithAI);
         f.frame();
         EXPECT_FALSE(f.m->isFollowingBallWithAI);
-        EXPECT_FALSE(f.left[0]->isAiFollower);
+        EXPECT_FALSE(chaser->isAiFollower);
     }
     EXPECT_EQ(appointedAt.size(), 2u);
 }
