@@ -95,7 +95,7 @@ TEST(MatchFlow, PossessionChangesHandsAndBothSidesCarry) {
 
 TEST(MatchFlow, AWholeMatchRunsFromTheIntroductionToFullTime) {
     Options o;
-    o.seed = 10;  // a seed whose match has a goal, a throw-in and a goal-line exit
+    o.seed = 11;  // a seed whose match has a goal, a throw-in and a goal-line exit
     o.length = 0;
     o.untilFullTime = true;
     std::string report;
