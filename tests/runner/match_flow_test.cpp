@@ -55,7 +55,7 @@ MatchTrace play(Options o, const std::string& name, std::string* report = nullpt
 
 TEST(MatchFlow, PossessionChangesHandsAndBothSidesCarry) {
     Options o;
-    o.seed = 5;  // a seed whose first two minutes show a whole attack cycle of the computer
+    o.seed = 7;  // a seed whose first two minutes show a whole attack cycle of the computer
     o.seconds = 120;
     MatchTrace t = play(o, "possession.jsonl");
 
