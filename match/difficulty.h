@@ -28,15 +28,17 @@ struct DifficultyLevel {
     float sprintReach;   // added to the tackle reach while the carrier sprints: the ball runs ahead
     float carrySprint;   // the user's sprint with the ball, as a share of his running speed
     float keeperOut;     // how far the computer's keeper comes off his line at a carrier through on goal
+    float standReach;    // the tackle reach against a carrier who stands with the ball (a defender
+                         // coming from behind is held off short of the ball by the carrier's body)
 };
 
 inline constexpr std::array<DifficultyLevel, 3> kDifficultyLevels{{
     // take breackTake pass shoot gohead drible | speedLower keeperError chaseSpeed closeDown
     // tackleReach shotError carryGrace | pressers defendFrom containGap coverGap recoverSpeed lineShift
-    // sprintReach carrySprint keeperOut
-    {6, 2, 1, 1, 1, 1, 0.4f, 0.25f, 2.0f, 0.0f, 0.1f, 0.15f, 0.5f, 1, 9.0f, 2.0f, 4.0f, 2.6f, 0.1f, 0.05f, 1.0f, 0.0f},
-    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f, 2.8f, 1.0f, 0.2f, 0.1f, 0.5f, 1, 10.0f, 2.0f, 4.0f, 3.0f, 0.2f, 0.1f, 0.95f, 0.4f},
-    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f, 3.0f, 2.0f, 0.5f, 0.0f, 0.5f, 2, 40.0f, 0.8f, 3.0f, 3.9f, 0.6f, 0.2f, 0.9f, 1.4f},
+    // sprintReach carrySprint keeperOut standReach
+    {6, 2, 1, 1, 1, 1, 0.4f, 0.25f, 2.0f, 0.0f, 0.1f, 0.15f, 0.5f, 1, 9.0f, 2.0f, 4.0f, 2.6f, 0.1f, 0.05f, 1.0f, 0.0f, 1.0f},
+    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f, 2.8f, 1.0f, 0.2f, 0.1f, 0.5f, 1, 10.0f, 2.0f, 4.0f, 3.0f, 0.2f, 0.1f, 0.95f, 0.4f, 1.0f},
+    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f, 3.0f, 2.0f, 0.5f, 0.0f, 0.5f, 2, 40.0f, 0.8f, 3.0f, 3.9f, 0.6f, 0.2f, 0.9f, 1.4f, 1.0f},
 }};
 
 // The level `n`, or none for a number outside the table.

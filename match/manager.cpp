@@ -60,8 +60,11 @@ void computerTackleCheck(Manager& m) {
     if (m.waiting || m.isGool) return;  // nobody takes a dead ball
     if (carryProtected(m, false)) return;  // a ball just won stays won
     float reach = m.tackleReachForAI;
-    if (pf::NavAgent* carrier = userCarrierAgent(m); carrier && carrierSprints(*carrier))
-        if (const DifficultyLevel* level = difficultyLevel(m.Difficulty)) reach += level->sprintReach;
+    if (pf::NavAgent* carrier = userCarrierAgent(m))
+        if (const DifficultyLevel* level = difficultyLevel(m.Difficulty)) {
+            if (carrierSprints(*carrier)) reach += level->sprintReach;
+            if (carrierStands(*carrier)) reach = std::max(reach, level->standReach);
+        }
     m.DistanceAIF = distanceTo(m.currentActiveAgentAI, m.target);
     pf::NavAgent* winner = m.currentActiveAgentAI;
     if (m.DistanceAIF >= reach) {
@@ -74,10 +77,12 @@ void computerTackleCheck(Manager& m) {
 }
 
 // Sends the nearest footballer of either side to a free ball; it takes it within stoppingDistance.
-// A ball somebody has won meanwhile is no longer free: the chase ends.
+// A ball somebody has won meanwhile is no longer free: the chase ends, and the possession is the
+// carrier's (a keeper's hand-back in the same frame may have called the ball dead after the win).
 void freeBallChase(Manager& m) {
     if (!m.updelay || m.waiting || m.isGool || !m.activateFollowing || !m.target) return;
     if (userCarries(m) || computerCarries(m)) {
+        m.ball_haved_side_now = userCarries(m) ? possession::UserSide : possession::ComputerSide;
         m.activateFollowing = false;
         if (m.currentActiveAgent) m.currentActiveAgent->resetPath();
         m.currentActiveAgent = nullptr;

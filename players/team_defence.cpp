@@ -35,6 +35,8 @@ bool carrierSprints(pf::NavAgent& carrier) {
     return p && glm::length(flat(carrier.velocity())) > p->walkSpeed + 0.5f;
 }
 
+bool carrierStands(const pf::NavAgent& carrier) { return glm::length(flat(carrier.velocity())) < kStandingSpeed; }
+
 pf::NavAgent* defendAsTeam(Manager& m) {
     const pf::NavAgent* carrier = userCarrierAgent(m);
     const DifficultyLevel* level = difficultyLevel(m.Difficulty);
@@ -45,7 +47,7 @@ pf::NavAgent* defendAsTeam(Manager& m) {
     const pf::Vec3 ball = m.target->position();
     const pf::Vec3 goal = m.GateToShootPlayer->position();  // the computer's own goal
     const pf::Vec3 toGoal = pf::normalizedOrZero(flat(goal - ball));
-    const bool stands = glm::length(flat(carrier->velocity())) < kStandingSpeed;
+    const bool stands = carrierStands(*carrier);
 
     std::vector<std::pair<float, pf::NavAgent*>> defenders;
     for (pf::NavAgent* a : m.agentsAI) {

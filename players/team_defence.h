@@ -14,5 +14,6 @@ pf::NavAgent* defendAsTeam(Manager& m);
 // The user's carrier, none if nobody of the user's side carries.
 pf::NavAgent* userCarrierAgent(const Manager& m);
 
-// Whether the user's carrier is sprinting with the ball.
+// Whether the user's carrier is sprinting with the ball, or standing with it.
 bool carrierSprints(pf::NavAgent& carrier);
+bool carrierStands(const pf::NavAgent& carrier);

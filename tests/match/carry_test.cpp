@@ -53,7 +53,8 @@ TEST(Carry, AWinnerIsTheOnlyCarrierOfItsSideAndEndsTheOtherSidesPendingOrder) {
     }
 }
 
-// A kick's delayed chase reset finds the ball won meanwhile: nobody else is handed it.
+// A kick's delayed chase reset finds the ball won meanwhile: nobody else is handed it. A keeper's
+// hand-back that called the ball dead after the win leaves the possession with the carrier.
 TEST(Carry, TheFreeBallChaseEndsOnceSomebodyCarries) {
     MatchFixture f;
     f.start();
@@ -63,7 +64,9 @@ TEST(Carry, TheFreeBallChaseEndsOnceSomebodyCarries) {
     MatchFixture::place(nearest, {0.0f, 0.0f, 0.1f});
     beginCarry(*f.m, *winner);
     f.m->activateFollowing = true;  // as a kick's delayed reset would leave it
+    f.m->ball_haved_side_now = possession::DeadBall;
     f.frame();
+    EXPECT_EQ(f.m->ball_haved_side_now, possession::ComputerSide);
     EXPECT_TRUE(winner->isAiplayer);
     EXPECT_FALSE(nearest->isAiplayer);
     EXPECT_FALSE(f.m->activateFollowing);

@@ -1,6 +1,8 @@
 // The manager's set-up, free-ball chase, tackle check, watchdog repairs, side setup and displays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/seda.h"
 #include "match/difficulty.h"
 #include "match/fixture.h"
@@ -103,11 +105,12 @@ TEST(FreeBallChase, WaitsForKickOffAndStopsWhilePlayIsHeld) {
     EXPECT_TRUE(f.right[0]->isPlayer);
 }
 
-// The tackle reach follows the level's table; a chaser exactly at the reach does not tackle.
+// The tackle reach follows the level's table (here against a carrier who stands with the ball); a
+// chaser exactly at the reach does not tackle.
 TEST(ComputerTackle, ChaserMustComeStrictlyWithinTheLevelsReach) {
     struct Case { int level; float reach; };
-    for (Case c : {Case{0, kDifficultyLevels[0].tackleReach}, Case{1, kDifficultyLevels[1].tackleReach},
-                   Case{2, kDifficultyLevels[2].tackleReach}})
+    auto reach = [](int l) { return std::max(kDifficultyLevels[size_t(l)].tackleReach, kDifficultyLevels[size_t(l)].standReach); };
+    for (Case c : {Case{0, reach(0)}, Case{1, reach(1)}, Case{2, reach(2)}})
         for (float d : {c.reach, c.reach - 0.0001f}) {
             MatchFixture f;
             f.start();

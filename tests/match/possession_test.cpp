@@ -138,6 +138,11 @@ TEST(ComputerSide, TackleCycleSendsTheNearestAfterTakeTimerPlusOneOrTwo) {
         f.m->btn_set_Difficulty(0);  // takeTimer 6, breackTakeTimer 2
         f.right[0]->isPlayer = true;
         f.m->ball_haved_side_now = possession::UserSide;
+        // A carrier on the move far from the computer's goal: only the cycle's chaser goes for him.
+        f.frame();
+        f.m->GateToShootPlayer->setPosition({0.0f, 0.0f, 40.0f});
+        f.right[0]->agent->speed = 1.0f;
+        f.right[0]->agent->setDestination({-30.0f, 0.0f, -8.0f});
         pf::random::seed(seed);
         f.m->startRoutine(f.m->AI_player_Manage());
         long frames = 0;
