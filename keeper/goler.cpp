@@ -98,16 +98,39 @@ const DifficultyLevel& levelFor(const goler& k, const Manager& m) {
     return usersGoal ? kDifficultyLevels[kDefaultDifficulty] : *m.difficulty;
 }
 
+// A ball this near the goal line and this near the middle is through on goal.
+constexpr float kThroughRange = 8.0f, kThroughWidth = 4.0f;
+// Coming out, the keeper stays this far short of the ball.
+constexpr float kOutShortOfBall = 1.0f;
+
+// With the ball through on goal the keeper comes off his line towards it, up to his level's
+// distance, to narrow the angle; otherwise he goes back to the line.
+void narrowTheAngle(goler& k) {
+    const DifficultyLevel* level = k._man ? &levelFor(k, *k._man) : nullptr;
+    if (!level || !k.target) return;
+    const pf::Vec3 pos = k.transform().position();
+    const pf::Vec3 ball = k.target->position();
+    const float inward = k.lineZ > 0.0f ? -1.0f : 1.0f;
+    const float ahead = (ball.z - k.lineZ) * inward;
+    const bool through = ahead > 0.0f && ahead < kThroughRange && std::fabs(ball.x) < kThroughWidth;
+    const float out = through ? std::clamp(ahead - kOutShortOfBall, 0.0f, level->keeperOut) : 0.0f;
+    const float t = std::clamp(pf::deltaTime() * k.followSpeed, 0.0f, 1.0f);
+    const float z = pos.z + (k.lineZ + inward * out - pos.z) * t;
+    k.transform().setPosition({pos.x, pos.y, z});
+}
+
 }  // namespace
 
 void goler::awake() {
     anim = gameObject->get<pf::Animator>();
+    lineZ = transform().position().z;
     startRoutine(low_update());
 }
 
 void goler::update() {
     if (!target) return;
     if (!standsAside(*this)) {
+        narrowTheAngle(*this);
         if (inDeadZone(*this)) return;  // in line with the ball: the rest of the frame is skipped
         const pf::Vec3 pos = transform().position();
         const float t = std::clamp(pf::deltaTime() * followSpeed, 0.0f, 1.0f);

@@ -57,6 +57,7 @@ struct goler : pf::Component {
     bool parryJudged = false;  // the ball now within reach has had its parry chance
     bool parried = false;  // and was parried: no catch until it has left his reach
 
+    float lineZ = 0.0f;  // where his goal line is: his place along the pitch at creation
     void awake() override;
     void update() override;
     pf::Routine low_update();

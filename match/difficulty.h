@@ -1,7 +1,8 @@
 #pragma once
 // The three difficulty levels in one table: the computer side's timers and running-speed cut
-// (the match holds the chosen level's record and every reader reads it there), how hard its defenders press the user's carrier, the goalkeepers'
-// dead zone along the goal line, and how far off target the computer shoots.
+// (the match holds the chosen level's record and every reader reads it there), how its defenders
+// work together against the user's carrier, the goalkeepers' dead zone along the goal line and how
+// far they come out, and how far off target the computer shoots.
 #include <array>
 
 struct DifficultyLevel {
@@ -15,14 +16,29 @@ struct DifficultyLevel {
     float keeperError;   // a goalkeeper this close to the ball's line stands still
     float chaseSpeed;    // running speed of the computer's chaser and of its closing defender
     float closeDown;     // a computer defender this near the user's carrier closes him down (0: none)
-    float tackleReach;   // a computer chaser or closing defender this near the ball wins it
+    float tackleReach;   // a computer footballer this near the user's ball wins it
     float shotError;     // added to the error of the computer's shots on each axis
+    float carryGrace;    // seconds a ball just won cannot be taken back
+    int pressers;        // how many of the nearest defenders close a carrier down together
+    float defendFrom;    // the nearest two hold goal-side of a ball this near their goal (else formation)
+    float containGap;    // the nearest defender holds this far goal-side of the ball
+    float coverGap;      // the second defender covers this far goal-side of the ball
+    float recoverSpeed;  // a defender the carrier has gone past sprints back at this speed
+    float lineShift;     // the rest of the side steps across by this share of the ball's x
+    float sprintReach;   // added to the tackle reach while the carrier sprints: the ball runs ahead
+    float carrySprint;   // the user's sprint with the ball, as a share of his running speed
+    float keeperOut;     // how far the computer's keeper comes off his line at a carrier through on goal
+    float standReach;    // the tackle reach against a carrier who stands with the ball (a defender
+                         // coming from behind is held off short of the ball by the carrier's body)
 };
 
 inline constexpr std::array<DifficultyLevel, 3> kDifficultyLevels{{
-    {6, 2, 1, 1, 1, 1, 0.4f, 0.12f, 2.0f, 0.0f, 0.1f, 0.0f},
-    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f, 2.8f, 1.5f, 0.35f, 0.1f},
-    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f, 3.0f, 2.0f, 0.5f, 0.0f},
+    // take breackTake pass shoot gohead drible | speedLower keeperError chaseSpeed closeDown
+    // tackleReach shotError carryGrace | pressers defendFrom containGap coverGap recoverSpeed lineShift
+    // sprintReach carrySprint keeperOut standReach
+    {6, 2, 1, 1, 1, 1, 0.4f, 0.25f, 2.0f, 0.0f, 0.1f, 0.15f, 0.5f, 1, 9.0f, 2.0f, 4.0f, 2.6f, 0.1f, 0.05f, 1.0f, 0.0f, 1.0f},
+    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f, 2.8f, 1.0f, 0.2f, 0.1f, 0.5f, 1, 10.0f, 2.0f, 4.0f, 3.0f, 0.2f, 0.1f, 0.95f, 0.4f, 1.0f},
+    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f, 3.0f, 2.0f, 0.5f, 0.0f, 0.5f, 2, 40.0f, 0.8f, 3.0f, 3.9f, 0.6f, 0.2f, 0.9f, 1.4f, 1.0f},
 }};
 
 // The level `n`, or none for a number outside the table.

@@ -7,12 +7,16 @@
 #include <utility>
 
 #include "audio/seda.h"
+#include "match/carry.h"
+#include "match/difficulty.h"
 #include "match/nearest.h"
 #include "match/placement.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "players/player.h"
+#include "players/crossing.h"
+#include "players/team_defence.h"
 
 player* playerOf(pf::NavAgent* agent) {
     return agent && agent->gameObject ? agent->gameObject->get<player>() : nullptr;
@@ -46,50 +50,54 @@ pf::NavAgent* chaseNearest(pf::NavAgent*& chaser, pf::NavAgent* nearest, const p
 
 namespace {
 
-bool userCarries(const Manager& m) {
-    for (pf::NavAgent* a : m.agentsPL)
-        if (player* p = playerOf(a); p && p->isPlayer) return true;
-    return false;
-}
-
-// The computer's chaser, or the defender closing the carrier down, takes the ball from the
-// user's carrier by coming within the level's tackle reach of it.
+// The computer's chaser, or any other computer footballer, takes the ball from the user's
+// carrier by coming within the level's tackle reach of it; a sprinting carrier's ball runs
+// further ahead and is easier to reach.
 void computerTackleCheck(Manager& m) {
     // An order with no user carrier to obey it would strip the next user footballer who wins the ball.
     if (m.ordToBrackPlayer && !userCarries(m)) m.ordToBrackPlayer = false;
     if (!m.currentActiveAgentAI || m.ball_haved_side_now != possession::UserSide || !m.target) return;
     if (m.waiting || m.isGool) return;  // nobody takes a dead ball
+    if (carryProtected(m, false)) return;  // a ball just won stays won
+    const DifficultyLevel& level = *m.difficulty;
+    float reach = level.tackleReach;
+    if (pf::NavAgent* carrier = userCarrierAgent(m)) {
+        if (carrierSprints(*carrier)) reach += level.sprintReach;
+        if (carrierStands(*carrier)) reach = std::max(reach, level.standReach);
+    }
     m.DistanceAIF = distanceTo(m.currentActiveAgentAI, m.target);
     pf::NavAgent* winner = m.currentActiveAgentAI;
-    if (m.DistanceAIF >= m.difficulty->tackleReach) {
-        if (!m.closingAgentAI || distanceTo(m.closingAgentAI, m.target) >= m.difficulty->tackleReach) return;
-        winner = m.closingAgentAI;
+    if (m.DistanceAIF >= reach) {
+        winner = nearestAgent(m.agentsAI, m.target);
+        if (!winner || distanceTo(winner, m.target) >= reach) return;
     }
-    if (userCarries(m)) m.ordToBrackPlayer = true;
-    m.ball_haved_side_now = possession::ComputerSide;
     if (player* p = playerOf(m.currentActiveAgentAI)) p->isAiFollower = false;
-    if (player* p = playerOf(winner)) p->isAiplayer = true;
+    if (player* p = playerOf(winner)) beginCarry(m, *p);
     m.closingAgentAI = nullptr;
 }
 
 // Sends the nearest footballer of either side to a free ball; it takes it within stoppingDistance.
+// A ball somebody has won meanwhile is no longer free: the chase ends, and the possession is the
+// carrier's (a keeper's hand-back in the same frame may have called the ball dead after the win).
 void freeBallChase(Manager& m) {
     if (!m.updelay || m.waiting || m.isGool || !m.activateFollowing || !m.target) return;
+    if (userCarries(m) || computerCarries(m)) {
+        m.ball_haved_side_now = userCarries(m) ? possession::UserSide : possession::ComputerSide;
+        m.activateFollowing = false;
+        if (m.currentActiveAgent) m.currentActiveAgent->resetPath();
+        m.currentActiveAgent = nullptr;
+        return;
+    }
     pf::NavAgent* runner = chaseNearest(m.currentActiveAgent, m.GetClosestAgent(), *m.target, m.desiredSpeed);
     if (!runner) return;
     if (distanceTo(runner, m.target) >= m.stoppingDistance) return;
 
-    int side = possession::UserSide;
     if (player* p = playerOf(runner)) {
-        if (p->isAi) {
-            p->isAiplayer = true;
-            side = possession::ComputerSide;
-        } else {
-            p->isPlayer = true;
-        }
+        beginCarry(m, *p);
         p->gz_name();
+    } else {
+        m.ball_haved_side_now = possession::UserSide;
     }
-    m.ball_haved_side_now = side;
     m.activateFollowing = false;
     runner->resetPath();
     m.currentActiveAgent = nullptr;
@@ -196,6 +204,7 @@ void Manager::update() {
     placeAt(Ball_Rep, Ball_trans);
     ordToTakeBallWith_AI_player();
     closeDownCarrier();
+    runIntoTheBox(*this);
     computerTackleCheck(*this);
     ui_set_name();
     if (isOut && gollerTakeBall) activateFollowing = false;

@@ -164,8 +164,8 @@ pf::Routine Manager::afterGool() {
         groupMoveToDefultPoo();
         OrdSpashellPlayerGoToFormatPoss = true;
         everybodyAtSpeed(*this, 2.0f);
+        showSlot(objSlot::KickoffFlash);  // a skip has shown it already
     }
-    showSlot(objSlot::KickoffFlash);
     co_await pf::WaitSeconds{6};
 
     if (isSkipGool) co_return;

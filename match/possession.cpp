@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "platform/world.h"
 #include "players/player.h"
+#include "players/team_defence.h"
 
 pf::NavAgent* Manager::GetClosestAgentPL() { return nearestAgent(agentsPL, target); }
 pf::NavAgent* Manager::GetClosestAgentAI() { return nearestAgent(agentsAI, target); }
@@ -48,12 +49,6 @@ namespace {
 // A defender runs to where the carrier will be when he gets there, looking at most this far ahead.
 constexpr float kChaseLead = 1.0f;
 
-pf::NavAgent* userCarrier(const Manager& m) {
-    for (pf::NavAgent* a : m.agentsPL)
-        if (player* p = playerOf(a); p && p->isPlayer) return a;
-    return nullptr;
-}
-
 }  // namespace
 
 pf::Vec3 leadPoint(pf::Vec3 ball, pf::Vec3 carrierVelocity, pf::Vec3 runner, float speed) {
@@ -77,7 +72,7 @@ void Manager::ordToTakeBallWith_AI_player() {
     if (player* p = playerOf(currentActiveAgentAI)) p->isAiFollower = true;
     if (!Ball_trans) return;
     // A carried ball is met ahead of its carrier; a loose one is run at.
-    const pf::NavAgent* carrier = ball_haved_side_now == possession::UserSide ? userCarrier(*this) : nullptr;
+    const pf::NavAgent* carrier = ball_haved_side_now == possession::UserSide ? userCarrierAgent(*this) : nullptr;
     const pf::Vec3 ball = Ball_trans->position();
     currentActiveAgentAI->setDestination(
         carrier ? leadPoint(ball, carrier->velocity(), currentActiveAgentAI->transform().position(),
@@ -85,31 +80,9 @@ void Manager::ordToTakeBallWith_AI_player() {
                 : ball);
 }
 
-// Besides the chaser, the computer footballer nearest the user's carrier steps in when the
-// carrier comes within the level's closing distance of him; he goes back to his place once
-// somebody else is nearer or the carrier has got away.
-void Manager::closeDownCarrier() {
-    pf::NavAgent* previous = closingAgentAI;
-    closingAgentAI = nullptr;
-    const pf::NavAgent* carrier = userCarrier(*this);
-    if (carrier && target && updelay && !waiting && difficulty->closeDown > 0.0f &&
-        ball_haved_side_now == possession::UserSide) {
-        std::vector<pf::NavAgent*> defenders;
-        for (pf::NavAgent* a : agentsAI)
-            if (a != currentActiveAgentAI || !isFollowingBallWithAI) defenders.push_back(a);
-        pf::NavAgent* nearest = nearestAgent(defenders, target);
-        player* p = playerOf(nearest);
-        if (nearest && p && !p->isAiplayer && distanceTo(nearest, target) < difficulty->closeDown) {
-            closingAgentAI = nearest;
-            nearest->speed = difficulty->chaseSpeed;
-            nearest->setDestination(
-                leadPoint(target->position(), carrier->velocity(), nearest->transform().position(), difficulty->chaseSpeed));
-        }
-    }
-    if (previous && previous != closingAgentAI)
-        if (player* p = playerOf(previous); p && p->format_position && !waiting)
-            previous->setDestination(p->format_position->position());
-}
+// Besides the chaser, the computer side defends as a team; the defender closing the carrier
+// down is noted.
+void Manager::closeDownCarrier() { closingAgentAI = defendAsTeam(*this); }
 
 void Manager::endAiFollowerP() {
     if (!currentActiveAgentAI) return;

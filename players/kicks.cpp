@@ -9,6 +9,7 @@
 #include "match/placement.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "players/crossing.h"
 #include "players/kick_common.h"
 #include "players/player.h"
 
@@ -80,7 +81,14 @@ void player::shoot() {
 
 void player::sant() {
     isPlayer = false;
-    if (!kickBall(*this, {BallFake, true, isOuting ? nullptr : &passAnim, passForce, "sant"},
+    // A cross in open play goes to a team-mate in the box when there is one.
+    pf::Vec3 mate;
+    float force = passForce;
+    if (!isOuting && _man && _man->GateToShootPlayer && crossTarget(*_man, *this, _man->GateToShootPlayer->position(), true, &mate)) {
+        faceOnGround(*this, mate);
+        force = crossForce(*this, mate);
+    }
+    if (!kickBall(*this, {BallFake, true, isOuting ? nullptr : &passAnim, force, "sant"},
                   [&](pf::Vec3) { return loftedDirection(); }))
         return;
     afterKick(*this, 0.3f, 0.7f);
@@ -112,6 +120,10 @@ void player::ai_shoot() {
 
 void player::ai_sant() {
     isAiplayer = false;
+    // Towards the goal it attacks: a team-mate in the box, else the middle of the box.
+    pf::Vec3 at;
+    if (!isOuting && _man && _man->GateToShootAI && crossTarget(*_man, *this, _man->GateToShootAI->position(), false, &at))
+        faceOnGround(*this, at);
     if (!kickBall(*this, {BallFake, true, isOuting ? nullptr : &passAnim, passForce, "ai_sant"},
                   [&](pf::Vec3) { return loftedDirection(); }))
         return;

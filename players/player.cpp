@@ -4,6 +4,8 @@
 #include <string>
 
 #include "audio/seda.h"
+#include "match/carry.h"
+#include "match/difficulty.h"
 #include "match/manager.h"
 #include "match/placement.h"
 #include "platform/input.h"
@@ -18,16 +20,6 @@ namespace {
 constexpr float kTakeDistance = 0.3f;
 
 pf::Vec3 positionOf(const pf::GameObject* obj) { return obj->transform.position(); }
-
-// Whether some footballer carries for the computer now.
-bool computerCarries(const Manager& m) {
-    for (const auto* group : {&m.agentsRG, &m.agentsLG})
-        for (pf::NavAgent* a : *group) {
-            const player* p = a && a->gameObject ? a->gameObject->get<player>() : nullptr;
-            if (p && p->isAiplayer) return true;
-        }
-    return false;
-}
 
 }  // namespace
 
@@ -176,7 +168,8 @@ void player::steer() {
     // Any deflection gives the full speed: the direction is a unit vector or zero.
     if (glm::length(inputDirection) > 0.1f) {
         const bool run = in.key(keys::Run);
-        agent->speed = run ? runningSpeed() : walkSpeed;
+        // Sprinting with the ball at the feet is slower than without it.
+        agent->speed = run ? runningSpeed() * (isPlayer && _man ? _man->difficulty->carrySprint : 1.0f) : walkSpeed;
         agent->setDestination(transform().position() + 2.0f * inputDirection);
         if (!isTakingBallDelay) playAnim(run ? runAnim : walkAnim);
     } else {
@@ -234,8 +227,9 @@ void player::players_look() {
     transform().lookAt(pf::Vec3(b.x, transform().position().y, b.z));
 }
 
+// A kicked ball is chased again a moment later, unless somebody has won it meanwhile.
 void player::ordtoResetChase() {
-    if (_man) _man->activateFollowing = true;
+    if (_man && !userCarries(*_man) && !computerCarries(*_man)) _man->activateFollowing = true;
 }
 
 // ---------------------------------------------------------------- name board
@@ -258,14 +252,12 @@ void player::takeBallFromAI() {
     if (!_man || !_man->Ball_obj) return;
     distanceFP = pf::distance(transform().position(), positionOf(_man->Ball_obj));
     if (!(distanceFP < kTakeDistance)) return;
-    playAnim(takeAnim);
-    isPlayer = true;
-    isFPlayer = false;
-    // The order is for the computer's carrier; with none (the ball was free) it would linger
-    // and strip the next computer footballer of a ball it wins.
-    if (computerCarries(*_man)) _man->ordToFreeAIplayer = true;
-    _man->ball_haved_side_now = possession::UserSide;
     isTakingBallDelay = false;
+    if (carryProtected(*_man, true)) return;  // the computer's carrier has only just won it
+    playAnim(takeAnim);
+    // The drop order goes to the computer's carrier only: with none (the ball was free) it would
+    // linger and strip the next computer footballer of a ball it wins.
+    beginCarry(*_man, *this);
     cue(*this, commentaryCue::BallWon);
 }
 

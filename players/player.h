@@ -84,6 +84,7 @@ struct player : pf::Component {
     // a take-over by the user's chaser is being processed; steering leaves the animation alone
     bool isTakingBallDelay = false;
     pf::NavAgent* passMate = nullptr;  // the team-mate the pass action last headed for
+    double carryStartedAt = -1e9;  // game time this footballer last won the ball
 
     // --- Footballer: creation, per-frame step, late step ---
     void awake() override;

@@ -25,6 +25,17 @@ constexpr float kFacingCos = 0.978f;        // within 12 degrees the kick is lin
 constexpr int kLineUpFrames = 36;           // at most 0.6 s of turning before kicking anyway
 constexpr int kNoticeFrames = 25;           // a new chaser stands for 0.4 s before it runs
 constexpr int kLookFrames = 15;             // and then looks at the play four times a second
+// The direct styles: where they shoot from, how far off the goal's middle, and when they step
+// round a defender in front.
+constexpr float kRunnerShootFrom = 9.0f;
+constexpr float kTricksterShootFrom = 7.0f;
+constexpr float kDirectShotWidth = 4.0f;
+constexpr float kRunnerSideStepAt = 2.4f;
+constexpr float kTricksterSideStepAt = 1.4f;  // late, when the defender has committed
+constexpr float kSideStepLane = 1.2f;         // defenders this far off the line to goal are ignored
+constexpr int kPasserHoldFrames = 20;         // the passer carries a third of a second first
+constexpr float kPasserProgress = 1.0f;       // and passes only forward
+constexpr float kBoxDepth = 9.0f, kBoxHalfWidth = 5.0f;  // where a cross looks for a team-mate
 
 pf::Vec3 flat(pf::Vec3 v) { return {v.x, 0.0f, v.z}; }
 pf::Vec3 unit(pf::Vec3 v) { return pf::normalizedOrZero(flat(v)); }
@@ -65,6 +76,16 @@ pf::Vec3 interceptPoint(pf::Vec3 ball, pf::Vec3 v, pf::Vec3 me, float speed) {
 bool usable(const pf::NavAgent* a) { return a && a->gameObject && a->isActiveAndEnabled(); }
 
 }  // namespace
+
+std::optional<PlayStyle> playStyleNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, PlayStyle> kNames[] = {
+        {"autopilot", PlayStyle::Autopilot}, {"runner", PlayStyle::Runner}, {"passer", PlayStyle::Passer},
+        {"winger", PlayStyle::Winger},       {"trickster", PlayStyle::Trickster},
+    };
+    for (const auto& [n, s] : kNames)
+        if (n == name) return s;
+    return std::nullopt;
+}
 
 float Autopilot::chance() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
 
@@ -144,14 +165,18 @@ void Autopilot::chase(Manager& m, player& p) {
 
 // ---------------------------------------------------------------- with the ball
 
-void Autopilot::newCarry(player& p) {
+void Autopilot::newCarry(player& p, pf::Vec3 goal) {
     carrier_ = &p;
     carryFrames_ = 0;
     kick_ = Kick::None;
     const float x = p.transform().position().x;
+    const pf::Vec3 me = p.transform().position();
+    const bool inBox = std::fabs(me.x - goal.x) < kBoxHalfWidth && std::fabs(me.z - goal.z) < kBoxDepth;
     // Some attacks go down the wing the carrier is on and end in a cross.
     const bool wide = std::fabs(x) > 3.0f;
     plan_ = chance() < (wide ? 0.45f : 0.15f) ? Plan::Wing : Plan::Central;
+    // The winger goes down the wing unless he already is in the box, where he shoots.
+    if (style_ == PlayStyle::Winger) plan_ = inBox ? Plan::Central : Plan::Wing;
     wingSide_ = wide ? (x > 0 ? 1.0f : -1.0f) : (chance() < 0.5f ? 1.0f : -1.0f);
     shootRange_ = std::uniform_real_distribution<float>(kShootFrom, kShootTo)(rng_);
 }
@@ -191,7 +216,7 @@ bool Autopilot::pickPass(Manager& m, player& p, pf::Vec3 goal, pf::Vec3* aim) {
         }
         if (lane < kLaneClear) continue;
         const float progress = myGoalDistance - flatDistance(mate, goal);
-        if (progress < -3.0f) continue;
+        if (progress < (style_ == PlayStyle::Passer ? kPasserProgress : -3.0f)) continue;
         const float score = progress + std::min(marked, 4.0f) + 0.5f * std::min(lane, 3.0f);
         if (score > best) {
             best = score;
@@ -231,13 +256,72 @@ pf::Vec3 Autopilot::runDirection(Manager& m, player& p, pf::Vec3 goal) {
     return dir;
 }
 
+void Autopilot::startKick(player& p, Kick kick, pf::Vec3 aim) {
+    kick_ = kick;
+    kickFrames_ = 0;
+    kickAim_ = aim;
+    lineUpKick(p);
+}
+
+void Autopilot::shootAt(pf::Vec3 dir, bool run) {
+    steer(dir, run);
+    pf::input().press(keys::Shoot);
+    pendingRelease_ = keys::Shoot;
+}
+
+// A cross from the wing aims at the team-mate in the box nearest the goal, or at the box.
+void Autopilot::startCross(Manager& m, player& p, pf::Vec3 goal) {
+    const pf::Vec3 me = p.transform().position();
+    pf::Vec3 aim{goal.x, 0.0f, goal.z + (me.z - goal.z) * 0.45f};
+    float best = 1e9f;
+    for (auto* a : m.agentsPL) {
+        if (!usable(a) || playerOf(a) == &p) continue;
+        const pf::Vec3 mate = positionOf(a);
+        if (std::fabs(mate.z - goal.z) > kBoxDepth || std::fabs(mate.x - goal.x) > kBoxHalfWidth) continue;
+        const float d = flatDistance(mate, goal);
+        if (d < best) {
+            best = d;
+            aim = mate;
+        }
+    }
+    startKick(p, Kick::Cross, aim);
+}
+
+// Straight at the goal at a sprint, a step sideways round the defender in front, a shot from
+// `shootFrom` anywhere near the goal's width.
+void Autopilot::carryDirect(Manager& m, player& p, float shootFrom, float sideStepAt) {
+    const pf::Vec3 me = p.transform().position();
+    const pf::Vec3 goal = m.GateToShootPlayer->position();
+    if (flatDistance(me, goal) < shootFrom && std::fabs(me.x - goal.x) < kDirectShotWidth) return shootAt(goal - me, true);
+    pf::Vec3 dir = unit(goal - me);
+    const pf::Vec3 side{dir.z, 0.0f, -dir.x};
+    float nearest = sideStepAt;
+    pf::Vec3 step{0.0f};
+    for (auto* o : m.agentsAI) {
+        if (!usable(o)) continue;
+        const pf::Vec3 d = flat(positionOf(o) - me);
+        const float dist = glm::length(d), lateral = glm::dot(d, side);
+        if (dist >= nearest || glm::dot(d, dir) < 0.0f || std::fabs(lateral) > kSideStepLane) continue;
+        nearest = dist;
+        // Away from the defender's side; head-on, towards the middle of the pitch.
+        float away = lateral > 0.0f ? -1.0f : 1.0f;
+        if (std::fabs(lateral) < 0.1f) away = glm::dot(side, pf::Vec3(-me.x, 0, 0)) > 0.0f ? 1.0f : -1.0f;
+        step = side * away;
+    }
+    if (glm::length(step) > 0.0f) dir = unit(step + dir * 0.3f);
+    if (std::fabs(me.x) > kSafeTouchLine && dir.x * me.x > 0.0f) dir = unit({-me.x, 0.0f, dir.z});
+    steer(dir, true);
+}
+
 void Autopilot::carry(Manager& m, player& p) {
     auto& in = pf::input();
     in.release(keys::Pass);
     if (!m.GateToShootPlayer) return releaseAll();
-    if (carrier_ != &p) newCarry(p);
+    if (carrier_ != &p) newCarry(p, m.GateToShootPlayer->position());
     ++carryFrames_;
     if (lineUpKick(p)) return;
+    if (style_ == PlayStyle::Runner) return carryDirect(m, p, kRunnerShootFrom, kRunnerSideStepAt);
+    if (style_ == PlayStyle::Trickster) return carryDirect(m, p, kTricksterShootFrom, kTricksterSideStepAt);
 
     const pf::Vec3 me = p.transform().position();
     const pf::Vec3 goal = m.GateToShootPlayer->position();
@@ -247,22 +331,18 @@ void Autopilot::carry(Manager& m, player& p) {
     // Near the goal and not far off its middle: run straight at it and shoot once the ball is in
     // line with the goal's middle (or from anywhere right in front of it).
     const float ballOff = std::fabs((m.Ball_trans ? m.Ball_trans->position().x : me.x) - goal.x);
-    if ((dist < shootRange_ && ballOff < kCentral) || dist < kPointBlank) {
-        steer(goal - me, false);
-        in.press(keys::Shoot);
-        pendingRelease_ = keys::Shoot;
-        return;
-    }
+    if ((dist < shootRange_ && ballOff < kCentral) || dist < kPointBlank) return shootAt(goal - me, false);
     if (plan_ == Plan::Central && dist < shootRange_ + 3.0f && std::fabs(me.x - goal.x) < 2.0f) {
         steer(goal - me, true);
         return;
     }
     // A winger near the goal line crosses into the box.
     if (plan_ == Plan::Wing && lineDistance < kCrossFromGoalLine && std::fabs(me.x) > 3.5f) {
-        kick_ = Kick::Cross;
-        kickFrames_ = 0;
-        kickAim_ = {goal.x, 0.0f, goal.z + (me.z - goal.z) * 0.45f};
-        lineUpKick(p);
+        if (style_ == PlayStyle::Winger) {
+            startCross(m, p, goal);
+        } else {
+            startKick(p, Kick::Cross, {goal.x, 0.0f, goal.z + (me.z - goal.z) * 0.45f});
+        }
         return;
     }
     // Pressed by a defender: pass to a free team-mate if there is one.
@@ -273,15 +353,12 @@ void Autopilot::carry(Manager& m, player& p) {
         const pf::Vec3 d = flat(positionOf(o) - me);
         if (glm::dot(d, dir) > -0.3f * glm::length(d)) pressed = std::min(pressed, glm::length(d));
     }
-    if (pressed < kPressedAt && passCooldown_ == 0 && carryFrames_ > 12 && chance() < 0.12f) {
+    const bool wantsPass = style_ == PlayStyle::Passer
+                               ? carryFrames_ > kPasserHoldFrames && passCooldown_ == 0
+                               : pressed < kPressedAt && passCooldown_ == 0 && carryFrames_ > 12 && chance() < 0.12f;
+    if (wantsPass) {
         pf::Vec3 aim;
-        if (pickPass(m, p, goal, &aim)) {
-            kick_ = Kick::Pass;
-            kickFrames_ = 0;
-            kickAim_ = aim;
-            lineUpKick(p);
-            return;
-        }
+        if (pickPass(m, p, goal, &aim)) return startKick(p, Kick::Pass, aim);
     }
     steer(runDirection(m, p, goal), true);
 }

@@ -252,6 +252,7 @@ std::optional<BatchOptions> parseBatchOptions(int argc, char** argv, std::string
     auto match = parseOptions(int(restArgv.size()), restArgv.data(), &matchError);
     if (!match) return fail(matchError);
     o.autopilot = match->autopilot;
+    o.style = match->style;
     return o;
 }
 
@@ -294,6 +295,7 @@ int runBatch(const BatchOptions& o) {
             t.difficulty = d;
             t.side = s;
             t.autopilot = o.autopilot;
+            t.style = o.style;
             t.firstSeed = o.firstSeed;
             t.matches.resize(size_t(o.matches));
             for (int i = 0; i < o.matches; ++i) {

@@ -19,6 +19,7 @@ struct BatchOptions {
     std::string statsFile;
     std::string keepTraces;             // empty: traces go to a temporary folder, then away
     bool autopilot = false;
+    std::string style = "autopilot";
     std::vector<std::string> matchArgs; // passed on to every match
 };
 

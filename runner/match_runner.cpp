@@ -57,7 +57,7 @@ bool MatchRunner::load(std::string* error) {
         script_ = std::make_unique<ScriptedInput>();
         if (!script_->load(options_.inputFile, error)) return false;
     }
-    if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(options_.seed);
+    if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(options_.seed, playStyleNamed(options_.style).value_or(PlayStyle::Autopilot));
     // The hooks go in first with an empty store, and the preferences are read once the log is
     // set up, so a warning about the file reaches the trace and the report.
     hooks_.emplace(makeHooks(pf::Prefs()));

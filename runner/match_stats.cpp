@@ -164,6 +164,7 @@ void MatchStatsReader::state(const StateChanges& c, uint64_t frame) {
         goal = true;
         f_.side[side].goals += rise;
         if (open_.open && open_.kind == KickKind::Shot && open_.side == side) f_.side[side].goalsFromShots += rise;
+        if (open_.open && open_.side == 1 - side) f_.side[1 - side].ownGoals += rise;
     }
     countL_ = countL;
     countR_ = countR;
@@ -317,6 +318,7 @@ nlohmann::ordered_json toJson(const MatchFigures& m) {
         nlohmann::ordered_json k;
         k["goals"] = s.goals;
         k["goalsFromShots"] = s.goalsFromShots;
+        k["ownGoals"] = s.ownGoals;
         k["shots"] = s.shots;
         k["shotsOnTarget"] = s.shotsOnTarget;
         k["shotsCaught"] = s.shotsCaught;

@@ -20,6 +20,7 @@ constexpr int kComputerSide = 1;
 struct SideFigures {
     int goals = 0;
     int goalsFromShots = 0;      // goals whose last kick was this side's shot
+    int ownGoals = 0;            // goals this side conceded from its own last kick
     int shots = 0;
     int shotsOnTarget = 0;       // shots that ended in the goal, in the keeper's hands or in his parry
     int shotsCaught = 0;         // shots the other side's keeper caught

@@ -6,6 +6,8 @@
 
 #include "platform/physics.h"
 
+#include "runner/autopilot.h"
+
 namespace {
 
 constexpr long long kMaxFps = 1000;
@@ -38,13 +40,14 @@ bool parseDouble(const char* s, double lo, double hi, double* out) {
 
 const char* usageText() {
     return "usage: football [--headless | --window [WxH]] [--seed N] [--side 0|1] [--difficulty 0|1|2]\n"
-           "                [--length 0|1|2] [--autopilot] [--skip-intro] [--input FILE]\n"
+           "                [--length 0|1|2] [--autopilot] [--style NAME] [--skip-intro] [--input FILE]\n"
            "                [--trace FILE] [--prefs FILE] [--scene FILE] [--fps N]\n"
            "                [--until full-time] [--seconds N] [--panel-delay SECONDS]\n"
            "                [--screenshot SECONDS FILE]... [--limit SECONDS] [--hash-every FRAMES] [--bench-render] [--no-ui]\n"
            "Numbers are written in decimal: whole numbers as digits, seconds also with a fraction.\n"
            "--limit stops a headless run that has not ended after SECONDS of run time (default 14400)\n"
-           "with exit status 3; --hash-every adds a state hash line to the trace every FRAMES frames.\n";
+           "with exit status 3; --hash-every adds a state hash line to the trace every FRAMES frames.\n"
+           "--style picks how the bot plays the user's side: autopilot, runner, passer, winger or trickster.\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
@@ -76,6 +79,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
             }
         }
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--style") {
+            const char* v = value("NAME");
+            if (!v || !playStyleNamed(v)) return fail("--style takes autopilot, runner, passer, winger or trickster, got " + std::string(v ? v : "nothing"));
+            o.style = v;
+            o.autopilot = true;
+        }
         else if (a == "--skip-intro") o.skipIntro = true;
         else if (a == "--bench-render") o.benchRender = true;
         else if (a == "--no-ui") o.noUi = true;

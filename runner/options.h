@@ -20,6 +20,7 @@ struct Options {
     int difficulty = -1;
     int length = -1;
     bool autopilot = false;
+    std::string style = "autopilot";  // --style NAME: how the bot plays (one of kPlayStyles); implies --autopilot
     bool skipIntro = false;
     std::string inputFile;
     std::string traceFile;

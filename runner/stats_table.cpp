@@ -66,6 +66,7 @@ StatsSummary summarize(const StatsTable& table) {
     const SideValue crosses = [](const SideFigures& f) { return double(f.crosses); };
     perMatch("goals", "goals per match", goals);
     s.rows.push_back({"goalsSd", "goals per match, sd", sd(goals, kUserSide), sd(goals, kComputerSide), sd(goals, -1)});
+    perMatch("ownGoals", "own goals per match", [](const SideFigures& f) { return double(f.ownGoals); });
     perMatch("goalsFromShots", "goals from shots per match", [](const SideFigures& f) { return double(f.goalsFromShots); });
     perMatch("shots", "shots per match", shots);
     perMatch("shotsOnTarget", "shots on target per match", [](const SideFigures& f) { return double(f.shotsOnTarget); });
@@ -106,7 +107,7 @@ std::string tableText(const StatsTable& table) {
     auto level = [](int d) { return d == 0 ? "easy" : d == 1 ? "normal" : d == 2 ? "hard" : "?"; };
     std::snprintf(buf, sizeof buf, "difficulty %d (%s), side %d (the user plays the %s group), %s, %d matches, seeds %llu-%llu\n",
                   s.difficulty, level(s.difficulty), s.userGroup, s.userGroup == 1 ? "right" : "left",
-                  table.autopilot ? "autopilot" : "nobody steering", s.matches,
+                  table.autopilot ? ("bot style " + table.style).c_str() : "nobody steering", s.matches,
                   (unsigned long long)table.firstSeed, (unsigned long long)(table.firstSeed + s.matches - 1));
     out += buf;
     if (s.matches == 0) return out;
@@ -135,6 +136,7 @@ nlohmann::ordered_json tableJson(const StatsTable& table) {
     j["difficulty"] = s.difficulty;
     j["side"] = s.userGroup;
     j["autopilot"] = table.autopilot;
+    j["style"] = table.autopilot ? table.style : "";
     j["matches"] = s.matches;
     j["firstSeed"] = table.firstSeed;
     j["fullTimeReached"] = s.fullTime;

@@ -13,6 +13,7 @@ struct StatsTable {
     int difficulty = -1;         // as asked for; -1 the scene's choice
     int side = -1;
     bool autopilot = false;
+    std::string style = "autopilot";  // the bot's style of play when autopilot
     uint64_t firstSeed = 1;
     std::vector<MatchFigures> matches;
 };

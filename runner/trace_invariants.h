@@ -1,5 +1,6 @@
 #pragma once
-// Rules a whole-match trace must keep: a dead ball stays dead. Shared by the trace test and the
+// Rules a whole-match trace must keep: a dead ball stays dead, each side has at most one carrier
+// and one chaser, "PLAY ON!" shows once per goal. Shared by the trace test and the
 // trace_check program, which runs them over many seeds.
 #include <map>
 #include <set>
@@ -21,10 +22,12 @@ struct TraceVerdict {
     TraceRule goalWhileKeeperHolds{"goal counted while a keeper holds the ball", 0, {}};
     TraceRule intervalCrowdInPlay{"interval crowd outside the introduction and the breaks", 0, {}};
     TraceRule playStands{"50 s of play without a kick or a trigger", 0, {}};
+    TraceRule twoCarriersOrChasers{"one carrier and one chaser per side", 0, {}};
+    TraceRule playOnTwice{"\"PLAY ON!\" shown twice for one goal", 0, {}};
 
     std::vector<TraceRule*> rules() {
         return {&openPlayKickWhileHeld, &carrierAtSetPiece, &kickBehindPanel, &goalWhileKeeperHolds,
-                &intervalCrowdInPlay, &playStands};
+                &intervalCrowdInPlay, &playStands, &twoCarriersOrChasers, &playOnTwice};
     }
     int total() {
         int n = 0;
@@ -39,6 +42,7 @@ namespace trace_rules {
 constexpr int kHalfTimePanel = 4;
 constexpr int kFullTimePanel = 5;
 constexpr int kMatchControls = 10;  // first shown at kick-off
+constexpr int kPlayOnFlash = 20;  // shown as play resumes after a goal
 constexpr const char* kIntervalCrowd = "crowd/3";
 // Longest stretch of play a match may go without a kick or a volume entered: a lost ball, or
 // footballers that stopped playing, show as such a stretch.
@@ -47,6 +51,27 @@ constexpr double kMaxQuietPlay = 50.0;
 inline void breach(TraceRule& rule, const nlohmann::json& line, const std::string& what) {
     ++rule.count;
     if (rule.examples.size() < 5) rule.examples.push_back("t=" + std::to_string(line.value("t", 0.0)) + " " + what);
+}
+
+// The side of a footballer is the first letter of its name: L or R.
+struct Roles {
+    bool carries = false;
+    bool chases = false;
+};
+
+// Breaches of the one-carrier-one-chaser rule as a frame ends.
+inline void checkSideRoles(TraceRule& rule, const nlohmann::json& line, const std::map<std::string, Roles>& roles) {
+    for (const char side : {'L', 'R'}) {
+        std::string carriers, chasers;
+        int nCarriers = 0, nChasers = 0;
+        for (const auto& [name, r] : roles) {
+            if (name.empty() || name[0] != side) continue;
+            if (r.carries) { ++nCarriers; carriers += " " + name; }
+            if (r.chases) { ++nChasers; chasers += " " + name; }
+        }
+        if (nCarriers > 1) breach(rule, line, std::string("carriers") + carriers);
+        if (nChasers > 1) breach(rule, line, std::string("chasers") + chasers);
+    }
 }
 
 }  // namespace trace_rules
@@ -62,6 +87,11 @@ inline TraceVerdict checkTrace(const std::vector<nlohmann::json>& lines) {
     int goalsR = 0, goalsL = 0;
     std::map<int, bool> slots;
     std::map<std::string, bool> carriers;  // footballer -> isPlayer || isAiplayer
+    std::map<std::string, Roles> roles;    // footballer -> carries, chases, as the last frame left them
+    bool rolesChanged = false;
+    long frame = -1;
+    const nlohmann::json* frameLine = nullptr;  // a line of the frame being read, for the breach's time
+    bool playOnShown = false;  // "PLAY ON!" showed since the last goal
     double lastAction = 0.0;  // game time of the last kick or trigger, or of the last line in a break
     for (const nlohmann::json& line : lines) {
         const std::string type = line.value("type", "");
@@ -72,14 +102,27 @@ inline TraceVerdict checkTrace(const std::vector<nlohmann::json>& lines) {
             lastAction = t;
         }
         if (type == "kick" || type == "trigger") lastAction = t;
+        // A frame's roles are judged once all its lines are read.
+        const long lineFrame = line.value("frame", frame);
+        if (lineFrame != frame) {
+            if (rolesChanged && frameLine) checkSideRoles(v.twoCarriersOrChasers, *frameLine, roles);
+            rolesChanged = false;
+            frame = lineFrame;
+        }
+        frameLine = &line;
         if (type == "slot") {
             slots[line.value("slot", -1)] = line.value("active", false);
             if (line.value("slot", -1) == kMatchControls && line.value("active", false)) kickedOff = true;
+            if (line.value("slot", -1) == kPlayOnFlash && line.value("active", false)) {
+                if (playOnShown) breach(v.playOnTwice, line, "again");
+                playOnShown = true;
+            }
         } else if (type == "state") {
             const nlohmann::json& c = line["changes"];
             const bool holdsNow = c.contains("gollerTakeBall") ? c["gollerTakeBall"].get<bool>() : keeperHolds;
             const int r = c.contains("Count_GoolR") ? c["Count_GoolR"].get<int>() : goalsR;
             const int l = c.contains("Count_GoolL") ? c["Count_GoolL"].get<int>() : goalsL;
+            if (r > goalsR || l > goalsL) playOnShown = false;
             if ((r > goalsR || l > goalsL) && (keeperHolds || holdsNow))
                 breach(v.goalWhileKeeperHolds, line, "score " + std::to_string(l) + "-" + std::to_string(r));
             goalsR = r;
@@ -87,7 +130,10 @@ inline TraceVerdict checkTrace(const std::vector<nlohmann::json>& lines) {
             keeperHolds = holdsNow;
             if (c.contains("waiting")) waiting = c["waiting"].get<bool>();
         } else if (type == "roles") {
-            carriers[line.value("object", "")] = line.value("isPlayer", false) || line.value("isAiplayer", false);
+            const std::string who = line.value("object", "");
+            carriers[who] = line.value("isPlayer", false) || line.value("isAiplayer", false);
+            roles[who] = {carriers[who], line.value("isFPlayer", false) || line.value("isAiFollower", false)};
+            rolesChanged = true;
         } else if (type == "kick") {
             const std::string kind = line.value("kind", "");
             const std::string who = line.value("object", "");
@@ -102,5 +148,6 @@ inline TraceVerdict checkTrace(const std::vector<nlohmann::json>& lines) {
                 breach(v.intervalCrowdInPlay, line, "crowd state 3");
         }
     }
+    if (rolesChanged && frameLine) checkSideRoles(v.twoCarriersOrChasers, *frameLine, roles);
     return v;
 }

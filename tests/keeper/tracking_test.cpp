@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "match/difficulty.h"
 #include "keeper_fixture.h"
 
 namespace {
@@ -38,14 +39,14 @@ TEST_P(DeadZone, FollowsDifficultyAndHoldsTheKeeperInsideIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DeadZone,
-                         ::testing::Values(DeadZoneCase{0, 0.12f}, DeadZoneCase{1, 0.05f},
+                         ::testing::Values(DeadZoneCase{0, kDifficultyLevels[0].keeperError}, DeadZoneCase{1, 0.05f},
                                            DeadZoneCase{2, 0.0f}, DeadZoneCase{7, 0.05f}));
 
 // Whichever group the user plays, the keeper of the user's own goal keeps the level-1 dead zone
 // at every level; the computer's keeper takes the level's.
 TEST(KeeperTracking, OnlyTheComputersKeeperFollowsTheDifficulty) {
     struct Case { int mySide; int difficulty; float users; float computers; };
-    for (Case c : {Case{0, 0, 0.05f, 0.12f}, Case{0, 2, 0.05f, 0.0f}, Case{1, 0, 0.05f, 0.12f},
+    for (Case c : {Case{0, 0, 0.05f, kDifficultyLevels[0].keeperError}, Case{0, 2, 0.05f, 0.0f}, Case{1, 0, 0.05f, kDifficultyLevels[0].keeperError},
                    Case{1, 1, 0.05f, 0.05f}, Case{1, 2, 0.05f, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << "side " << c.mySide << " level " << c.difficulty);
         KeeperFixture f;
@@ -61,7 +62,7 @@ TEST(KeeperTracking, OnlyTheComputersKeeperFollowsTheDifficulty) {
         f.man->btn_set_Difficulty(0);
         f.run(1.02);
         EXPECT_FLOAT_EQ(users->allowedError, 0.05f);
-        EXPECT_FLOAT_EQ(computers->allowedError, 0.12f);
+        EXPECT_FLOAT_EQ(computers->allowedError, kDifficultyLevels[0].keeperError);
     }
 }
 
@@ -73,10 +74,11 @@ TEST(KeeperTracking, StopsAtTheBoundsAndKeepsRunningItsFullStep) {
     EXPECT_EQ(f.x(f.keeperR), f.keeperR->maxX);
 
     // Still far from the ball's x: the distance is refreshed and a goal-kick flag is taken.
-    f.putBall({3.0f, 0.0f, 14.0f});
+    // (Wide of the goal: the keeper stays on his line.)
+    f.putBall({4.5f, 0.0f, 14.0f});
     f.man->isOutsideR = true;
     f.step();
-    EXPECT_NEAR(f.keeperR->distanceBall, std::hypot(3.0f - 0.84f, 6.0f), 0.01f);
+    EXPECT_NEAR(f.keeperR->distanceBall, std::hypot(4.5f - 0.84f, 6.0f), 0.01f);
     EXPECT_TRUE(f.keeperR->haveBall);
     EXPECT_FALSE(f.man->isOutsideR);
 
@@ -186,3 +188,24 @@ INSTANTIATE_TEST_SUITE_P(Sides, DiveSide,
                                            DiveCase{0.0f, "g_jumpR"}));
 
 }  // namespace
+
+// With the ball through on goal the computer's keeper comes off his line towards it, as far as
+// his level lets him and never onto the ball; with the ball wide he stays on the line.
+TEST(KeeperTracking, ComesOffHisLineToNarrowTheAngleOnlyWhenTheBallIsThroughOnGoal) {
+    struct Case { const char* what; float x; float ahead; float out; };
+    const float most = kDifficultyLevels[2].keeperOut;
+    ASSERT_GT(most, 0.0f);
+    for (Case c : {Case{"through, far out", 0.5f, 6.0f, most}, Case{"through, close in", 0.2f, 1.5f, 0.5f},
+                   Case{"wide", 6.0f, 5.0f, 0.0f}, Case{"far away", 0.0f, 12.0f, 0.0f}}) {
+        SCOPED_TRACE(c.what);
+        KeeperFixture f;
+        f.man->mySide = 0;  // the right keeper is the computer's
+        f.man->difficulty = &kDifficultyLevels[2];
+        f.start();
+        const float line = f.keeperR->lineZ;
+        const float inward = line > 0.0f ? -1.0f : 1.0f;
+        f.putBall({c.x, 0.0f, line + inward * c.ahead});
+        f.run(1.0);
+        EXPECT_NEAR((f.keeperR->transform().position().z - line) * inward, c.out, 0.02f);
+    }
+}

@@ -1,7 +1,10 @@
 // The manager's set-up, free-ball chase, tackle check, watchdog repairs, side setup and displays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/seda.h"
+#include "match/difficulty.h"
 #include "match/fixture.h"
 #include "platform/ui.h"
 #include "ui/match_menu.h"
@@ -102,11 +105,12 @@ TEST(FreeBallChase, WaitsForKickOffAndStopsWhilePlayIsHeld) {
     EXPECT_TRUE(f.right[0]->isPlayer);
 }
 
-// The tackle reach follows the level: a tenth on easy, as far as the user's own take on the
-// harder levels; a chaser exactly at the reach does not tackle.
+// The tackle reach follows the level's table (here against a carrier who stands with the ball); a
+// chaser exactly at the reach does not tackle.
 TEST(ComputerTackle, ChaserMustComeStrictlyWithinTheLevelsReach) {
     struct Case { int level; float reach; };
-    for (Case c : {Case{0, 0.1f}, Case{1, 0.35f}, Case{2, 0.5f}})
+    auto reach = [](int l) { return std::max(kDifficultyLevels[size_t(l)].tackleReach, kDifficultyLevels[size_t(l)].standReach); };
+    for (Case c : {Case{0, reach(0)}, Case{1, reach(1)}, Case{2, reach(2)}})
         for (float d : {c.reach, c.reach - 0.0001f}) {
             MatchFixture f;
             f.start();
@@ -313,9 +317,10 @@ TEST(Displays, ScoreReadsLeftGoalsSixSpacesRightGoals) {
 
 // On normal the computer footballer nearest the user's carrier steps in once the carrier is
 // within 1.5 of him and wins the ball; farther off he stays where he is. Easy never closes down.
-TEST(ComputerTackle, NearestDefenderClosesTheCarrierDown) {
+// A carrier who just stands with the ball is closed down by the nearest defender at every level.
+TEST(ComputerTackle, NearestDefenderClosesAStandingCarrierDownAtEveryLevel) {
     struct Case { int level; float away; bool wins; };
-    for (Case c : {Case{1, 1.2f, true}, Case{1, 1.8f, false}, Case{0, 1.2f, false}}) {
+    for (Case c : {Case{1, 1.2f, true}, Case{1, 1.8f, true}, Case{2, 1.8f, true}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", defender " << c.away << " from the ball");
         MatchFixture f;
         f.start();

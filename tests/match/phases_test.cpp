@@ -150,7 +150,7 @@ TEST(GoalSequence, SkipAtEightSeconds) {
     EXPECT_TRUE(m.waiting);  // step 5 leaves it alone after a skip
     EXPECT_FALSE(f.shown(objSlot::KickoffFlash));
     c.runTo(13.7);
-    EXPECT_TRUE(f.shown(objSlot::KickoffFlash));
+    EXPECT_FALSE(f.shown(objSlot::KickoffFlash));  // the skip showed "PLAY ON!" already: not twice
     EXPECT_FALSE(m.OrdSpashellPlayerGoToFormatPoss);
 
     c.runTo(20.0);

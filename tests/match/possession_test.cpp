@@ -4,6 +4,7 @@
 #include <set>
 
 #include "match/fixture.h"
+#include "match/nearest.h"
 #include "platform/random.h"
 
 namespace {
@@ -137,21 +138,34 @@ TEST(ComputerSide, TackleCycleSendsTheNearestAfterTakeTimerPlusOneOrTwo) {
         f.m->btn_set_Difficulty(0);  // take 6, breackTake 2
         f.right[0]->isPlayer = true;
         f.m->ball_haved_side_now = possession::UserSide;
+        // A carrier on the move far from the computer's goal: only the cycle's chaser goes for him.
+        f.frame();
+        f.m->GateToShootPlayer->setPosition({0.0f, 0.0f, 40.0f});
+        f.right[0]->agent->speed = 1.0f;
+        f.right[0]->agent->setDestination({-30.0f, 0.0f, -8.0f});
         pf::random::seed(seed);
         f.m->startRoutine(f.m->AI_player_Manage());
         long frames = 0;
-        while (!f.m->isFollowingBallWithAI && frames < 600) { f.frame(); ++frames; }
+        // The team's defenders move meanwhile: the chaser is whoever is nearest when it is sent.
+        pf::NavAgent* nearest = nullptr;
+        while (!f.m->isFollowingBallWithAI && frames < 600) {
+            nearest = nearestAgent(f.m->agentsAI, f.m->target);
+            f.frame();
+            ++frames;
+        }
         SCOPED_TRACE(seed);
         EXPECT_TRUE(frames == 420 || frames == 480) << frames;
         appointedAt.insert(frames);
-        EXPECT_EQ(f.m->currentActiveAgentAI, f.left[0]->agent);
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_EQ(f.m->currentActiveAgentAI, nearest);
+        player* chaser = playerOf(nearest);
         f.frame();
-        EXPECT_TRUE(f.left[0]->isAiFollower);
+        EXPECT_TRUE(chaser->isAiFollower);
         f.run(2.0 - 2 * kFrame);
         EXPECT_TRUE(f.m->isFollowingBallWithAI);
         f.frame();
         EXPECT_FALSE(f.m->isFollowingBallWithAI);
-        EXPECT_FALSE(f.left[0]->isAiFollower);
+        EXPECT_FALSE(chaser->isAiFollower);
     }
     EXPECT_EQ(appointedAt.size(), 2u);
 }

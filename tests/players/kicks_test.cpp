@@ -206,10 +206,20 @@ TEST(Kicks, CrossLeavesAtTheLoftAngleAndAtZeroFliesLikeAPass) {
             else k.p->isPlayer = true;
             computer ? k.p->ai_sant() : k.p->sant();
 
+            // The computer's cross turns towards the goal it attacks first; the user's, with
+            // nobody in the box, leaves the way he faces.
+            pf::Vec3 along = k.p->transform().forward();
+            along = glm::normalize(pf::Vec3(along.x, 0.0f, along.z));
+            if (computer) {
+                const pf::Vec3 toGoal = k.f.man->GateToShootAI->position() - k.p->transform().position();
+                EXPECT_GT(glm::dot(along, toGoal), 0.0f);
+            } else {
+                expectNear(along, pf::Vec3(1.0f, 0.0f, 0.0f));
+            }
             const pf::Vec3 v = k.f.body->velocity();
             const float a = glm::radians(angle);
             const float speed = k.p->passForce / k.f.body->mass;
-            expectNear(v, pf::Vec3(std::cos(a), std::sin(a), 0.0f) * speed, 1e-3f);
+            expectNear(v, (along * std::cos(a) + pf::Vec3(0.0f, std::sin(a), 0.0f)) * speed, 1e-3f);
         }
     }
 }

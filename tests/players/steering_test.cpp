@@ -1,5 +1,6 @@
 // Joystick steering, animation by speed, the late step that carries the ball, and winning it back.
 #include "fixture.h"
+#include "match/difficulty.h"
 
 using fixture::Pitch;
 using fixture::state;
@@ -38,7 +39,8 @@ TEST(Steering, AnyDeflectionGivesFullSpeedAlongVerticalThenHorizontal) {
         f.step();
 
         const pf::Vec3 dir = glm::normalize(pf::Vec3(c.v, 0.0f, c.h));
-        EXPECT_FLOAT_EQ(p->agent->speed, c.run ? p->runSpeed : p->walkSpeed);
+        // A sprint with the ball at the feet goes at the level's share of the running speed.
+        EXPECT_FLOAT_EQ(p->agent->speed, c.run ? p->runSpeed * f.man->difficulty->carrySprint : p->walkSpeed);
         expectNear(p->agent->destination(), before + 2.0f * dir);
         expectNear(p->inputDirection, dir);
         EXPECT_EQ(state(p), c.run ? "Run" : "Walk");

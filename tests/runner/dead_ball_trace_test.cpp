@@ -106,3 +106,39 @@ TEST(DeadBall, QuietPlayIsABreachOnlyWhilePlayIsOn) {
     };
     for (const Case& c : cases) EXPECT_EQ(checkTrace(c.lines).playStands.count, c.breaches) << c.what;
 }
+
+// At the end of every frame each side has at most one carrier and one chaser; "PLAY ON!" shows
+// once per goal. A frame may pass the role on between two footballers inside it.
+TEST(DeadBall, OneCarrierAndOneChaserPerSideAndOnePlayOnPerGoal) {
+    auto j = [](const char* s) { return nlohmann::json::parse(s); };
+    auto roles = [](const char* who, int frame, bool carries, bool chases, bool computer) {
+        return nlohmann::json{{"t", frame / 60.0},         {"frame", frame},
+                              {"type", "roles"},           {"object", who},
+                              {"isPlayer", carries && !computer},  {"isFPlayer", chases && !computer},
+                              {"isAiplayer", carries && computer}, {"isAiFollower", chases && computer}};
+    };
+    struct Case { const char* what; std::vector<nlohmann::json> lines; int roleBreaches, playOnBreaches; };
+    const std::vector<Case> cases = {
+        {"two computer carriers of one side",
+         {roles("R2", 10, true, false, true), roles("R5", 11, true, false, true), j(R"({"t":1,"frame":12,"type":"log"})")}, 1, 0},
+        {"two user carriers, the breach in the last frame",
+         {roles("L2", 10, true, false, false), roles("L5", 10, true, false, false)}, 1, 0},
+        {"two chasers of one side", {roles("L3", 5, false, true, false), roles("L4", 6, false, true, false)}, 1, 0},
+        {"one carrier on each side", {roles("L3", 5, true, false, false), roles("R4", 5, true, false, true)}, 0, 0},
+        {"the ball passed on inside one frame",
+         {roles("R2", 10, true, false, true), roles("R5", 11, true, false, true), roles("R2", 11, false, false, true)}, 0, 0},
+        {"a carrier and a chaser of one side", {roles("L3", 5, true, false, false), roles("L4", 5, false, true, false)}, 0, 0},
+        {"PLAY ON! twice after one goal",
+         {j(R"({"t":1,"frame":1,"type":"state","changes":{"Count_GoolL":1}})"), j(R"({"t":2,"frame":2,"type":"slot","slot":20,"active":true})"),
+          j(R"({"t":4,"frame":4,"type":"slot","slot":20,"active":false})"), j(R"({"t":9,"frame":9,"type":"slot","slot":20,"active":true})")}, 0, 1},
+        {"PLAY ON! once after each of two goals",
+         {j(R"({"t":1,"frame":1,"type":"state","changes":{"Count_GoolL":1}})"), j(R"({"t":2,"frame":2,"type":"slot","slot":20,"active":true})"),
+          j(R"({"t":4,"frame":4,"type":"slot","slot":20,"active":false})"), j(R"({"t":8,"frame":8,"type":"state","changes":{"Count_GoolR":1}})"),
+          j(R"({"t":9,"frame":9,"type":"slot","slot":20,"active":true})")}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TraceVerdict v = checkTrace(c.lines);
+        EXPECT_EQ(v.twoCarriersOrChasers.count, c.roleBreaches) << c.what;
+        EXPECT_EQ(v.playOnTwice.count, c.playOnBreaches) << c.what;
+    }
+}

@@ -55,7 +55,7 @@ MatchTrace play(Options o, const std::string& name, std::string* report = nullpt
 
 TEST(MatchFlow, PossessionChangesHandsAndBothSidesCarry) {
     Options o;
-    o.seed = 5;  // a seed whose first two minutes show a whole attack cycle of the computer
+    o.seed = 7;  // a seed whose first two minutes show a whole attack cycle of the computer
     o.seconds = 120;
     MatchTrace t = play(o, "possession.jsonl");
 
@@ -95,7 +95,7 @@ TEST(MatchFlow, PossessionChangesHandsAndBothSidesCarry) {
 
 TEST(MatchFlow, AWholeMatchRunsFromTheIntroductionToFullTime) {
     Options o;
-    o.seed = 8;  // a seed whose match has a goal, a throw-in and a goal-line exit
+    o.seed = 11;  // a seed whose match has a goal, a throw-in and a goal-line exit
     o.length = 0;
     o.untilFullTime = true;
     std::string report;

@@ -79,6 +79,24 @@ TEST(MatchStats, AParriedShotIsOnTargetAndNotCaught) {
     EXPECT_EQ(c.passes + c.crosses + c.shots, 0);
 }
 
+// A goal from the conceding side's own kick is its own goal, not the scorer's goal from a shot.
+TEST(MatchStats, ACrossIntoTheCrossersOwnNetIsAnOwnGoal) {
+    std::istringstream in(R"({"t":0.0,"frame":1,"type":"state","changes":{"waiting":false,"ball_haved_side_now":0,"gollerTakeBall":false,"Count_GoolR":0,"Count_GoolL":0,"Difficulty":1,"mySide":0,"clock.isPaused":false}}
+{"t":1.0,"frame":60,"type":"kick","object":"R4","kind":"ai_sant","vector":[0.0,3.0,5.0]}
+{"t":2.0,"frame":120,"type":"state","changes":{"Count_GoolL":1,"isGool":true}}
+{"t":3.0,"frame":180,"type":"kick","object":"L2","kind":"shoot","vector":[0.0,1.0,19.0]}
+{"t":4.0,"frame":240,"type":"state","changes":{"Count_GoolL":2}}
+{"t":5.0,"frame":300,"type":"summary","score":{"right":0,"left":2},"frames":300,"seconds":5.0}
+)");
+    MatchFigures m;
+    std::string error;
+    ASSERT_TRUE(readMatchFigures(in, "own goal", &m, &error)) << error;
+    EXPECT_EQ(m.userGoals(), 2);
+    EXPECT_EQ(m.side[kComputerSide].ownGoals, 1);
+    EXPECT_EQ(m.side[kUserSide].ownGoals, 0);
+    EXPECT_EQ(m.side[kUserSide].goalsFromShots, 1);
+}
+
 TEST(MatchStats, HandWrittenTraceGivesItsKnownFigures) {
     const MatchFigures m = readFixture();
     const SideFigures& u = m.side[kUserSide];

@@ -21,6 +21,7 @@ TEST(Options, BadArgumentsAreRejectedWithAMessage) {
         {"--panel-delay", "-1"},    {"--panel-delay"},
         // Below 15 frames a second the physics drops time; a headless run has nothing to picture.
         {"--fps", "14"}, {"--fps", "2"}, {"--headless", "--screenshot", "1", "a.png"},
+        {"--panel-delay", "-1"},    {"--panel-delay"},      {"--style", "striker"}, {"--style"},
     };
     for (auto& args : bad) {
         std::string error;
@@ -56,6 +57,13 @@ TEST(Options, GoodArgumentsAreRead) {
     ASSERT_TRUE(shot) << error;
     ASSERT_EQ(shot->screenshots.size(), 1u);
     EXPECT_DOUBLE_EQ(shot->screenshots[0].seconds, 2.5);
+    // A style of play puts the bot on the user's side.
+    for (const char* style : {"autopilot", "runner", "passer", "winger", "trickster"}) {
+        auto s = parse({"--style", style}, &error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_TRUE(s->autopilot) << style;
+        EXPECT_EQ(s->style, style);
+    }
     auto d = parse({"--window", "--seed", "3"}, &error);
     ASSERT_TRUE(d) << error;
     EXPECT_EQ(d->windowWidth, 1280);

@@ -18,7 +18,7 @@ constexpr double kGoalKickHeld = 5.5;  // a keeper holds a catch for 3 s, a goal
 TEST(SetPieceShape, BothSidesCrowdTheBoxAtACornerAndNobodyWaitsInAGoalAtAGoalKick) {
     int corners = 0, goalKickFrames = 0, inGoal = 0;
     std::vector<int> attackersInBox, defendersInBox;
-    for (int seed = 1; seed <= 30 && corners < 4; ++seed) {
+    for (int seed = 1; seed <= 30 && (corners < 4 || goalKickFrames <= 60 * 10); ++seed) {
         support::LoadedMatch match(support::fullAutopilotMatch(seed));
         ASSERT_TRUE(match.loaded) << match.error;
         MatchRunner& r = match.runner;
