@@ -71,7 +71,7 @@ ScoreBug scoreBugOf(const pf::World& world, const Manager& m) {
 
 const MatchButtonCodes kMatchButtons{keys::Pass, keys::Shoot, keys::Cross, keys::Run};
 
-MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers) {
+MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers, uint64_t momentFrom) {
     MatchView v;
     v.world = world;
     v.numbers = numbers;
@@ -130,7 +130,8 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
         }
         for (auto& comp : o->components) {
             auto* s = dynamic_cast<const pf::AudioSource*>(comp.get());
-            if (!s || !s->playing || !s->clip || !spoken(*s->clip) || introCaption || (any && s->startFrame < latest))
+            if (!s || !s->playing || !s->clip || !spoken(*s->clip) || introCaption || s->startFrame < momentFrom ||
+                (any && s->startFrame < latest))
                 continue;
             v.caption = s->clip->text;
             latest = s->startFrame;

@@ -95,3 +95,35 @@ TEST(MatchView, NamesTheUserFootballerSentTowardsTheBallUntilHeTakesControl) {
 }
 
 }  // namespace
+
+// A caption speaks of a moment: when play stops (a catch, a goal, the ball out), the line that
+// was showing goes, and only lines spoken from then on show.
+TEST(MatchView, ACaptionGoesWhenPlayStops) {
+    Options o;
+    o.headless = true;
+    o.autopilot = true;
+    o.skipIntro = true;
+    o.seed = 3;
+    MatchRunner r(o);
+    std::string error;
+    ASSERT_TRUE(r.load(&error)) << error;
+    const Manager* m = nullptr;
+    for (auto& g : r.world()->objects)
+        if (auto* man = g->get<Manager>()) m = man;
+    ASSERT_TRUE(m);
+    bool wasStopped = true;
+    std::string before;
+    int changes = 0;
+    for (int f = 0; f < 60 * 240; ++f) {
+        r.frame(1.0 / 60);
+        const bool stopped = m->waiting || m->gollerTakeBall || m->isGool;
+        const std::string caption = r.view().caption;
+        if (stopped && !wasStopped && !before.empty()) {
+            ++changes;
+            EXPECT_NE(caption, before) << "at " << r.world()->time.time << " s the caption outlived its moment";
+        }
+        wasStopped = stopped;
+        before = caption;
+    }
+    EXPECT_GT(changes, 1) << "no stop came while a caption showed";
+}
