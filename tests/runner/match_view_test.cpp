@@ -7,6 +7,16 @@
 
 namespace {
 
+// A headless match of `seed` with the autopilot steering and the introduction skipped.
+Options autopilotMatch(int seed) {
+    Options o;
+    o.headless = true;
+    o.autopilot = true;
+    o.skipIntro = true;
+    o.seed = seed;
+    return o;
+}
+
 // Steps the runner until `done` holds or `limit` game seconds pass.
 template <class F> bool stepUntil(MatchRunner& r, double limit, F done) {
     for (double t = 0; t < limit; t += 1.0 / 60) {
@@ -17,12 +27,7 @@ template <class F> bool stepUntil(MatchRunner& r, double limit, F done) {
 }
 
 TEST(MatchView, FollowsTheMenuOpenPlayAndPauseAndPauseComesBackThroughTheRunner) {
-    Options o;
-    o.headless = true;
-    o.autopilot = true;
-    o.skipIntro = true;
-    o.seed = 3;
-    MatchRunner r(o);
+    MatchRunner r(autopilotMatch(3));
     std::string error;
     ASSERT_TRUE(r.load(&error)) << error;
     MatchView v = r.view();
@@ -62,12 +67,7 @@ TEST(MatchView, FollowsTheMenuOpenPlayAndPauseAndPauseComesBackThroughTheRunner)
 TEST(MatchView, NamesTheUserFootballerSentTowardsTheBallUntilHeTakesControl) {
     long live = 0, marked = 0, sentFrames = 0;
     for (int seed : {1, 2, 3}) {
-        Options o;
-        o.headless = true;
-        o.autopilot = true;
-        o.skipIntro = true;
-        o.seed = seed;
-        MatchRunner r(o);
+        MatchRunner r(autopilotMatch(seed));
         std::string error;
         ASSERT_TRUE(r.load(&error)) << error;
         const Manager& m = *r.manager();
@@ -99,17 +99,10 @@ TEST(MatchView, NamesTheUserFootballerSentTowardsTheBallUntilHeTakesControl) {
 // A caption speaks of a moment: when play stops (a catch, a goal, the ball out), the line that
 // was showing goes, and only lines spoken from then on show.
 TEST(MatchView, ACaptionGoesWhenPlayStops) {
-    Options o;
-    o.headless = true;
-    o.autopilot = true;
-    o.skipIntro = true;
-    o.seed = 3;
-    MatchRunner r(o);
+    MatchRunner r(autopilotMatch(3));
     std::string error;
     ASSERT_TRUE(r.load(&error)) << error;
-    const Manager* m = nullptr;
-    for (auto& g : r.world()->objects)
-        if (auto* man = g->get<Manager>()) m = man;
+    const Manager* m = r.manager();
     ASSERT_TRUE(m);
     bool wasStopped = true;
     std::string before;
