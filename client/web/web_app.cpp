@@ -12,6 +12,7 @@
 #include "client/gl_api.h"
 #include "client/gpu.h"
 #include "client/match_panels.h"
+#include "client/score_bug.h"
 #include "client/ui_scene.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -281,7 +282,7 @@ void WebApp::render() {
     const MatchView view = runner_.view();
     if (!view.world) return;
     client::drawStats().reset();
-    scene_->draw(*view.world, drawW_, drawH_, view.excitement);
+    scene_->draw(*view.world, drawW_, drawH_, view.excitement, std::nullopt, view.restartBall);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
@@ -289,6 +290,7 @@ void WebApp::render() {
     for (auto& [id, h] : held_)
         if (h.object) pressed = h.object;
     client::drawGameUi(ui, client::collectUi(*view.world, canvas_), pressed);
+    if (view.scoreBug) client::drawScoreBug(ui, canvas_, *view.scoreBug);
     client::drawMatchOverlays(ui, view, canvas_);
     if (view.controlsShowing) {
         std::set<int> down = touch_.heldCodes();
