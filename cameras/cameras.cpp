@@ -57,13 +57,16 @@ float headingSign(const Manager& m, float ballZ, float speedZ) {
 bool ballParked(const Manager& m, pf::Vec3 ball) { return m.exitBallPoss && parked(ball, m.exitBallPoss->position()); }
 
 bool restartSpot(const Manager& m, const pf::World& world, pf::Vec3* spot) {
-    for (auto& o : world.objects) {
-        auto* keeper = o->activeInHierarchy() ? o->get<goler>() : nullptr;
-        if (keeper && keeper->haveBall) {
-            *spot = o->transform.position();
-            return true;
+    // Only while play is held is there a restart to frame: open play costs no search.
+    if (!m.waiting && !m.gollerTakeBall && !m.stayCamWhenOut) return false;
+    if (m.gollerTakeBall)
+        for (auto& o : world.objects) {
+            auto* keeper = o->activeInHierarchy() ? o->get<goler>() : nullptr;
+            if (keeper && keeper->haveBall) {
+                *spot = o->transform.position();
+                return true;
+            }
         }
-    }
     const ball* b = m._ball;
     if (!b) return false;
     if (b->once_ob && b->outPoint) {

@@ -273,8 +273,8 @@ IndexedShape superellipsoid(float k, int n) {
 }
 }  // namespace
 
-IndexedShape unitRounded() { return superellipsoid(2.6f, 3); }
-IndexedShape unitSphere() { return superellipsoid(2.0f, 3); }
+IndexedShape unitRounded(int cells) { return superellipsoid(2.6f, cells); }
+IndexedShape unitSphere(int cells) { return superellipsoid(2.0f, cells); }
 
 std::vector<ShapeVertex> unitBall() {
     // Icosphere, two subdivisions; faces near the twelve original corners are the dark patches.

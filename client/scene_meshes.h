@@ -59,8 +59,9 @@ struct IndexedShape {
     std::vector<ShapeVertex> vertices;
     std::vector<uint16_t> indices;
 };
-IndexedShape unitRounded();
-IndexedShape unitSphere();
+// `cells` a side on each cube face: 3 up close, fewer for parts seen from afar.
+IndexedShape unitRounded(int cells = 3);
+IndexedShape unitSphere(int cells = 3);
 
 // A quad of side 1 in the z = 0 plane facing -z, for the shirt numbers.
 std::vector<ShapeVertex> unitQuad();

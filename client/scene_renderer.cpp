@@ -40,6 +40,9 @@ constexpr int kGrassTexels = 256;  // the tile covers 2.5 units of pitch
 // The grass beyond the lines reaches under the boards to the foot of the stands on every side,
 // so no dark strip shows between the boards and the crowd.
 constexpr glm::vec2 kApron{5.0f, 4.0f};
+// Footballers' parts farther than this from the camera are drawn with coarser meshes.
+constexpr float kFarPartDistance = 6.0f;
+constexpr int kFarPartCells = 2;
 constexpr float kRestartBallSize = 0.12f;  // a restart's ball when no match ball is drawn to copy
 
 // A tile of grass detail, mipmapped so the finest fades out with distance instead of
@@ -412,7 +415,7 @@ SceneRenderer::~SceneRenderer() {
     for (GLuint p : {staticProgram_, shapeProgram_, numberProgram_, decalProgram_, skyProgram_, depthProgram_,
                      depthInstancedProgram_, groundShadowProgram_})
         glDeleteProgram(p);
-    for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_}) {
+    for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_, &roundedFar_, &sphereFar_}) {
         glDeleteVertexArrays(1, &s->vao);
         GLuint bufs[3] = {s->vbo, s->instances, s->ebo};
         glDeleteBuffers(s->ebo ? 3 : 2, bufs);
@@ -469,6 +472,9 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     IndexedShape rounded = unitRounded(), sphere = unitSphere();
     makeShape(rounded_, rounded.vertices, rounded.indices);
     makeShape(sphere_, sphere.vertices, sphere.indices);
+    IndexedShape roundedFar = unitRounded(kFarPartCells), sphereFar = unitSphere(kFarPartCells);
+    makeShape(roundedFar_, roundedFar.vertices, roundedFar.indices);
+    makeShape(sphereFar_, sphereFar.vertices, sphereFar.indices);
     makeShape(quad_, unitQuad());
 
     glGenVertexArrays(1, &decalVao_);
@@ -664,6 +670,14 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
     glDepthMask(GL_TRUE);
 }
 
+void splitFar(glm::vec3 eye, std::vector<Instance>& near, std::vector<Instance>& far) {
+    far.clear();
+    auto isNear = [&](const Instance& in) { return glm::distance(glm::vec3(in.model[3]), eye) < kFarPartDistance; };
+    auto firstFar = std::stable_partition(near.begin(), near.end(), isNear);
+    far.assign(firstFar, near.end());
+    near.erase(firstFar, near.end());
+}
+
 Decal softMarker(glm::vec3 feet) { return {{feet.x, 0.013f, feet.z, 0.27f}, {0.92f, 0.95f, 0.9f, 0.38f}, {1, 1, 0, 0}}; }
 
 void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& figures,
@@ -743,10 +757,18 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     upload(cube_, lists_.boxes);
     drawInstances(cube_, lists_.boxes.size());
     glUniform1f(shine, 0.6f);
+    // Parts far from the camera are a few pixels across: their coarser meshes cost a software
+    // renderer far fewer triangles and look the same.
+    splitFar(eye, lists_.rounded, farRounded_);
+    splitFar(eye, lists_.spheres, farSpheres_);
     upload(rounded_, lists_.rounded);
     drawInstances(rounded_, lists_.rounded.size());
     upload(sphere_, lists_.spheres);
     drawInstances(sphere_, lists_.spheres.size());
+    upload(roundedFar_, farRounded_);
+    drawInstances(roundedFar_, farRounded_.size());
+    upload(sphereFar_, farSpheres_);
+    drawInstances(sphereFar_, farSpheres_.size());
     drawInstances(ball_, lists_.balls.size());
     glUniform1f(shine, 0.2f);
     upload(cone_, lists_.cones);

@@ -93,6 +93,9 @@ void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances);
 // The floodlights' direction (towards them).
 glm::vec3 lightDirection();
 
+// Moves the instances of `near` lying farther than the far-part distance from `eye` into `far`.
+void splitFar(glm::vec3 eye, std::vector<Instance>& near, std::vector<Instance>& far);
+
 // The faint ring at the feet of the user footballer the game is sending towards the ball: pale,
 // thin and see-through, unlike the carrier's and the chaser's bright rings in their own colours.
 Decal softMarker(glm::vec3 feet);
@@ -146,6 +149,9 @@ private:
     GLuint digits_ = 0, noise_ = 0;
     int staticCount_ = 0, casterCount_ = 0;
     ShapeBuffer cube_, ball_, cone_, rounded_, sphere_, quad_;
+    // Coarser meshes for footballers' parts far from the camera, and those parts this frame.
+    ShapeBuffer roundedFar_, sphereFar_;
+    std::vector<Instance> farRounded_, farSpheres_;
     ShadowMap shadow_;
     glm::mat4 lightViewProj_{1.0f};
     glm::vec3 pitchLo_{0.0f}, pitchHi_{0.0f};  // what the shadow map may cover

@@ -226,6 +226,7 @@ void MatchRunner::frame(double dt) {
     standInForPlayer();
     if (autopilot_ && manager_) autopilot_->apply(*manager_);
     world_->step(dt);
+    noteMoment();
     totalFrames_ += 1;
     totalSeconds_ += dt;
     trace_->endFrame(totalFrames_);
@@ -235,6 +236,13 @@ void MatchRunner::frame(double dt) {
     numbers_->fillPanels();
     if (pendingScene_ >= 0) rebuild();
     checkFinished();
+}
+
+void MatchRunner::noteMoment() {
+    if (!manager_) return;
+    const bool stopped = manager_->waiting || manager_->gollerTakeBall || manager_->isGool;
+    if (stopped && !stopped_) momentFrom_ = world_->time.frame;
+    stopped_ = stopped;
 }
 
 void MatchRunner::checkFinished() {

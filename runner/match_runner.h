@@ -51,7 +51,7 @@ public:
     bool tap(const std::string& method, std::optional<int> arg = std::nullopt);
 
     // The client's side of the match: what it may read, and the commands it sends back.
-    MatchView view() const { return buildMatchView(world_.get(), manager_, numbers_.get()); }
+    MatchView view() const { return buildMatchView(world_.get(), manager_, numbers_.get(), momentFrom_); }
     // The match in numbers so far (null before the scene loads).
     const MatchNumbers* numbers() const { return numbers_.get(); }
     // Pauses open play, or resumes it when paused; does nothing while the match controls are down.
@@ -68,6 +68,7 @@ private:
     void applyMenuOptions();
     void standInForPlayer();
     void checkFinished();
+    void noteMoment();  // after each step: whether play stopped in it
     nlohmann::ordered_json summaryFields() const;
 
     Options options_;
@@ -80,6 +81,10 @@ private:
     std::unique_ptr<Autopilot> autopilot_;
     std::unique_ptr<Report> report_;
     std::unique_ptr<MatchNumbers> numbers_;
+    // The world frame where play last stopped (the ball out, a catch, a goal), and whether it is
+    // stopped now: captions of lines spoken in the play before it are over.
+    uint64_t momentFrom_ = 0;
+    bool stopped_ = false;
     bool finished_ = false;
     bool quit_ = false;
     int pendingScene_ = -1;

@@ -145,7 +145,7 @@ uint32_t nameHash(std::string_view s) {
 
 const MatchButtonCodes kMatchButtons{keys::Pass, keys::Shoot, keys::Cross, keys::Run};
 
-MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers) {
+MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers, uint64_t momentFrom) {
     MatchView v;
     v.world = world;
     v.numbers = numbers;
@@ -206,7 +206,8 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
         }
         for (auto& comp : o->components) {
             auto* s = dynamic_cast<const pf::AudioSource*>(comp.get());
-            if (!s || !s->playing || !s->clip || !spoken(*s->clip) || introCaption || (any && s->startFrame < latest))
+            if (!s || !s->playing || !s->clip || !spoken(*s->clip) || introCaption || s->startFrame < momentFrom ||
+                (any && s->startFrame < latest))
                 continue;
             v.caption = s->clip->text;
             latest = s->startFrame;

@@ -91,4 +91,7 @@ struct MatchButtonCodes {
 };
 extern const MatchButtonCodes kMatchButtons;
 
-MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers = nullptr);
+// A caption shows only for a line started at world frame `momentFrom` or later: a line spoken
+// before play last stopped speaks of a moment that is over.
+MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers = nullptr,
+                         uint64_t momentFrom = 0);

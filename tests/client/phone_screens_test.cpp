@@ -220,9 +220,22 @@ TEST(PhoneCaptions, PersianCaptionShowsRightToLeft) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     double at = -1;
     bool intro = true;
-    for (auto& j : window_test::readTrace(trace)) {
+    const auto lines = window_test::readTrace(trace);
+    // A call-out's caption goes when play stops: the picture is of one with no stop just after.
+    std::vector<double> stops;
+    for (auto& j : lines)
+        if (j["type"] == "state")
+            for (const char* key : {"waiting", "gollerTakeBall", "isGool"})
+                if (j["changes"].contains(key) && j["changes"][key].get<bool>()) stops.push_back(j["t"].get<double>());
+    auto stopsSoon = [&](double t) {
+        for (double s : stops)
+            if (s > t && s <= t + 0.5) return true;
+        return false;
+    };
+    for (auto& j : lines) {
         if (j["type"] == "slot" && (j["slot"] == 6 || j["slot"] == 7 || j["slot"] == 14) && !j["active"].get<bool>()) intro = false;
-        if (at < 0 && !intro && j["type"] == "sound" && j["clip"].get<std::string>().rfind("name/", 0) == 0)
+        if (at < 0 && !intro && j["type"] == "sound" && j["clip"].get<std::string>().rfind("name/", 0) == 0 &&
+            !stopsSoon(j["t"].get<double>()))
             at = j["t"].get<double>() + 0.3;
     }
     ASSERT_GT(at, 0) << "no name call-out in the first minute";

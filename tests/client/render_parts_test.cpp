@@ -9,6 +9,7 @@
 
 #include "client/figure_motion.h"
 #include "client/number_atlas.h"
+#include "client/scene_meshes.h"
 #include "client/scene_renderer.h"
 #include "client/shadow_map.h"
 
@@ -56,6 +57,20 @@ TEST(ShadowFrustum, CoversTheGroundInViewAndNoMore) {
     client::shadowedGround(sky, 2.5f, &lo, &hi);
     EXPECT_EQ(lo, pitchLo);
     EXPECT_EQ(hi, pitchHi);
+}
+
+TEST(PartDetail, PartsFarFromTheCameraTakeTheCoarseMesh) {
+    auto at = [](float z) { return client::Instance{glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, z)), {}, {}}; };
+    std::vector<client::Instance> near{at(-2), at(-9), at(-3), at(-30)}, far{at(-50)};
+    client::splitFar(glm::vec3(0.0f), near, far);
+    ASSERT_EQ(near.size(), 2u);
+    ASSERT_EQ(far.size(), 2u);  // the list of far parts starts afresh each frame
+    EXPECT_EQ(near[0].model[3].z, -2.0f);
+    EXPECT_EQ(near[1].model[3].z, -3.0f);
+    EXPECT_EQ(far[0].model[3].z, -9.0f);
+    EXPECT_EQ(far[1].model[3].z, -30.0f);
+    // The coarse meshes are far lighter than the close ones.
+    EXPECT_LT(client::unitRounded(2).indices.size() * 2, client::unitRounded().indices.size());
 }
 
 TEST(ViewCulling, DropsOnlyWhatLiesWhollyOutsideTheView) {

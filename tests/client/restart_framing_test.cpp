@@ -113,10 +113,15 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
         auto it = balls.find(gallery(name));
         ASSERT_NE(it, balls.end()) << "the game reports no ball inside the picture";
         const auto [bx, by] = it->second;
-        // Clear of the banner band under the top edge and of the joystick's and the buttons' corners.
+        // Clear of the banner band under the top edge, of the caption band above the bottom edge
+        // (a restart is announced there) and of the joystick's and the buttons' corners.
         EXPECT_GT(by, s.h * 0.24) << "ball at " << bx << "," << by;
+        EXPECT_LT(by, s.h * 0.75) << "ball at " << bx << "," << by;
         const bool lowSide = by > s.h * 0.55 && (bx < s.w * 0.25 || bx > s.w * 0.75);
         EXPECT_FALSE(lowSide) << "ball at " << bx << "," << by << " under the controls";
+        // Framed: the restart is in the middle of the picture, the play round it on both sides.
+        EXPECT_GT(bx, s.w * 0.3) << "ball at " << bx << "," << by;
+        EXPECT_LT(bx, s.w * 0.7) << "ball at " << bx << "," << by;
         // And a ball is drawn there: white panels and dark patches at the pixel.
         client::Image img;
         ASSERT_TRUE(client::readPng(gallery(name), img));

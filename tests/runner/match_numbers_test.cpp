@@ -170,8 +170,15 @@ TEST(Captions, FollowTheSpokenClipAndNotTheCrowd) {
     ASSERT_TRUE(match.loaded) << match.error;
     MatchRunner& r = match.runner;
     int spoken = 0, silent = 0;
+    // Lines spoken in play before it stopped are over: their captions go at the stop.
+    uint64_t stoppedAt = 0;
+    bool wasStopped = true;
     for (int i = 0; i < 60 * 60; ++i) {
         r.frame(1.0 / 60);
+        const Manager& m = *r.manager();
+        const bool stopped = m.waiting || m.gollerTakeBall || m.isGool;
+        if (stopped && !wasStopped) stoppedAt = r.world()->time.frame;
+        wasStopped = stopped;
         // What is speaking now, from the sources themselves.
         const pf::AudioSource* speaking = nullptr;
         bool intro = false;
@@ -180,6 +187,7 @@ TEST(Captions, FollowTheSpokenClipAndNotTheCrowd) {
         for (auto& obj : r.world()->objects)
             for (auto& c : obj->components)
                 if (auto* s = dynamic_cast<const pf::AudioSource*>(c.get()); s && s->playing && s->clip &&
+                    s->startFrame >= stoppedAt &&
                     (s->clip->traceName.rfind("commentary/", 0) == 0 || s->clip->traceName.rfind("name/", 0) == 0))
                     if (!speaking || s->startFrame > speaking->startFrame) speaking = s;
         const MatchView v = r.view();

@@ -85,3 +85,28 @@ TEST(MatchView, NamesTheUserFootballerSentTowardsTheBallUntilHeTakesControl) {
 }
 
 }  // namespace
+
+// A caption speaks of a moment: when play stops (a catch, a goal, the ball out), the line that
+// was showing goes, and only lines spoken from then on show.
+TEST(MatchView, ACaptionGoesWhenPlayStops) {
+    support::LoadedMatch match(support::autopilotMatch(3));
+    ASSERT_TRUE(match.loaded) << match.error;
+    MatchRunner& r = match.runner;
+    const Manager* m = r.manager();
+    ASSERT_TRUE(m);
+    bool wasStopped = true;
+    std::string before;
+    int changes = 0;
+    for (int f = 0; f < 60 * 240; ++f) {
+        r.frame(1.0 / 60);
+        const bool stopped = m->waiting || m->gollerTakeBall || m->isGool;
+        const std::string caption = r.view().caption;
+        if (stopped && !wasStopped && !before.empty()) {
+            ++changes;
+            EXPECT_NE(caption, before) << "at " << r.world()->time.time << " s the caption outlived its moment";
+        }
+        wasStopped = stopped;
+        before = caption;
+    }
+    EXPECT_GT(changes, 1) << "no stop came while a caption showed";
+}
