@@ -7,6 +7,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -36,13 +38,23 @@ struct TriggerPose {
     Quat toLocal{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 half{0.0f};
     float reach = 0.0f;  // centre to corner
+    // What the pose was worked out from, bit for bit: position, rotation, box centre and size.
+    std::array<float, 13> madeFrom{};
 };
+
+std::array<float, 13> poseInputs(const BoxCollider& box) {
+    const Transform& t = box.gameObject->transform;
+    const Vec3 pos = t.position(), c = box.center, size = box.size;
+    const Quat rot = t.rotation();
+    return {pos.x, pos.y, pos.z, rot.w, rot.x, rot.y, rot.z, c.x, c.y, c.z, size.x, size.y, size.z};
+}
 
 TriggerPose poseOfTrigger(const BoxCollider& box) {
     TriggerPose p;
     p.box = &box;
     p.on = box.enabled && box.gameObject->activeInHierarchy();
     if (!p.on) return p;
+    p.madeFrom = poseInputs(box);
     const Transform& t = box.gameObject->transform;
     Quat rot = t.rotation();
     p.centre = t.position() + rot * box.center;
@@ -55,6 +67,10 @@ TriggerPose poseOfTrigger(const BoxCollider& box) {
 // The sphere overlaps the box: the box point nearest the sphere's centre lies within the radius.
 bool samePlace(const TriggerPose& a, const TriggerPose& b) {
     return a.box == b.box && a.on == b.on && a.centre == b.centre && a.toLocal == b.toLocal && a.half == b.half;
+}
+
+bool sameBits(const std::array<float, 13>& a, const std::array<float, 13>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
 }
 
 // A gap this small (metres) is too close to the rounding of the distances to skip a test on.
@@ -267,11 +283,19 @@ void Physics::Impl::reportTriggers() {
     struct Entry { Rigidbody* rb; const BoxCollider* volume; };
     std::vector<Entry> entries;
     if (posesDirty) {
-        std::vector<TriggerPose> fresh;
-        fresh.reserve(triggers.size());
-        for (BoxCollider* t : triggers) fresh.push_back(poseOfTrigger(*t));
-        if (!std::equal(fresh.begin(), fresh.end(), triggerPoses.begin(), triggerPoses.end(), samePlace)) ++layout;
-        triggerPoses = std::move(fresh);
+        // A volume that stands as it stood keeps its pose; any other is worked out again.
+        bool moved = triggerPoses.size() != triggers.size();
+        triggerPoses.resize(triggers.size());
+        for (size_t i = 0; i < triggers.size(); ++i) {
+            const BoxCollider& t = *triggers[i];
+            TriggerPose& pose = triggerPoses[i];
+            const bool on = t.enabled && t.gameObject->activeInHierarchy();
+            if (pose.box == &t && pose.on == on && (!on || sameBits(pose.madeFrom, poseInputs(t)))) continue;
+            TriggerPose fresh = poseOfTrigger(t);
+            moved = moved || !samePlace(fresh, pose);
+            pose = fresh;
+        }
+        if (moved) ++layout;
         posesDirty = false;
     }
     for (auto& b : bodies) {
