@@ -8,7 +8,9 @@
 
 #include "app/register_components.h"
 #include "runner/match_batch.h"
+#include "runner/match_numbers.h"
 #include "runner/match_runner.h"
+#include "runner/match_stats.h"
 #include "runner/options.h"
 #include "runner/stop_signals.h"
 #include "platform/log.h"
@@ -56,6 +58,10 @@ int runHeadless(Options options) {
     }
     std::fputs(runner.reportText().c_str(), stdout);
     if (!runner.closeTrace(&error)) {
+        std::fprintf(stderr, "football: %s\n", error.c_str());
+        return kExitFileError;
+    }
+    if (!options.figuresFile.empty() && !writeFiguresFile(options.figuresFile, runner.numbers()->figures(), &error)) {
         std::fprintf(stderr, "football: %s\n", error.c_str());
         return kExitFileError;
     }

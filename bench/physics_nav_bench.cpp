@@ -51,8 +51,8 @@ void addBox(pf::World& w, const char* name, pf::Vec3 pos, pf::Vec3 size, bool tr
     box->isTrigger = trigger;
 }
 
-// A pitch 19 across by 30 long with boards, goals, the exit volumes, a ball and 20 footballers.
-std::unique_ptr<pf::World> makePitch(std::mt19937& rng) {
+// A pitch 19 across by 30 long with boards, goals, the exit volumes, a ball and footballers.
+std::unique_ptr<pf::World> makePitch(std::mt19937& rng, int footballers = 20) {
     auto w = std::make_unique<pf::World>();
     pf::GameObject* pitch = w->create("Pitch");
     pitch->add<pf::NavSurface>()->size = {19.0f, 0.0f, 30.0f};
@@ -82,7 +82,7 @@ std::unique_ptr<pf::World> makePitch(std::mt19937& rng) {
     kicker->ball = ball->add<pf::Rigidbody>();
     kicker->rng = &rng;
     std::uniform_real_distribution<float> x(-8.0f, 8.0f), z(-13.0f, 13.0f);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < footballers; ++i) {
         pf::GameObject* f = w->create("Footballer");
         f->transform.localPosition = {x(rng), 0.0f, z(rng)};
         auto* wander = f->add<Wanderer>();
@@ -100,6 +100,17 @@ void BM_PitchFrame(benchmark::State& state) {
     for (auto _ : state) w->step(kFrame);
 }
 BENCHMARK(BM_PitchFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The ball alone kicked about among the goal, corner and exit volumes: the physics step and the
+// trigger tests without the crowd.
+void BM_BallAmongVolumes(benchmark::State& state) {
+    std::mt19937 rng(7);
+    auto w = makePitch(rng, 0);
+    if (!w->start()) { state.SkipWithError("pitch did not start"); return; }
+    for (int i = 0; i < 120; ++i) w->step(kFrame);
+    for (auto _ : state) w->step(kFrame);
+}
+BENCHMARK(BM_BallAmongVolumes)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_PitchNavMeshBuild(benchmark::State& state) {
     pf::World w;

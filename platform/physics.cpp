@@ -7,6 +7,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -35,13 +38,23 @@ struct TriggerPose {
     Quat toLocal{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 half{0.0f};
     float reach = 0.0f;  // centre to corner
+    // What the pose was worked out from, bit for bit: position, rotation, box centre and size.
+    std::array<float, 13> madeFrom{};
 };
+
+std::array<float, 13> poseInputs(const BoxCollider& box) {
+    const Transform& t = box.gameObject->transform;
+    const Vec3 pos = t.position(), c = box.center, size = box.size;
+    const Quat rot = t.rotation();
+    return {pos.x, pos.y, pos.z, rot.w, rot.x, rot.y, rot.z, c.x, c.y, c.z, size.x, size.y, size.z};
+}
 
 TriggerPose poseOfTrigger(const BoxCollider& box) {
     TriggerPose p;
     p.box = &box;
     p.on = box.enabled && box.gameObject->activeInHierarchy();
     if (!p.on) return p;
+    p.madeFrom = poseInputs(box);
     const Transform& t = box.gameObject->transform;
     Quat rot = t.rotation();
     p.centre = t.position() + rot * box.center;
@@ -52,6 +65,23 @@ TriggerPose poseOfTrigger(const BoxCollider& box) {
 }
 
 // The sphere overlaps the box: the box point nearest the sphere's centre lies within the radius.
+bool samePlace(const TriggerPose& a, const TriggerPose& b) {
+    return a.box == b.box && a.on == b.on && a.centre == b.centre && a.toLocal == b.toLocal && a.half == b.half;
+}
+
+bool sameBits(const std::array<float, 13>& a, const std::array<float, 13>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
+}
+
+// A gap this small (metres) is too close to the rounding of the distances to skip a test on.
+constexpr float kClearanceSlack = 1e-3f;
+
+// How far the point is from the box (0 inside it).
+float distanceToBox(const TriggerPose& p, Vec3 point) {
+    Vec3 local = p.toLocal * (point - p.centre);
+    return glm::length(local - glm::clamp(local, -p.half, p.half));
+}
+
 bool sphereTouches(const TriggerPose& p, Vec3 centre, float radius) {
     Vec3 d = centre - p.centre;
     float far = radius + p.reach;
@@ -80,6 +110,13 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
     std::vector<const BoxCollider*> inside;  // trigger volumes the sphere is in
+    // Outside every volume, the sphere stood at `clearFrom` more than twice `clearance` away
+    // from each one as the volumes stood in `clearLayout`: until it moves `clearance` or a
+    // volume moves, no volume can be touched and the test is skipped.
+    Vec3 clearFrom{0.0f};
+    float clearance = -1.0f;
+    float clearRadius = 0.0f;
+    uint64_t clearLayout = 0;
 };
 
 void applyParams(BodyEntry& b, btDiscreteDynamicsWorld& dynamics) {
@@ -130,6 +167,7 @@ struct Physics::Impl {
     std::vector<BoxCollider*> triggers;
     std::vector<TriggerPose> triggerPoses;  // refreshed once a frame and after any report
     bool posesDirty = true;
+    uint64_t layout = 1;  // counts the refreshes that moved, switched, added or removed a volume
     double accumulator = 0.0;
 
     explicit Impl(World& w) : world(w) {
@@ -212,6 +250,7 @@ void Physics::Impl::pushBodies() {
             else dynamics.removeRigidBody(b->body.get());
             b->inWorld = active;
             b->inside.clear();  // coming back inside a volume is a new entry
+            b->clearance = -1.0f;
         }
         if (!active) continue;
         applyParams(*b, dynamics);
@@ -244,13 +283,31 @@ void Physics::Impl::reportTriggers() {
     struct Entry { Rigidbody* rb; const BoxCollider* volume; };
     std::vector<Entry> entries;
     if (posesDirty) {
-        triggerPoses.clear();
-        for (BoxCollider* t : triggers) triggerPoses.push_back(poseOfTrigger(*t));
+        // A volume that stands as it stood keeps its pose; any other is worked out again.
+        bool moved = triggerPoses.size() != triggers.size();
+        triggerPoses.resize(triggers.size());
+        for (size_t i = 0; i < triggers.size(); ++i) {
+            const BoxCollider& t = *triggers[i];
+            TriggerPose& pose = triggerPoses[i];
+            const bool on = t.enabled && t.gameObject->activeInHierarchy();
+            if (pose.box == &t && pose.on == on && (!on || sameBits(pose.madeFrom, poseInputs(t)))) continue;
+            TriggerPose fresh = poseOfTrigger(t);
+            moved = moved || !samePlace(fresh, pose);
+            pose = fresh;
+        }
+        if (moved) ++layout;
         posesDirty = false;
     }
     for (auto& b : bodies) {
         if (!b->inWorld) continue;
         Vec3 centre = b->rb->gameObject->transform.position();
+        const float radius = b->rb->radius;
+        if (b->inside.empty() && b->clearLayout == layout && b->clearRadius == radius &&
+            glm::distance(centre, b->clearFrom) < b->clearance)
+            continue;
+        float gap = std::numeric_limits<float>::max();
+        for (const TriggerPose& pose : triggerPoses)
+            if (pose.on) gap = std::min(gap, distanceToBox(pose, centre) - radius);
         for (const TriggerPose& pose : triggerPoses) {
             const BoxCollider* t = pose.box;
             bool in = pose.on && sphereTouches(pose, centre, b->rb->radius);
@@ -263,6 +320,11 @@ void Physics::Impl::reportTriggers() {
                 b->inside.erase(it);
             }
         }
+        // Half the gap: moving less than that keeps the sphere clear of every volume.
+        b->clearance = b->inside.empty() ? 0.5f * gap - kClearanceSlack : -1.0f;
+        b->clearFrom = centre;
+        b->clearRadius = radius;
+        b->clearLayout = layout;
     }
     if (!entries.empty()) posesDirty = true;  // a report may move or switch off volumes
     for (const Entry& e : entries) {

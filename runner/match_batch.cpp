@@ -69,8 +69,9 @@ struct Job {
     size_t index;
     uint64_t seed;
     int difficulty, side;
-    std::string trace;
-    std::string prefs;  // the match's copy of the --prefs file
+    std::string figures;  // what the match counted, written at its end
+    std::string trace;    // empty: no trace (only --keep-traces asks for them)
+    std::string prefs;    // the match's copy of the --prefs file
 };
 
 // The arguments of one match; `prefs` replaces the user's --prefs file by the match's own copy.
@@ -80,7 +81,8 @@ std::vector<std::string> matchArguments(const std::string& exe, const BatchOptio
         args.push_back(o.matchArgs[i]);
         if (o.matchArgs[i] == "--prefs" && i + 1 < o.matchArgs.size()) args.push_back(job.prefs), ++i;
     }
-    args.insert(args.end(), {"--headless", "--seed", std::to_string(job.seed), "--trace", job.trace});
+    args.insert(args.end(), {"--headless", "--seed", std::to_string(job.seed), "--figures", job.figures});
+    if (!job.trace.empty()) args.insert(args.end(), {"--trace", job.trace});
     if (job.difficulty >= 0) args.insert(args.end(), {"--difficulty", std::to_string(job.difficulty)});
     if (job.side >= 0) args.insert(args.end(), {"--side", std::to_string(job.side)});
     return args;
@@ -105,7 +107,7 @@ pid_t spawnMatch(const std::string& exe, std::vector<std::string> args) {
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    // The match's own report is not wanted here: its figures come from the trace.
+    // The match's own report is not wanted here: its figures come from its figures file.
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (devNull >= 0) ::dup2(devNull, STDOUT_FILENO);
     ::execv(exe.c_str(), argv.data());
@@ -232,7 +234,7 @@ std::optional<BatchOptions> parseBatchOptions(int argc, char** argv, std::string
             if (!hasValue || v.empty()) return fail(a + " needs a file name");
             (a == "--stats" ? o.statsFile : o.keepTraces) = v;
             ++i;
-        } else if (a == "--trace" || a == "--window" || a == "--bench-render" || a == "--screenshot") {
+        } else if (a == "--trace" || a == "--figures" || a == "--window" || a == "--bench-render" || a == "--screenshot") {
             return fail(a + " cannot be used in a statistics run");
         } else {
             o.matchArgs.push_back(a);
@@ -302,7 +304,8 @@ int runBatch(const BatchOptions& o) {
                 const uint64_t seed = o.firstSeed + uint64_t(i);
                 char name[96];
                 std::snprintf(name, sizeof name, "d%d_s%d_seed%llu", d, s, (unsigned long long)seed);
-                jobs.push_back({tables.size(), size_t(i), seed, d, s, (dir / name).string() + ".jsonl",
+                jobs.push_back({tables.size(), size_t(i), seed, d, s, (scratch.dir / name).string() + ".figures.json",
+                                o.keepTraces.empty() ? std::string() : (dir / name).string() + ".jsonl",
                                 (scratch.dir / name).string() + ".prefs"});
             }
             tables.push_back(std::move(t));
@@ -351,11 +354,11 @@ int runBatch(const BatchOptions& o) {
             std::fprintf(stderr, "football: the match with seed %llu %s\n", (unsigned long long)job.seed,
                          describeEnd(status).c_str());
             ++failures;
-        } else if (!readMatchFigures(job.trace, &tables[job.table].matches[job.index], &error)) {
+        } else if (!readFiguresFile(job.figures, &tables[job.table].matches[job.index], &error)) {
             std::fprintf(stderr, "football: %s\n", error.c_str());
             ++failures;
         }
-        if (o.keepTraces.empty()) fs::remove(job.trace, ec);
+        fs::remove(job.figures, ec);
         fs::remove(job.prefs, ec);
     }
     if (failures) {

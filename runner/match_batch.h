@@ -1,7 +1,8 @@
 #pragma once
 // The statistics run: plays many headless matches with consecutive seeds, each in its own
-// process running this binary with --trace, several at once, reads every trace back into its
-// figures and prints one table per difficulty and side (optionally also written as JSON).
+// process running this binary with --figures, several at once, reads every match's figures
+// back and prints one table per difficulty and side (optionally also written as JSON). A match
+// writes its trace only for --keep-traces.
 //
 //   football --headless --matches N [--jobs J] [--seed FIRST] [--difficulty 0,1,2] [--side 0,1]
 //            [--stats FILE] [--keep-traces DIR] [any other match option, e.g. --autopilot]

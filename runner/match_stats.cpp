@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -305,37 +307,122 @@ bool readMatchFigures(const std::string& path, MatchFigures* out, std::string* e
     return readMatchFigures(in, path, out, error);
 }
 
+namespace {
+
+// The figures as JSON, one table per level, in the order the statistics file lists them: the
+// figures file of a match is read back through the same tables.
+struct MatchField {
+    const char* key;
+    int MatchFigures::*number = nullptr;
+    double MatchFigures::*seconds = nullptr;
+    bool MatchFigures::*flag = nullptr;
+};
+const MatchField kMatchFields[] = {
+    {"difficulty", &MatchFigures::difficulty},
+    {"userGroup", &MatchFigures::userGroup},
+    {"fullTime", nullptr, nullptr, &MatchFigures::fullTime},
+    {"clockSeconds", nullptr, &MatchFigures::clockSeconds},
+    {"inPlaySeconds", nullptr, &MatchFigures::inPlaySeconds},
+    {"longestStoppage", nullptr, &MatchFigures::longestStoppage},
+};
+const std::pair<const char*, int SideFigures::*> kSideCounts[] = {
+    {"goals", &SideFigures::goals},
+    {"goalsFromShots", &SideFigures::goalsFromShots},
+    {"ownGoals", &SideFigures::ownGoals},
+    {"shots", &SideFigures::shots},
+    {"shotsOnTarget", &SideFigures::shotsOnTarget},
+    {"shotsCaught", &SideFigures::shotsCaught},
+    {"shotsScored", &SideFigures::shotsScored},
+    {"passes", &SideFigures::passes},
+    {"passesReached", &SideFigures::passesReached},
+    {"passesIntercepted", &SideFigures::passesIntercepted},
+    {"crosses", &SideFigures::crosses},
+    {"crossesReached", &SideFigures::crossesReached},
+    {"crossesIntercepted", &SideFigures::crossesIntercepted},
+    {"tacklesWon", &SideFigures::tacklesWon},
+    {"throwIns", &SideFigures::throwIns},
+    {"corners", &SideFigures::corners},
+    {"goalKicks", &SideFigures::goalKicks},
+    {"keeperCatches", &SideFigures::keeperCatches},
+};
+const char* const kSideKeys[] = {"user", "computer"};  // kUserSide, kComputerSide
+
+// Reads `key` of `j` into `out`; false when it is missing or of another kind.
+template <class T> bool readField(const nlohmann::json& j, const char* key, T* out) {
+    auto it = j.find(key);
+    if (it == j.end()) return false;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean()) return false;
+    } else if constexpr (std::is_same_v<T, int>) {
+        if (!it->is_number_integer()) return false;
+    } else {
+        if (!it->is_number()) return false;
+    }
+    *out = it->get<T>();
+    return true;
+}
+
+}  // namespace
+
 nlohmann::ordered_json toJson(const MatchFigures& m) {
     nlohmann::ordered_json j;
-    j["difficulty"] = m.difficulty;
-    j["userGroup"] = m.userGroup;
-    j["fullTime"] = m.fullTime;
-    j["clockSeconds"] = m.clockSeconds;
-    j["inPlaySeconds"] = m.inPlaySeconds;
-    j["longestStoppage"] = m.longestStoppage;
+    for (const MatchField& f : kMatchFields) {
+        if (f.number) j[f.key] = m.*f.number;
+        else if (f.seconds) j[f.key] = m.*f.seconds;
+        else j[f.key] = m.*f.flag;
+    }
     for (int i = 0; i < 2; ++i) {
         const SideFigures& s = m.side[i];
         nlohmann::ordered_json k;
-        k["goals"] = s.goals;
-        k["goalsFromShots"] = s.goalsFromShots;
-        k["ownGoals"] = s.ownGoals;
-        k["shots"] = s.shots;
-        k["shotsOnTarget"] = s.shotsOnTarget;
-        k["shotsCaught"] = s.shotsCaught;
-        k["shotsScored"] = s.shotsScored;
-        k["passes"] = s.passes;
-        k["passesReached"] = s.passesReached;
-        k["passesIntercepted"] = s.passesIntercepted;
-        k["crosses"] = s.crosses;
-        k["crossesReached"] = s.crossesReached;
-        k["crossesIntercepted"] = s.crossesIntercepted;
-        k["tacklesWon"] = s.tacklesWon;
-        k["throwIns"] = s.throwIns;
-        k["corners"] = s.corners;
-        k["goalKicks"] = s.goalKicks;
-        k["keeperCatches"] = s.keeperCatches;
+        for (auto [key, count] : kSideCounts) k[key] = s.*count;
         k["possessionSeconds"] = s.possessionSeconds;
-        j[i == kUserSide ? "user" : "computer"] = std::move(k);
+        j[kSideKeys[i]] = std::move(k);
     }
     return j;
+}
+
+bool writeFiguresFile(const std::string& path, const MatchFigures& m, std::string* error) {
+    nlohmann::ordered_json j = toJson(m);
+    if (m.hasSummary) j["summary"] = {{"left", m.summaryLeft}, {"right", m.summaryRight}};
+    std::ofstream out(path, std::ios::trunc);
+    out << j.dump() << "\n";
+    out.close();
+    if (out) return true;
+    if (error) *error = path + ": cannot be written";
+    return false;
+}
+
+bool readFiguresFile(const std::string& path, MatchFigures* out, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return false;
+    };
+    std::ifstream in(path);
+    if (!in) return fail("cannot be read");
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("is not a JSON object");
+    MatchFigures m;
+    for (const MatchField& f : kMatchFields) {
+        const bool ok = f.number ? readField(j, f.key, &(m.*f.number))
+                        : f.seconds ? readField(j, f.key, &(m.*f.seconds))
+                                    : readField(j, f.key, &(m.*f.flag));
+        if (!ok) return fail(std::string("field ") + f.key + " is missing or not a " + (f.flag ? "flag" : "number"));
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto side = j.find(kSideKeys[i]);
+        if (side == j.end() || !side->is_object()) return fail(std::string("field ") + kSideKeys[i] + " is missing");
+        SideFigures& s = m.side[size_t(i)];
+        for (auto [key, count] : kSideCounts)
+            if (!readField(*side, key, &(s.*count)))
+                return fail(std::string("field ") + kSideKeys[i] + "." + key + " is missing or not a number");
+        if (!readField(*side, "possessionSeconds", &s.possessionSeconds))
+            return fail(std::string("field ") + kSideKeys[i] + ".possessionSeconds is missing or not a number");
+    }
+    if (auto score = j.find("summary"); score != j.end()) {
+        m.hasSummary = score->is_object() && readField(*score, "left", &m.summaryLeft) &&
+                       readField(*score, "right", &m.summaryRight);
+        if (!m.hasSummary) return fail("field summary is not a score");
+    }
+    *out = m;
+    return true;
 }

@@ -137,3 +137,8 @@ bool readMatchFigures(const std::string& path, MatchFigures* out, std::string* e
 bool readMatchFigures(std::istream& in, const std::string& name, MatchFigures* out, std::string* error);
 
 nlohmann::ordered_json toJson(const MatchFigures& m);
+
+// The figures file a match writes for the statistics run (--figures): one JSON object, the
+// fields of toJson and the summary's score. The reader names the file and the first bad field.
+bool writeFiguresFile(const std::string& path, const MatchFigures& m, std::string* error);
+bool readFiguresFile(const std::string& path, MatchFigures* out, std::string* error);

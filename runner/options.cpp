@@ -41,13 +41,14 @@ bool parseDouble(const char* s, double lo, double hi, double* out) {
 const char* usageText() {
     return "usage: football [--headless | --window [WxH]] [--seed N] [--side 0|1] [--difficulty 0|1|2]\n"
            "                [--length 0|1|2] [--autopilot] [--style NAME] [--skip-intro] [--input FILE]\n"
-           "                [--trace FILE] [--prefs FILE] [--scene FILE] [--fps N]\n"
+           "                [--trace FILE] [--figures FILE] [--prefs FILE] [--scene FILE] [--fps N]\n"
            "                [--until full-time] [--seconds N] [--panel-delay SECONDS]\n"
            "                [--screenshot SECONDS FILE]... [--limit SECONDS] [--hash-every FRAMES] [--bench-render] [--no-ui]\n"
            "Numbers are written in decimal: whole numbers as digits, seconds also with a fraction.\n"
            "--limit stops a headless run that has not ended after SECONDS of run time (default 14400)\n"
            "with exit status 3; --hash-every adds a state hash line to the trace every FRAMES frames.\n"
-           "--style picks how the bot plays the user's side: autopilot, runner, passer, winger or trickster.\n";
+           "--style picks how the bot plays the user's side: autopilot, runner, passer, winger or trickster.\n"
+           "--figures writes the match's figures (as the statistics run counts them) as one JSON object.\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
@@ -134,6 +135,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
             const char* v = value("FILE");
             if (!v || !*v) return fail(a + " needs a file name");
             (a == "--input" ? o.inputFile : a == "--trace" ? o.traceFile : a == "--prefs" ? o.prefsFile : o.sceneFile) = v;
+        } else if (a == "--figures") {
+            const char* v = value("FILE");
+            if (!v || !*v) return fail(a + " needs a file name");
+            o.figuresFile = v;
         } else if (a == "--screenshot") {
             const char* t = value("SECONDS");
             const char* f = t ? value("FILE") : nullptr;

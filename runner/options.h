@@ -24,6 +24,7 @@ struct Options {
     bool skipIntro = false;
     std::string inputFile;
     std::string traceFile;
+    std::string figuresFile;     // --figures: the match's figures alone, written at its end
     std::string prefsFile;
     std::string sceneFile;       // empty: assets/scene.json
     int fps = 60;

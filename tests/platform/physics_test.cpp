@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,35 @@ TEST(Physics, BallLyingInAVolumeReportsNothingMoreUntilItLeaves) {
     t.ball->transform().setPosition({10.0f, 0.11f, 4.0f});
     run(t.w, 0.1);
     EXPECT_EQ(t.log->entries.size(), 2u);
+}
+
+// A ball lying clear of every volume is not tested again until it or a volume moves: each
+// change that brings the two together still reports the entry.
+TEST(Physics, RestingBallStillEntersAVolumeThatComesToIt) {
+    struct Case {
+        const char* name;
+        std::function<void(TouchLine&)> change;
+    } cases[] = {
+        {"volume_moved_onto_it", [](TouchLine& t) { t.volume->transform.localPosition = {7.0f, 0.5f, 4.0f}; }},
+        {"volume_grown_over_it", [](TouchLine& t) { t.volume->get<pf::BoxCollider>()->size = {6.5f, 1.0f, 5.0f}; }},
+        {"ball_grown_into_it", [](TouchLine& t) { t.ball->radius = 3.0f; }},
+        {"volume_switched_on_over_it",
+         [](TouchLine& t) {
+             t.volume->setActive(false);
+             t.w.step(kFrame);
+             t.volume->transform.localPosition = {7.0f, 0.5f, 4.0f};
+             t.w.step(kFrame);
+             t.volume->setActive(true);
+         }},
+    };
+    for (auto& c : cases) {
+        TouchLine t;
+        run(t.w, 1.0);  // lies still, 3 m from the volume's centre
+        ASSERT_TRUE(t.log->entries.empty()) << c.name;
+        c.change(t);
+        run(t.w, 0.1);
+        EXPECT_EQ(t.log->entries, std::vector<std::string>{"OutBox/OB_3"}) << c.name;
+    }
 }
 
 TEST(Physics, InactiveVolumeReportsNothing) {

@@ -27,16 +27,9 @@ struct OwnTemp {
     }
     ~OwnTemp() { ::unsetenv("TMPDIR"); }
     size_t entries() const { return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
-    // Some match of the run has written trace lines.
-    bool matchUnderWay() const {
-        std::error_code ec;
-        for (auto& e : fs::recursive_directory_iterator(dir, ec))
-            if (e.path().extension() == ".jsonl" && e.file_size(ec) > 0) return true;
-        return false;
-    }
 };
 
-// Processes whose command line mentions `text`.
+// Processes whose command line mentions `text` (a match names its figures file in the run's folder).
 int processesMentioning(const std::string& text) {
     int n = 0;
     for (auto& e : fs::directory_iterator("/proc")) {
@@ -58,8 +51,8 @@ TEST(MatchBatchProcess, AStopSignalLeavesNoMatchRunningAndNoTemporaryFolder) {
         const std::string err = temp.dir + ".err";
         pid_t pid = support::startGame(kLongMatches, temp.dir + ".out", err);
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(support::waitFor([&] { return temp.matchUnderWay(); }, 60));
-        EXPECT_GT(processesMentioning(temp.dir), 0) << "its matches run with their traces in the folder";
+        ASSERT_TRUE(support::waitFor([&] { return processesMentioning(temp.dir) > 0; }, 60))
+            << "its matches run with their figures files in the folder";
         ::kill(pid, signal);
         EXPECT_EQ(support::waitGame(pid), 128 + signal);
         EXPECT_EQ(processesMentioning(temp.dir), 0) << "a match outlived the run";
@@ -75,7 +68,7 @@ TEST(MatchBatchProcess, MatchesDieWithTheirRunEvenWhenItIsKilled) {
     OwnTemp temp("batch_killed");
     pid_t pid = support::startGame(kLongMatches, temp.dir + ".out", temp.dir + ".err");
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(support::waitFor([&] { return temp.matchUnderWay(); }, 60));
+    ASSERT_TRUE(support::waitFor([&] { return processesMentioning(temp.dir) > 0; }, 60));
     ::kill(pid, SIGKILL);
     EXPECT_EQ(support::waitGame(pid), 128 + SIGKILL);
     EXPECT_TRUE(support::waitFor([&] { return processesMentioning(temp.dir) == 0; }, 30)) << "a match outlived the run";

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "runner/match_batch.h"
@@ -187,7 +189,7 @@ TEST(MatchBatch, ListsAndBadArguments) {
     EXPECT_TRUE(o->autopilot);
     const std::vector<std::vector<std::string>> bad = {
         {"--matches", "0"}, {"--matches", "3", "--difficulty", "0,3"}, {"--matches", "3", "--side", "0,"},
-        {"--matches", "3", "--jobs", "x"}, {"--matches", "3", "--trace", "a.jsonl"}, {"--matches", "3", "--frobnicate"},
+        {"--matches", "3", "--jobs", "x"}, {"--matches", "3", "--trace", "a.jsonl"}, {"--matches", "3", "--figures", "f.json"}, {"--matches", "3", "--frobnicate"},
         // The last match's seed would be past the largest a match takes.
         {"--matches", "3", "--seed", "4611686018427387903"},
     };
@@ -205,6 +207,54 @@ int countKicks(const std::vector<nlohmann::json>& lines, std::initializer_list<c
         if (j["type"] == "kick")
             for (const char* k : kinds) n += j["kind"] == k;
     return n;
+}
+
+// The figures file gives back every figure written, bit for bit, and names the first bad field.
+TEST(FiguresFile, ReadsBackWhatWasWrittenAndNamesABadField) {
+    std::istringstream in(kFixture);
+    MatchFigures m;
+    std::string error;
+    ASSERT_TRUE(readMatchFigures(in, "fixture", &m, &error)) << error;
+    m.clockSeconds = 0.1 + 0.2;  // a sum that no short decimal writes exactly
+    m.side[kComputerSide].possessionSeconds = 1.0 / 3.0;
+    m.hasSummary = true;
+    m.summaryLeft = 3;
+    m.summaryRight = 7;
+    const std::string path = tempPath("figures_roundtrip.json");
+    ASSERT_TRUE(writeFiguresFile(path, m, &error)) << error;
+    MatchFigures back;
+    ASSERT_TRUE(readFiguresFile(path, &back, &error)) << error;
+    EXPECT_EQ(toJson(back).dump(), toJson(m).dump());
+    EXPECT_EQ(back.clockSeconds, m.clockSeconds);
+    EXPECT_EQ(back.side[kComputerSide].possessionSeconds, 1.0 / 3.0);
+    EXPECT_TRUE(back.hasSummary);
+    EXPECT_EQ(back.summaryLeft, 3);
+    EXPECT_EQ(back.summaryRight, 7);
+
+    const nlohmann::json good = nlohmann::json::parse(readFile(path));
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> spoil;
+        std::string error;
+    } cases[] = {
+        {"no_level", [](nlohmann::json& j) { j.erase("difficulty"); }, "field difficulty is missing or not a number"},
+        {"flag_as_number", [](nlohmann::json& j) { j["fullTime"] = 1; }, "field fullTime is missing or not a flag"},
+        {"no_side", [](nlohmann::json& j) { j.erase("computer"); }, "field computer is missing"},
+        {"text_count", [](nlohmann::json& j) { j["user"]["tacklesWon"] = "2"; }, "field user.tacklesWon is missing or not a number"},
+        {"bad_score", [](nlohmann::json& j) { j["summary"] = 5; }, "field summary is not a score"},
+    };
+    for (auto& c : cases) {
+        nlohmann::json j = good;
+        c.spoil(j);
+        const std::string bad = tempPath(std::string("figures_") + c.name + ".json");
+        std::ofstream(bad) << j.dump();
+        MatchFigures ignored;
+        EXPECT_FALSE(readFiguresFile(bad, &ignored, &error)) << c.name;
+        EXPECT_EQ(error, bad + ": " + c.error) << c.name;
+    }
+    std::ofstream(path) << "[1, 2]";
+    EXPECT_FALSE(readFiguresFile(path, &back, &error));
+    EXPECT_EQ(error, path + ": is not a JSON object");
 }
 
 TEST(MatchBatch, RealMatchesAgreeWithTheirTraces) {
@@ -226,8 +276,16 @@ TEST(MatchBatch, RealMatchesAgreeWithTheirTraces) {
     ASSERT_EQ(table["perMatch"].size(), 3u);
     double goals = 0;
     for (const auto& m : table["perMatch"]) {
-        const auto lines = readTrace(dir + "/d2_s1_seed" + std::to_string(m["seed"].get<int>()) + ".jsonl");
+        const std::string trace = dir + "/d2_s1_seed" + std::to_string(m["seed"].get<int>()) + ".jsonl";
+        const auto lines = readTrace(trace);
         ASSERT_FALSE(lines.empty());
+        // The run reads each match's figures file; the match's trace, read afterwards, agrees.
+        MatchFigures fromTrace;
+        std::string error;
+        ASSERT_TRUE(readMatchFigures(trace, &fromTrace, &error)) << error;
+        nlohmann::ordered_json expected = toJson(fromTrace);
+        expected["seed"] = m["seed"];
+        EXPECT_EQ(m.dump(), nlohmann::json::parse(expected.dump()).dump());
         const auto& summary = lines.back();
         ASSERT_EQ(summary["type"], "summary");
         const auto& u = m["user"];
