@@ -461,11 +461,12 @@ TEST_F(BroadcastLook, RedShirtsSeenFromBehindCarryWhiteNumbers) {
 TEST_F(BroadcastLook, TheThrowInIsTakenWithTheBallOverTheHead) {
     client::Image img = shot("throw_in");
     // The ball (white panels with dark patches) sits just above one footballer's shirt, in his
-    // raised hands (from the high side view they can show a little to one side of his head).
+    // raised hands (from the high side view they can show a little to one side of his head; a
+    // small far figure's raised arms join his shirt, so the ball can sit level with their tops).
     bool held = false;
     for (const Blob& b : blobs(img, shirt, 20)) {
         const int h = b.y1 - b.y0 + 1;
-        const int x0 = b.x0 - 2 - h, x1 = b.x1 + 3 + h, y0 = b.y0 - h, y1 = b.y0 - h / 8;
+        const int x0 = b.x0 - 2 - h, x1 = b.x1 + 3 + h, y0 = b.y0 - h, y1 = b.y0 + h / 3;
         long white = window_test::count(img, x0, y0, x1, y1, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; });
         long dark = window_test::count(img, x0, y0, x1, y1, [](Rgb p) { return p.r < 45 && p.g < 45 && p.b < 45; });
         held |= white >= 8 && dark >= 2;
