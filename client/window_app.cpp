@@ -188,8 +188,9 @@ void WindowApp::noticeWorld() {
 
 void WindowApp::pointerDown(long id, glm::vec2 windowPx) {
     noticeWorld();
-    pointers_.hidden = runner_.view().hiddenControls;
-    pointers_.down(id, canvas_.toCanvas(toDrawable(windowPx)), controlsShowing(), runner_.world());
+    const MatchView view = runner_.view();
+    pointers_.hidden = view.hiddenControls;
+    pointers_.down(id, canvas_.toCanvas(toDrawable(windowPx)), view.controlsShowing, runner_.world());
 }
 
 void WindowApp::pointerMove(long id, glm::vec2 windowPx) {

@@ -1,5 +1,6 @@
 #include "runner/match_view.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -114,12 +115,11 @@ bool shows(const pf::GameObject* o) {
 
 // The ball shown in the match ball's place while it is parked: the dummy ball where the ball
 // went out, or a keeper's ball at his feet or in his hands.
-std::optional<pf::Vec3> standInBall(const pf::World& world, const Manager& m) {
+std::optional<pf::Vec3> standInBall(const Manager& m, const std::vector<const goler*>& keepers) {
     if (shows(m.Ball_fobj) && !ballParked(m, m.Ball_fobj->transform.position())) return m.Ball_fobj->transform.position();
-    for (auto& o : world.objects)
-        if (auto* k = o->activeInHierarchy() ? o->get<goler>() : nullptr)
-            for (const pf::GameObject* fake : {k->FakeBall_gn, k->FakeBall_hand})
-                if (shows(fake)) return fake->transform.position();
+    for (const goler* k : keepers)
+        for (const pf::GameObject* fake : {k->FakeBall_gn, k->FakeBall_hand})
+            if (shows(fake)) return fake->transform.position();
     return std::nullopt;
 }
 
@@ -180,12 +180,13 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
     }
     if (m.Ball_obj && m.Ball_obj->activeInHierarchy()) v.ball = m.Ball_obj->transform.position();
     if (v.ball && ballParked(m, *v.ball)) {
-        pf::Vec3 spot;
-        bool keeperHolds = false;
+        std::vector<const goler*> keepers;
         for (auto& o : world->objects)
-            if (auto* k = o->activeInHierarchy() ? o->get<goler>() : nullptr; k && k->haveBall) keeperHolds = true;
+            if (const goler* k = o->activeInHierarchy() ? o->get<goler>() : nullptr) keepers.push_back(k);
+        const bool keeperHolds = std::any_of(keepers.begin(), keepers.end(), [](const goler* k) { return k->haveBall; });
+        pf::Vec3 spot;
         if (!keeperHolds && restartSpot(m, *world, &spot)) v.restartBall = spot;
-        v.standInBall = standInBall(*world, m);
+        v.standInBall = standInBall(m, keepers);
     }
     // The caption: the words of the commentary line or name call-out started last among those
     // playing; the introduction's stages show their own captions in the same band.
