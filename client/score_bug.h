@@ -1,7 +1,8 @@
 #pragma once
-// The score bug: a small opaque box in the top left corner with both teams, the score and the
-// match clock, drawn from kick-off to the end over everything but the touch controls, so the
-// score shows through goals, celebrations, replays and the break panels.
+// The score bug: a small opaque box in the top left corner with both teams (a stripe of each
+// one's shirt colour before its name), the score and the match clock, drawn from kick-off to the
+// end over everything but the touch controls, so the score shows through goals, celebrations,
+// replays and the break panels. It draws the view's words: nothing is looked up by name.
 #include "client/canvas.h"
 #include "runner/match_view.h"
 

@@ -76,7 +76,7 @@ private:
     void noteCamera();
     void render();
     bool takeScreenshot(const std::string& file);
-    bool carrierBox(pf::Vec3 ball, glm::vec2* lo, glm::vec2* hi) const;
+    bool carrierBox(const MatchView& view, glm::vec2* lo, glm::vec2* hi) const;
     glm::vec2 toDrawable(glm::vec2 windowPx) const;
 
     Options options_;
@@ -188,7 +188,7 @@ void WindowApp::noticeWorld() {
 
 void WindowApp::pointerDown(long id, glm::vec2 windowPx) {
     noticeWorld();
-    const MatchView view = runner_.view();
+    const MatchView& view = runner_.view();
     pointers_.hidden = view.hiddenControls;
     pointers_.down(id, canvas_.toCanvas(toDrawable(windowPx)), view.controlsShowing, runner_.world());
 }
@@ -281,7 +281,7 @@ void WindowApp::logSteering() {
     // player's control stands and what the stick says, so a test can follow the steering.
     if (script_.empty() || runSeconds_ + 1e-9 < nextSteerLog_) return;
     nextSteerLog_ += 0.25;
-    const MatchView view = runner_.view();
+    const MatchView& view = runner_.view();
     if (!view.controlled) return;
     const pf::Vec3 pos = view.controlled->position;
     const pf::Input& in = runner_.input();
@@ -339,7 +339,7 @@ void WindowApp::render() {
     canvas_ = client::fitCanvas(drawW_, drawH_);
     touch_.layout(canvas_);
     client::drawStats().reset();
-    const MatchView view = runner_.view();
+    const MatchView& view = runner_.view();
     if (!view.world) return;
     const pf::World* w = view.world;
     std::optional<pf::Vec3> sent;
@@ -352,7 +352,7 @@ void WindowApp::render() {
                        pointers_.pressed());
     if (view.scoreBug) client::drawScoreBug(ui, canvas_, *view.scoreBug);
     client::drawMatchOverlays(ui, view, canvas_);
-    if (controlsShowing()) {
+    if (view.controlsShowing) {
         std::set<int> down = touch_.heldCodes();
         for (int code : runner_.input().held) down.insert(code);
         client::drawTouchControls(ui, touch_, down);
@@ -363,18 +363,18 @@ void WindowApp::render() {
 // The window pixels spanned by the footballer standing at the ball (the corners of his
 // standing box, with room for his arms), or false when nobody is at the ball or a corner lies
 // behind the camera.
-bool WindowApp::carrierBox(pf::Vec3 ball, glm::vec2* lo, glm::vec2* hi) const {
+bool WindowApp::carrierBox(const MatchView& view, glm::vec2* lo, glm::vec2* hi) const {
     constexpr float kAtBall = 0.6f;
-    const pf::GameObject* at = nullptr;
+    if (!view.ball) return false;
+    const FigureView* at = nullptr;
     float best = kAtBall;
-    for (auto& o : runner_.world()->objects) {
-        auto* mr = o->get<pf::MeshRenderer>();
-        if (!o->activeInHierarchy() || !mr || mr->mesh != "figure") continue;
-        pf::Vec3 d = o->transform.position() - ball;
-        if (float dist = std::hypot(d.x, d.z); dist < best) best = dist, at = o.get();
+    for (const FigureView& f : view.figures) {
+        if (f.keeper) continue;
+        const pf::Vec3 d = f.position - *view.ball;
+        if (float dist = std::hypot(d.x, d.z); dist < best) best = dist, at = &f;
     }
     if (!at) return false;
-    const pf::Vec3 feet = at->transform.position(), size = at->get<pf::MeshRenderer>()->size;
+    const pf::Vec3 feet = at->position, size = at->size;
     *lo = glm::vec2(1e9f);
     *hi = glm::vec2(-1e9f);
     for (int i = 0; i < 8; ++i) {
@@ -402,7 +402,7 @@ bool WindowApp::takeScreenshot(const std::string& file) {
     }
     // Where the ball is in the picture, for checks that nothing covers it.
     glm::vec2 ball{0.0f};
-    const MatchView view = runner_.view();
+    const MatchView& view = runner_.view();
     // While the match ball is parked for a restart, the picture's ball is the one at the spot.
     const std::optional<pf::Vec3> shown = view.restartBall ? view.restartBall : view.standInBall ? view.standInBall : view.ball;
     if (shown && scene_->project(*shown, &ball) && ball.x >= 0 && ball.y >= 0 && ball.x < drawW_ && ball.y < drawH_)
@@ -411,7 +411,7 @@ bool WindowApp::takeScreenshot(const std::string& file) {
         std::printf("screenshot %s\n", file.c_str());
     // And the picture box of the footballer at the ball, for checks that he is seen whole.
     glm::vec2 lo, hi;
-    if (view.ball && carrierBox(*view.ball, &lo, &hi))
+    if (carrierBox(view, &lo, &hi))
         std::printf("screenshot %s carrier %d %d %d %d\n", file.c_str(), int(lo.x), int(lo.y), int(hi.x), int(hi.y));
     std::fflush(stdout);
     return true;

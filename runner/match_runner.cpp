@@ -116,6 +116,8 @@ EngineHooks MatchRunner::makeHooks(std::optional<pf::Prefs> prefs) {
 }
 
 void MatchRunner::afterLoad() {
+    forgetView();
+    viewIndex_.reset();
     manager_ = nullptr;
     for (auto& o : world_->objects)
         if (auto* m = o->get<Manager>()) { manager_ = m; break; }
@@ -140,6 +142,8 @@ void MatchRunner::rebuild() {
     pendingScene_ = -1;
     (void)index;  // the game has one scene
     trace_->attach(nullptr, nullptr, totalFrames_);
+    forgetView();
+    viewIndex_.reset();
     // A new match: its numbers start from nothing.
     *numbers_ = MatchNumbers{};
     world_.reset();
@@ -174,6 +178,7 @@ bool MatchRunner::tap(const std::string& method, std::optional<int> arg) {
             if (auto* b = dynamic_cast<pf::UIButton*>(c.get()); b && b->enabled && bound(*b)) found = true;
         if (!found) continue;
         // One control may carry several bindings: a tap runs them all.
+        forgetView();
         for (auto& c : o->components)
             if (auto* b = dynamic_cast<pf::UIButton*>(c.get()); b && b->enabled) b->click();
         return true;
@@ -181,15 +186,31 @@ bool MatchRunner::tap(const std::string& method, std::optional<int> arg) {
     return false;
 }
 
+const MatchView& MatchRunner::view() const {
+    if (viewFresh_ && (!world_ || world_->time.frame == viewFrame_)) return view_;
+    if (!world_) {
+        view_ = buildMatchView(nullptr, manager_, numbers_.get(), momentFrom_);
+    } else {
+        if (!viewIndex_ || !indexCurrent(*viewIndex_, *world_)) viewIndex_ = indexWorld(*world_);
+        view_ = buildMatchView(*viewIndex_, *world_, manager_, numbers_.get(), momentFrom_);
+        viewFrame_ = world_->time.frame;
+    }
+    viewFresh_ = true;
+    ++viewBuilds_;
+    return view_;
+}
+
 void MatchRunner::togglePause() {
     MatchMenu* menu = manager_ ? manager_->gameObject->get<MatchMenu>() : nullptr;
     if (!menu) return;
-    MatchView v = view();
-    if (v.paused) menu->btn_pause(0);
-    else if (v.canPause) menu->btn_pause(1);
+    const bool paused = view().paused, canPause = view().canPause;
+    forgetView();
+    if (paused) menu->btn_pause(0);
+    else if (canPause) menu->btn_pause(1);
 }
 
 void MatchRunner::click(pf::GameObject& control) {
+    forgetView();
     // Collected first: a click may change what the object holds.
     std::vector<pf::UIButton*> buttons;
     for (auto& c : control.components)
@@ -225,6 +246,7 @@ void MatchRunner::frame(double dt) {
     if (script_) script_->apply(totalSeconds_, *this);
     standInForPlayer();
     if (autopilot_ && manager_) autopilot_->apply(*manager_);
+    forgetView();
     world_->step(dt);
     noteMoment();
     totalFrames_ += 1;

@@ -51,7 +51,11 @@ public:
     bool tap(const std::string& method, std::optional<int> arg = std::nullopt);
 
     // The client's side of the match: what it may read, and the commands it sends back.
-    MatchView view() const { return buildMatchView(world_.get(), manager_, numbers_.get(), momentFrom_); }
+    // The view is built when first asked after the world's frame advanced or a command ran, so a
+    // client may ask for it as often as it likes; the reference holds until then.
+    const MatchView& view() const;
+    // How many times the view was built (a test sees that a frame builds it once).
+    uint64_t viewBuilds() const { return viewBuilds_; }
     // The match in numbers so far (null before the scene loads).
     const MatchNumbers* numbers() const { return numbers_.get(); }
     // Pauses open play, or resumes it when paused; does nothing while the match controls are down.
@@ -69,6 +73,7 @@ private:
     void standInForPlayer();
     void checkFinished();
     void noteMoment();  // after each step: whether play stopped in it
+    void forgetView() { viewFresh_ = false; }
     nlohmann::ordered_json summaryFields() const;
 
     Options options_;
@@ -93,4 +98,11 @@ private:
     bool menuTapped_ = false;
     double panelSince_ = -1.0;
     bool summaryWritten_ = false;
+    // The view last built, the world frame it shows, and the scene's things it reads (found once
+    // per scene).
+    mutable MatchView view_;
+    mutable bool viewFresh_ = false;
+    mutable uint64_t viewFrame_ = 0;
+    mutable uint64_t viewBuilds_ = 0;
+    mutable std::optional<ViewIndex> viewIndex_;
 };

@@ -23,9 +23,6 @@ namespace {
 
 constexpr int kPauseSlot = objSlot::PausePanel;
 constexpr int kControlsSlot = objSlot::MatchControls;
-// The scene's texts naming the two groups.
-constexpr const char* kLeftNameText = "TeamLeftLabel";
-constexpr const char* kRightNameText = "TeamRightLabel";
 
 bool slotShowing(const Manager& m, int slot) {
     auto* o = m.slot(slot);
@@ -60,6 +57,7 @@ FigureView figureOf(const pf::GameObject& o, const pf::MeshRenderer& mr, bool ke
     f.shirt = mr.color;
     f.shorts = mr.color2;
     f.height = mr.size.y > 0.05f ? mr.size.y : kDefaultHeight;
+    f.size = mr.size;
     f.position = o.transform.position();
     f.rotation = o.transform.rotation();
     f.look = nameHash(o.name);
@@ -79,15 +77,14 @@ FigureView figureOf(const pf::GameObject& o, const pf::MeshRenderer& mr, bool ke
     return f;
 }
 
-void gatherFigures(const pf::World& world, std::vector<FigureView>& out, std::vector<const pf::GameObject*>& lights) {
+// The figures and floodlights showing now.
+void gatherFigures(const ViewIndex& index, const pf::World& world, std::vector<FigureView>& out,
+                   std::vector<const pf::GameObject*>& lights) {
     const float t = float(world.time.time);
-    for (auto& o : world.objects) {
-        if (!o->activeInHierarchy()) continue;
-        if (std::string_view(o->name).substr(0, kFloodlightPrefix.size()) == kFloodlightPrefix) lights.push_back(o.get());
-        const auto* mr = o->get<pf::MeshRenderer>();
-        if (!mr || !mr->enabled || (mr->mesh != kFigureMesh && mr->mesh != kKeeperMesh)) continue;
-        out.push_back(figureOf(*o, *mr, mr->mesh == kKeeperMesh, t));
-    }
+    for (const ViewIndex::Figure& f : index.figures)
+        if (f.mesh->enabled && f.object->activeInHierarchy()) out.push_back(figureOf(*f.object, *f.mesh, f.keeper, t));
+    for (const pf::GameObject* o : index.floodlights)
+        if (o->activeInHierarchy()) lights.push_back(o);
 }
 
 // How long the notice of a preferences warning stays up, and its words.
@@ -99,13 +96,6 @@ std::string currentNotice() {
     const pf::PrefsNotice& n = pf::prefsNotice();
     const bool fresh = !n.text.empty() && std::chrono::steady_clock::now() - n.when < kNoticeShows;
     return fresh ? kPrefsNotice : std::string();
-}
-
-const std::string& textOf(const pf::World& world, const char* name) {
-    static const std::string none;
-    const pf::GameObject* o = world.find(name);
-    const pf::UIText* t = o ? o->get<pf::UIText>() : nullptr;
-    return t ? t->text : none;
 }
 
 bool shows(const pf::GameObject* o) {
@@ -123,10 +113,24 @@ std::optional<pf::Vec3> standInBall(const Manager& m, const std::vector<const go
     return std::nullopt;
 }
 
-ScoreBug scoreBugOf(const pf::World& world, const Manager& m) {
+// A group as the score bug shows it: its name from the scene's label, its kit from its first
+// footballer's mesh.
+TeamView teamOf(const pf::UIText* label, const std::vector<pf::NavAgent*>& group) {
+    TeamView team;
+    if (label) team.name = label->text;
+    for (const pf::NavAgent* a : group)
+        if (const pf::MeshRenderer* mr = a && a->gameObject ? a->gameObject->get<pf::MeshRenderer>() : nullptr) {
+            team.shirt = mr->color;
+            team.shorts = mr->color2;
+            break;
+        }
+    return team;
+}
+
+ScoreBug scoreBugOf(const Manager& m) {
     ScoreBug bug;
-    bug.left = textOf(world, kLeftNameText);
-    bug.right = textOf(world, kRightNameText);
+    bug.left = teamOf(m.txt_team_l, m.agentsLG);
+    bug.right = teamOf(m.txt_team_r, m.agentsRG);
     if (m.txt_gol) {
         std::istringstream words(m.txt_gol->text);
         words >> bug.leftGoals >> bug.rightGoals;
@@ -145,25 +149,60 @@ uint32_t nameHash(std::string_view s) {
 
 const MatchButtonCodes kMatchButtons{keys::Pass, keys::Shoot, keys::Cross, keys::Run};
 
+ViewIndex indexWorld(const pf::World& world) {
+    ViewIndex index;
+    index.objectCount = world.objects.size();
+    index.sourceCount = world.audioSources.size();
+    for (auto& o : world.objects) {
+        if (std::string_view(o->name).substr(0, kFloodlightPrefix.size()) == kFloodlightPrefix)
+            index.floodlights.push_back(o.get());
+        if (const auto* mr = o->get<pf::MeshRenderer>(); mr && (mr->mesh == kFigureMesh || mr->mesh == kKeeperMesh))
+            index.figures.push_back({o.get(), mr, mr->mesh == kKeeperMesh});
+        if (const player* p = o->get<player>()) index.footballers.push_back(p);
+        if (const goler* k = o->get<goler>()) index.keepers.push_back(k);
+        if (const auto* c = o->get<CaptionsSetting>()) index.captions = c;
+        for (auto& comp : o->components)
+            if (const auto* s = dynamic_cast<const pf::AudioSource*>(comp.get())) index.sources.push_back(s);
+    }
+    for (const char* panel : kNumbersPanels)
+        if (const pf::GameObject* frame = world.find(std::string(panel) + "Picture")) index.pictureFrames.push_back(frame);
+    return index;
+}
+
+bool indexCurrent(const ViewIndex& index, const pf::World& world) {
+    return index.objectCount == world.objects.size() && index.sourceCount == world.audioSources.size();
+}
+
 MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers, uint64_t momentFrom) {
+    if (!world) {
+        MatchView v;
+        v.numbers = numbers;
+        v.notice = currentNotice();
+        return v;
+    }
+    return buildMatchView(indexWorld(*world), *world, manager, numbers, momentFrom);
+}
+
+MatchView buildMatchView(const ViewIndex& index, const pf::World& world, const Manager* manager, const MatchNumbers* numbers,
+                         uint64_t momentFrom) {
     MatchView v;
-    v.world = world;
+    v.world = &world;
     v.numbers = numbers;
-    if (world) gatherFigures(*world, v.figures, v.floodlights);
+    gatherFigures(index, world, v.figures, v.floodlights);
     v.notice = currentNotice();
-    if (!manager || !world) return v;
+    if (!manager) return v;
     const Manager& m = *manager;
     v.paused = slotShowing(m, kPauseSlot);
     v.canPause = slotShowing(m, kControlsSlot);
     // Hidden through a goal's celebration and replay too: nobody is steered then.
     // The break panels take the screen at half time and full time.
     const bool breakPanel = slotShowing(m, objSlot::HalfTimePanel) || slotShowing(m, objSlot::FullTimePanel);
-    v.controlsShowing = v.canPause && !v.paused && world->time.timeScale > 0.0f && !m.isReplay && !m.isGool &&
+    v.controlsShowing = v.canPause && !v.paused && world.time.timeScale > 0.0f && !m.isReplay && !m.isGool &&
                         !m.isHappy && !breakPanel;
     v.excitement = m.isHappy ? 1.0f : m.isGool ? 0.6f : 0.12f;
     const player* controlled = nullptr;
-    for (auto& o : world->objects)
-        if (auto* p = o->get<player>(); p && !p->isAi && (p->isPlayer || (p->isFPlayer && !controlled))) controlled = p;
+    for (const player* p : index.footballers)
+        if (!p->isAi && (p->isPlayer || (p->isFPlayer && !controlled))) controlled = p;
     if (controlled) v.controlled = ControlledFootballer{controlled->gameObject->name, controlled->gameObject->transform.position()};
     // Who the game is sending towards the ball for the user: the free-ball chase's runner, or
     // while the computer's side holds the ball, the user's nearest footballer on his way to
@@ -181,11 +220,11 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
     if (m.Ball_obj && m.Ball_obj->activeInHierarchy()) v.ball = m.Ball_obj->transform.position();
     if (v.ball && ballParked(m, *v.ball)) {
         std::vector<const goler*> keepers;
-        for (auto& o : world->objects)
-            if (const goler* k = o->activeInHierarchy() ? o->get<goler>() : nullptr) keepers.push_back(k);
+        for (const goler* k : index.keepers)
+            if (k->gameObject->activeInHierarchy()) keepers.push_back(k);
         const bool keeperHolds = std::any_of(keepers.begin(), keepers.end(), [](const goler* k) { return k->haveBall; });
         pf::Vec3 spot;
-        if (!keeperHolds && restartSpot(m, *world, &spot)) v.restartBall = spot;
+        if (!keeperHolds && restartSpot(m, world, &spot)) v.restartBall = spot;
         v.standInBall = standInBall(m, keepers);
     }
     // The caption: the words of the commentary line or name call-out started last among those
@@ -197,26 +236,22 @@ MatchView buildMatchView(const pf::World* world, const Manager* manager, const M
     const bool introCaption = intro || breakPanel || v.paused || m.isReplay;
     if (m.isReplay) v.hiddenControls = m.slot(kControlsSlot);
     const bool matchOn = slotShowing(m, objSlot::ScoreBoard) || m.isGool || m.isHappy || m.isReplay || breakPanel;
-    if (matchOn && !intro && !slotShowing(m, objSlot::MainMenu)) v.scoreBug = scoreBugOf(*world, m);
+    if (matchOn && !intro && !slotShowing(m, objSlot::MainMenu)) v.scoreBug = scoreBugOf(m);
+    if (index.captions) {
+        v.captionsOn = index.captions->on;
+        v.captionBand = index.captions->gameObject;
+    }
     uint64_t latest = 0;
     bool any = false;
-    for (auto& o : world->objects) {
-        if (auto* c = o->get<CaptionsSetting>()) {
-            v.captionsOn = c->on;
-            v.captionBand = o.get();
-        }
-        for (auto& comp : o->components) {
-            auto* s = dynamic_cast<const pf::AudioSource*>(comp.get());
-            if (!s || !s->playing || !s->clip || !spoken(*s->clip) || introCaption || s->startFrame < momentFrom ||
-                (any && s->startFrame < latest))
-                continue;
-            v.caption = s->clip->text;
-            latest = s->startFrame;
-            any = true;
-        }
+    for (const pf::AudioSource* s : index.sources) {
+        if (introCaption) break;
+        if (!s->playing || !s->clip || !spoken(*s->clip) || s->startFrame < momentFrom || (any && s->startFrame < latest))
+            continue;
+        v.caption = s->clip->text;
+        latest = s->startFrame;
+        any = true;
     }
-    for (const char* panel : kNumbersPanels)
-        if (const pf::GameObject* frame = world->find(std::string(panel) + "Picture"); frame && frame->activeInHierarchy())
-            v.pictureFrames.push_back(frame);
+    for (const pf::GameObject* frame : index.pictureFrames)
+        if (frame->activeInHierarchy()) v.pictureFrames.push_back(frame);
     return v;
 }

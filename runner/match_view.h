@@ -1,5 +1,5 @@
 #pragma once
-// The window client's read-only view of the match, built by the runner each time it is asked:
+// The client's read-only view of the match, built by the runner once a frame when asked:
 // whether the match controls are up, whether the match is paused, how excited the crowd is, the
 // footballer under the player's control and the one about to be, and the scene to draw (the poses of footballers,
 // goalkeepers and balls, the panels, pictures and texts as world objects and UI controls), and
@@ -15,6 +15,13 @@
 
 struct Manager;
 class MatchNumbers;
+struct CaptionsSetting;
+struct player;
+struct goler;
+namespace pf {
+struct AudioSource;
+struct MeshRenderer;
+}  // namespace pf
 
 struct ControlledFootballer {
     std::string name;        // the scene object's name
@@ -31,6 +38,7 @@ struct FigureView {
     int shirtNumber = 0;               // the number on his back, as the score board shows it (0: none)
     pf::Vec3 shirt{0.0f}, shorts{0.0f};  // kit colours
     float height = 0.6f;               // standing height
+    pf::Vec3 size{0.0f};               // his mesh's extent: the box he stands in, arms included
     pf::Vec3 position{0.0f};           // where his feet are
     pf::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // which way he faces
     std::string state;                 // the animation state he shows now
@@ -40,9 +48,15 @@ struct FigureView {
     uint32_t look = 0;                 // the same every frame: skin, hair and idle sway
 };
 
-// The score bug's words as the game writes them: team names, each side's goals, the clock.
+// One group as the score bug shows it: the name the scene gives it and its footballers' kit.
+struct TeamView {
+    std::string name;
+    pf::Vec3 shirt{0.0f}, shorts{0.0f};
+};
+
+// The score bug's words as the game writes them: both groups, each side's goals, the clock.
 struct ScoreBug {
-    std::string left, right;            // the left and right groups' names
+    TeamView left, right;               // the left and right groups
     std::string leftGoals, rightGoals;  // from the score display ("L      R")
     std::string clock;                  // the match clock's display
 };
@@ -91,7 +105,31 @@ struct MatchButtonCodes {
 };
 extern const MatchButtonCodes kMatchButtons;
 
+// The things of a scene that the view reports on, found in one pass over its objects: a scene
+// keeps its objects while it runs, so each frame reads these instead of searching the world.
+struct ViewIndex {
+    struct Figure {
+        const pf::GameObject* object;
+        const pf::MeshRenderer* mesh;
+        bool keeper;
+    };
+    size_t objectCount = 0, sourceCount = 0;  // the world's sizes when indexed: more means index again
+    std::vector<Figure> figures;               // every footballer and goalkeeper mesh, in scene order
+    std::vector<const pf::GameObject*> floodlights;
+    std::vector<const player*> footballers;
+    std::vector<const goler*> keepers;
+    std::vector<const pf::AudioSource*> sources;  // in scene order: the later of two lines started together speaks
+    const CaptionsSetting* captions = nullptr;
+    std::vector<const pf::GameObject*> pictureFrames;  // the break panels' pitch pictures
+};
+ViewIndex indexWorld(const pf::World& world);
+// Whether `index` was made from `world` as it stands (no object or sound source added since).
+bool indexCurrent(const ViewIndex& index, const pf::World& world);
+
 // A caption shows only for a line started at world frame `momentFrom` or later: a line spoken
-// before play last stopped speaks of a moment that is over.
+// before play last stopped speaks of a moment that is over. `index` is `world`'s.
+MatchView buildMatchView(const ViewIndex& index, const pf::World& world, const Manager* manager,
+                         const MatchNumbers* numbers = nullptr, uint64_t momentFrom = 0);
+// The same for a world indexed on the spot (tests and one-off reads).
 MatchView buildMatchView(const pf::World* world, const Manager* manager, const MatchNumbers* numbers = nullptr,
                          uint64_t momentFrom = 0);

@@ -209,15 +209,7 @@ bool WebApp::start() {
     return true;
 }
 
-const MatchView& WebApp::view() const {
-    const pf::World* w = runner_.world();
-    if (!w || w != viewWorld_ || w->time.frame != viewFrame_) {
-        view_ = runner_.view();
-        viewWorld_ = w;
-        viewFrame_ = w ? w->time.frame : 0;
-    }
-    return view_;
-}
+const MatchView& WebApp::view() const { return runner_.view(); }
 
 bool WebApp::controlsShowing() const { return view().controlsShowing; }
 
@@ -240,7 +232,6 @@ void WebApp::pointerUp(long id, glm::vec2 cssPx) {
     noticeWorld();
     if (pf::GameObject* clicked = pointers_.up(id, canvas_.toCanvas(toDrawable(cssPx)), runner_.world()))
         runner_.click(*clicked);
-    forgetView();
 }
 
 bool WebApp::controlCentre(const std::string& method, glm::vec2* cssPx) {
@@ -273,7 +264,6 @@ bool WebApp::controlCentre(const std::string& method, glm::vec2* cssPx) {
 
 void WebApp::togglePause() {
     runner_.togglePause();
-    forgetView();
 }
 
 void WebApp::key(const char* code, bool down) {
@@ -421,7 +411,6 @@ void WebApp::step(double seconds) {
         noticeWorld();
         feedInput();
         runner_.frame(dt);
-        forgetView();
         runSeconds_ += dt;
         noticeWorld();
         logSteering();

@@ -54,7 +54,6 @@ private:
     bool controlsShowing() const;
     // The runner's view, made once a world frame (and again after a command that changes it).
     const MatchView& view() const;
-    void forgetView() { viewWorld_ = nullptr; }
     void togglePause();
     void noticeWorld();
     void feedInput();
@@ -95,9 +94,6 @@ private:
     uint64_t framesDrawn_ = 0;
     double renderScale_ = 1.0;  // of the device pixel ratio: lowered while frames are slow
     std::vector<double> recentIntervals_;
-    mutable MatchView view_;
-    mutable const pf::World* viewWorld_ = nullptr;
-    mutable uint64_t viewFrame_ = 0;
 };
 
 }  // namespace client
