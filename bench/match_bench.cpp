@@ -1,5 +1,6 @@
 // Benchmarks of the whole game: one frame of open play in the loaded match scene with every
-// component running, the scene load, and a whole headless match from kick-off to full time.
+// component running, the client's view of it, the scene load, and a whole headless match from
+// kick-off to full time.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -85,6 +86,42 @@ void BM_WorldPoseRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorldPoseRead)->Unit(benchmark::kMicrosecond);
+
+// The client's view of the match in open play. The window and the page ask for it several
+// times a frame (the controls, the drawing, the pointers); the runner builds it once a frame
+// from the scene's things found when the scene loaded, and hands the same view back until the
+// frame advances. Searching the world afresh for each view is what the index saves.
+void BM_ViewOfAWorldSearchedAfresh(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), kPastKickOff);
+    if (!runner) return;
+    for (auto _ : state) {
+        MatchView v = buildMatchView(runner->world(), runner->manager(), runner->numbers());
+        benchmark::DoNotOptimize(v);
+    }
+}
+BENCHMARK(BM_ViewOfAWorldSearchedAfresh)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The view built from the scene's things found once: the one build of a frame.
+void BM_ViewFromTheSceneIndex(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), kPastKickOff);
+    if (!runner) return;
+    const ViewIndex index = indexWorld(*runner->world());
+    for (auto _ : state) {
+        MatchView v = buildMatchView(index, *runner->world(), runner->manager(), runner->numbers());
+        benchmark::DoNotOptimize(v);
+    }
+}
+BENCHMARK(BM_ViewFromTheSceneIndex)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The client asking again within the frame: the view it already has.
+void BM_ViewAskedAgainWithinTheFrame(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), kPastKickOff);
+    if (!runner) return;
+    runner->view();
+    for (auto _ : state) benchmark::DoNotOptimize(&runner->view());
+    state.counters["builds"] = double(runner->viewBuilds());
+}
+BENCHMARK(BM_ViewAskedAgainWithinTheFrame)->Unit(benchmark::kNanosecond);
 
 void BM_SceneLoad(benchmark::State& state) {
     for (auto _ : state) {

@@ -2,6 +2,8 @@
 
 #include "match/manager.h"
 #include "match/scene_slots.h"
+#include "platform/render.h"
+#include "platform/ui.h"
 #include "players/player.h"
 #include "trace_reader.h"
 
@@ -82,6 +84,91 @@ TEST(MatchView, NamesTheUserFootballerSentTowardsTheBallUntilHeTakesControl) {
     ASSERT_GT(live, 60 * 100);
     EXPECT_GT(sentFrames, 60 * 5);
     EXPECT_GT(double(marked) / double(live), 0.85) << marked << " of " << live << " live frames show a user marker";
+}
+
+// However often the client asks within a frame, the view is built once; the next frame, or a
+// command such as a pause, builds it afresh, and it then shows the world as it is now.
+TEST(MatchView, IsBuiltOnceAFrameAndAfreshWhenTheFrameAdvancesOrACommandRuns) {
+    support::LoadedMatch match(support::autopilotMatch(3));
+    ASSERT_TRUE(match.loaded) << match.error;
+    MatchRunner& r = match.runner;
+    ASSERT_TRUE(stepUntil(r, 30, [&] { return r.view().controlsShowing; }));
+    for (int f = 0; f < 60 * 5; ++f) r.frame(1.0 / 60);  // into open play
+    r.view();
+    const uint64_t builds = r.viewBuilds();
+    const MatchView* first = &r.view();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(&r.view(), first);
+    EXPECT_EQ(r.viewBuilds(), builds) << "asked again within the frame";
+    // Each new frame's view is the world of that frame: every figure where his object stands.
+    int moved = 0;
+    for (int f = 0; f < 30; ++f) {
+        const std::vector<FigureView> before = r.view().figures;
+        r.frame(1.0 / 60);
+        EXPECT_EQ(r.viewBuilds(), builds + uint64_t(f)) << "built before anybody asked";
+        const MatchView& v = r.view();
+        r.view();
+        EXPECT_EQ(r.viewBuilds(), builds + uint64_t(f) + 1);
+        ASSERT_EQ(v.figures.size(), before.size());
+        for (size_t i = 0; i < v.figures.size(); ++i) {
+            EXPECT_EQ(v.figures[i].position, v.figures[i].object->transform.position());
+            moved += v.figures[i].position != before[i].position;
+        }
+        ASSERT_EQ(v.ball.has_value(), r.manager()->Ball_obj->activeInHierarchy());
+        if (v.ball) {
+            EXPECT_EQ(*v.ball, r.manager()->Ball_obj->transform.position());
+        }
+    }
+    EXPECT_GT(moved, 30) << "nobody moved in half a second of open play";
+    // A command within the frame shows at once.
+    r.togglePause();
+    EXPECT_TRUE(r.view().paused);
+    EXPECT_FALSE(r.view().controlsShowing);
+    r.togglePause();
+    EXPECT_FALSE(r.view().paused);
+}
+
+// The scene's things are found once, but an object added to the world later still shows.
+TEST(MatchView, AFigureAddedAfterTheSceneLoadedIsSeen) {
+    support::LoadedMatch match(support::autopilotMatch(3));
+    ASSERT_TRUE(match.loaded) << match.error;
+    MatchRunner& r = match.runner;
+    r.frame(1.0 / 60);
+    const size_t figures = r.view().figures.size();
+    pf::GameObject* extra = r.world()->create("Extra");
+    extra->add<pf::MeshRenderer>()->mesh = "figure";
+    r.frame(1.0 / 60);
+    ASSERT_EQ(r.view().figures.size(), figures + 1);
+    EXPECT_EQ(r.view().figures.back().object, extra);
+}
+
+// The score bug names both groups as the scene's labels do and wears their kit; the labels are
+// the manager's references, so renaming their objects changes nothing and new words show.
+TEST(MatchView, TheScoreBugNamesBothTeamsInTheirKit) {
+    support::LoadedMatch match(support::autopilotMatch(3));
+    ASSERT_TRUE(match.loaded) << match.error;
+    MatchRunner& r = match.runner;
+    ASSERT_TRUE(stepUntil(r, 30, [&] { return r.view().scoreBug.has_value(); }));
+    const Manager& m = *r.manager();
+    ASSERT_TRUE(m.txt_team_l && m.txt_team_r);
+    const ScoreBug bug = *r.view().scoreBug;
+    EXPECT_EQ(bug.left.name, m.txt_team_l->text);
+    EXPECT_EQ(bug.right.name, m.txt_team_r->text);
+    EXPECT_FALSE(bug.left.name.empty());
+    EXPECT_NE(bug.left.name, bug.right.name);
+    for (auto [team, group] : {std::pair{&bug.left, &m.agentsLG}, std::pair{&bug.right, &m.agentsRG}}) {
+        ASSERT_FALSE(group->empty());
+        const pf::MeshRenderer* kit = group->front()->gameObject->get<pf::MeshRenderer>();
+        ASSERT_TRUE(kit);
+        EXPECT_EQ(team->shirt, kit->color) << team->name;
+        EXPECT_EQ(team->shorts, kit->color2) << team->name;
+    }
+    EXPECT_NE(bug.left.shirt, bug.right.shirt);
+    m.txt_team_l->gameObject->name = "Renamed";
+    m.txt_team_l->text = "Home Side";
+    r.frame(1.0 / 60);
+    ASSERT_TRUE(r.view().scoreBug);
+    EXPECT_EQ(r.view().scoreBug->left.name, "Home Side");
+    EXPECT_EQ(r.view().scoreBug->right.name, bug.right.name);
 }
 
 }  // namespace
