@@ -125,8 +125,8 @@ struct Manager : pf::Component {
     pf::UIText* txt_name_l = nullptr;  // scene: where the left group's name shows
     pf::UIText* txt_number_r = nullptr;  // scene: where the right group's number shows
     pf::UIText* txt_number_l = nullptr;  // scene: where the left group's number shows
-    pf::UIText* txt_team_r = nullptr;  // scene: the right group's name on the score board
-    pf::UIText* txt_team_l = nullptr;  // scene: the left group's name on the score board
+    pf::UIText* teamLabelRight = nullptr;  // scene: the right group's name on the score board
+    pf::UIText* teamLabelLeft = nullptr;  // scene: the left group's name on the score board
     pf::RoutineId goalSequence = 0;      // the running goal sequence, so a new goal can end it
 
     // --- Match manager: set-up, frame loop, watchdog, side setup, display ---

@@ -45,8 +45,8 @@ void Manager::bind(pf::Binder& b) {
     b.ref<pf::UIText>("txt_name_l", txt_name_l);
     b.ref<pf::UIText>("txt_number_r", txt_number_r);
     b.ref<pf::UIText>("txt_number_l", txt_number_l);
-    b.ref<pf::UIText>("txt_team_r", txt_team_r);
-    b.ref<pf::UIText>("txt_team_l", txt_team_l);
+    b.ref<pf::UIText>("teamLabelRight", teamLabelRight);
+    b.ref<pf::UIText>("teamLabelLeft", teamLabelLeft);
 }
 
 const pf::MethodTable* Manager::methods() const {

@@ -129,8 +129,8 @@ TeamView teamOf(const pf::UIText* label, const std::vector<pf::NavAgent*>& group
 
 ScoreBug scoreBugOf(const Manager& m) {
     ScoreBug bug;
-    bug.left = teamOf(m.txt_team_l, m.agentsLG);
-    bug.right = teamOf(m.txt_team_r, m.agentsRG);
+    bug.left = teamOf(m.teamLabelLeft, m.agentsLG);
+    bug.right = teamOf(m.teamLabelRight, m.agentsRG);
     if (m.txt_gol) {
         std::istringstream words(m.txt_gol->text);
         words >> bug.leftGoals >> bug.rightGoals;

@@ -600,7 +600,7 @@ def build_manager():
              _ball="Ball", _rep="ReplayRecorder", _tc=CLOCK, _mainCamera="BallCamera", _sed="Commentary",
              txt_gol="ScoreText", txt_h1ui="HalfTimeScore", txt_h2ui="FullTimeScore",
              txt_name_r="NameRight", txt_name_l="NameLeft", txt_number_r="NumberRight", txt_number_l="NumberLeft",
-             txt_team_r="TeamRightLabel", txt_team_l="TeamLeftLabel")
+             teamLabelRight="TeamRightLabel", teamLabelLeft="TeamLeftLabel")
     # Beside the manager, on its object (the buttons name that object): the menu and settings,
     # the slideshow, the links and the camera zoom.
     menu = comp("MatchMenu", slider_audio_stadium="CrowdVolumeSlider",

@@ -149,10 +149,10 @@ TEST(MatchView, TheScoreBugNamesBothTeamsInTheirKit) {
     MatchRunner& r = match.runner;
     ASSERT_TRUE(stepUntil(r, 30, [&] { return r.view().scoreBug.has_value(); }));
     const Manager& m = *r.manager();
-    ASSERT_TRUE(m.txt_team_l && m.txt_team_r);
+    ASSERT_TRUE(m.teamLabelLeft && m.teamLabelRight);
     const ScoreBug bug = *r.view().scoreBug;
-    EXPECT_EQ(bug.left.name, m.txt_team_l->text);
-    EXPECT_EQ(bug.right.name, m.txt_team_r->text);
+    EXPECT_EQ(bug.left.name, m.teamLabelLeft->text);
+    EXPECT_EQ(bug.right.name, m.teamLabelRight->text);
     EXPECT_FALSE(bug.left.name.empty());
     EXPECT_NE(bug.left.name, bug.right.name);
     for (auto [team, group] : {std::pair{&bug.left, &m.agentsLG}, std::pair{&bug.right, &m.agentsRG}}) {
@@ -163,8 +163,8 @@ TEST(MatchView, TheScoreBugNamesBothTeamsInTheirKit) {
         EXPECT_EQ(team->shorts, kit->color2) << team->name;
     }
     EXPECT_NE(bug.left.shirt, bug.right.shirt);
-    m.txt_team_l->gameObject->name = "Renamed";
-    m.txt_team_l->text = "Home Side";
+    m.teamLabelLeft->gameObject->name = "Renamed";
+    m.teamLabelLeft->text = "Home Side";
     r.frame(1.0 / 60);
     ASSERT_TRUE(r.view().scoreBug);
     EXPECT_EQ(r.view().scoreBug->left.name, "Home Side");
