@@ -440,9 +440,11 @@ int WindowApp::run() {
     auto last = std::chrono::steady_clock::now();
     std::vector<double> benchTimes;
     std::vector<int> benchCalls;
+    uint64_t benchViews = 0;  // match views built over the measured frames
     int benchWarm = -1, frames = 0;
 
     while (!quit_) {
+        const uint64_t viewsBefore = runner_.viewBuilds();
         auto now = std::chrono::steady_clock::now();
         double dt = fixedStep ? fixedDt : std::clamp(seconds(now - last), 0.001, 0.1);
         last = now;
@@ -484,6 +486,7 @@ int WindowApp::run() {
             if (benchWarm >= 0 && ++benchWarm > kBenchWarmupFrames) {
                 benchTimes.push_back(frameTime * 1000.0);
                 benchCalls.push_back(client::drawStats().drawCalls);
+                benchViews += runner_.viewBuilds() - viewsBefore;
                 if (int(benchTimes.size()) >= kBenchFrames) break;
             }
             if (frames > kBenchGiveUpFrames) {
@@ -508,6 +511,7 @@ int WindowApp::run() {
         std::printf("  frame time (render + swap): median %.2f ms, worst %.2f ms\n", sorted[sorted.size() / 2],
                     sorted.back());
         std::printf("  draw calls per frame: %.1f (min %d, max %d)\n", meanCalls, *minCalls, *maxCalls);
+        std::printf("  match views built per frame: %.2f\n", double(benchViews) / double(benchTimes.size()));
     }
     // A run limited by --seconds or --until ends with the match report, as a headless run does.
     if (runner_.finished() && !runner_.quitRequested()) std::fputs(runner_.reportText().c_str(), stdout);

@@ -113,7 +113,7 @@ struct ViewIndex {
         const pf::MeshRenderer* mesh;
         bool keeper;
     };
-    size_t objectCount = 0, sourceCount = 0;  // the world's sizes when indexed: more means index again
+    size_t objectCount = 0, sourceCount = 0;  // the world's sizes when indexed: any change means index again
     std::vector<Figure> figures;               // every footballer and goalkeeper mesh, in scene order
     std::vector<const pf::GameObject*> floodlights;
     std::vector<const player*> footballers;
