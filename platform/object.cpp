@@ -116,18 +116,16 @@ int GameObject::nextComponentTypeId() {
     return next++;
 }
 
-const void* const* GameObject::keptLookup(int type) const {
-    if (lookupsFor_ != components.size()) {
-        lookups_.clear();
-        lookupsFor_ = components.size();
-        return nullptr;
-    }
-    for (const KeptLookup& k : lookups_)
-        if (k.type == type) return &k.found;
+const void* const* GameObject::forgetLookups() const {
+    lookups_.clear();
+    lookupsFor_ = components.size();
     return nullptr;
 }
 
-void GameObject::keepLookup(int type, const void* found) const { lookups_.push_back({type, found}); }
+void GameObject::keepLookup(int type, const void* found) const {
+    if (lookups_.size() <= size_t(type)) lookups_.resize(size_t(type) + 1, kNotAsked);
+    lookups_[size_t(type)] = found;
+}
 
 // ---------------------------------------------------------------- Component
 
