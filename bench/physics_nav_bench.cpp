@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/register_components.h"
 #include "platform/nav.h"
@@ -120,6 +121,27 @@ void BM_PitchNavMeshBuild(benchmark::State& state) {
         if (!w.nav->build(&error)) { state.SkipWithError(error.c_str()); return; }
 }
 BENCHMARK(BM_PitchNavMeshBuild)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// The mesh point nearest each of a thousand marks spread over the pitch and a little past its
+// edges, as every new destination of a footballer asks: inside the flat pitch the answer needs
+// no search of the mesh.
+void BM_NearestPitchPoint(benchmark::State& state) {
+    pf::World w;
+    w.create("Pitch")->add<pf::NavSurface>()->size = {19.0f, 0.0f, 30.0f};
+    std::string error;
+    if (!w.nav->build(&error)) { state.SkipWithError(error.c_str()); return; }
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-10.0f, 10.0f), z(-15.5f, 15.5f);
+    std::vector<pf::Vec3> marks(1000);
+    for (auto& m : marks) m = {x(rng), 0.0f, z(rng)};
+    for (auto _ : state) {
+        int found = 0;
+        pf::Vec3 at;
+        for (const auto& m : marks) found += w.nav->nearestPoint(m, 4.0f, &at);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_NearestPitchPoint)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 std::unique_ptr<pf::World> loadMatchScene(std::string* error) {
     registerGameComponents();

@@ -200,18 +200,22 @@ void Navigation::Impl::writeBack(NavAgent& a, float dt) {
     Transform& tr = a.gameObject->transform;
     a.velocity_ = now.velocity;
     Vec3 pos = now.position;
+    // The facing is worked out first: a world rotation does not depend on the local position,
+    // and writing both before the position is read back makes the world pose once, not twice.
+    Vec3 v = a.velocity_;
+    if (a.updateRotation && dt > 0.0f && v.x * v.x + v.z * v.z >= kTurnSpeed * kTurnSpeed) {
+        const Quat facing = tr.rotation();
+        float turn = yawBetween(facing * Vec3(0.0f, 0.0f, 1.0f), v);
+        if (std::abs(turn) >= 1e-4f) {  // else already facing the way it goes
+            float maxTurn = a.angularSpeed * kDegToRad * dt;
+            turn = std::clamp(turn, -maxTurn, maxTurn);
+            tr.setRotation(glm::angleAxis(turn, kWorldUp) * facing);
+        }
+    }
     // Standing agents are not written, so one placed just off the mesh stays where it was put.
     if (a.updatePosition && pos != s.lastPos) tr.setPosition(pos);
     s.lastPos = pos;
     a.lastWritten = tr.position();
-
-    Vec3 v = a.velocity_;
-    if (!a.updateRotation || dt <= 0.0f || v.x * v.x + v.z * v.z < kTurnSpeed * kTurnSpeed) return;
-    float turn = yawBetween(tr.forward(), v);
-    if (std::abs(turn) < 1e-4f) return;  // already facing the way it goes
-    float maxTurn = a.angularSpeed * kDegToRad * dt;
-    turn = std::clamp(turn, -maxTurn, maxTurn);
-    tr.setRotation(glm::angleAxis(turn, kWorldUp) * tr.rotation());
 }
 
 // ---------------------------------------------------------------- Navigation

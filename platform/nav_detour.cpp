@@ -5,10 +5,19 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/nav_crowd.h"
 
 namespace pf {
 namespace {
+
+// A point this far inside every edge of a polygon is inside it beyond any rounding doubt.
+constexpr float kInsideMargin = 0.01f;
+// The mesh's boxes are kept in steps of a cell height; a point this much nearer than the search
+// box's half height to the polygon's level is found by the library's box search for certain.
+constexpr float kLevelMargin = 0.5f;
 
 struct MeshDel { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
 struct QueryDel { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
@@ -29,6 +38,66 @@ dtCrowdAgentParams toDetour(const CrowdAgentParams& a) {
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
+}
+
+// A mesh of one flat convex polygon, as a plain open pitch gives: the polygon nearest a point
+// inside its outline is that polygon, and the point on it is the point at the polygon's level,
+// exactly what the library's search returns (every vertex of a flat polygon has the same height,
+// so its height query gives that height to the bit). Points near the edges or off the outline
+// still ask the library.
+struct FlatPolygon {
+    bool known = false;
+    dtPolyRef ref = 0;
+    float level = 0.0f;
+    std::vector<float> outline;  // x, z of each corner, counter-clockwise seen from above
+
+    // True when (x, z) lies inside every edge by kInsideMargin.
+    bool holdsWell(float x, float z) const {
+        const size_t n = outline.size() / 2;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const float ex = outline[i * 2] - outline[j * 2], ez = outline[i * 2 + 1] - outline[j * 2 + 1];
+            const float px = x - outline[j * 2], pz = z - outline[j * 2 + 1];
+            // Left of the edge by more than the margin (times the edge's length).
+            if (ez * px - ex * pz > -kInsideMargin * std::sqrt(ex * ex + ez * ez)) return false;
+        }
+        return true;
+    }
+};
+
+// What the mesh offers as one flat polygon; `known` stays false for any other mesh.
+FlatPolygon flatPolygonOf(const dtNavMesh& mesh, const dtQueryFilter& filter) {
+    FlatPolygon flat;
+    if (mesh.getMaxTiles() < 1) return flat;
+    const dtMeshTile* tile = mesh.getTile(0);
+    if (!tile || !tile->header || tile->header->polyCount != 1 || tile->header->detailMeshCount != 1) return flat;
+    const dtPoly& poly = tile->polys[0];
+    const dtPolyRef ref = mesh.getPolyRefBase(tile);
+    if (poly.getType() != DT_POLYTYPE_GROUND || (poly.flags & filter.getIncludeFlags()) == 0 ||
+        (poly.flags & filter.getExcludeFlags()) != 0 || poly.vertCount < 3) return flat;
+    const float level = tile->verts[poly.verts[0] * 3 + 1];
+    for (int i = 0; i < tile->header->vertCount; ++i)
+        if (tile->verts[i * 3 + 1] != level) return flat;
+    for (int i = 0; i < tile->header->detailVertCount; ++i)
+        if (tile->detailVerts[i * 3 + 1] != level) return flat;
+    for (int i = 0; i < poly.vertCount; ++i) {
+        const float* v = &tile->verts[poly.verts[i] * 3];
+        flat.outline.insert(flat.outline.end(), {v[0], v[2]});
+    }
+    // The library winds polygons clockwise seen from above (x right, z down the page): turn
+    // the outline so that the inside is left of every edge.
+    float area = 0.0f;
+    const size_t n = flat.outline.size() / 2;
+    for (size_t i = 0, j = n - 1; i < n; j = i++)
+        area += flat.outline[j * 2] * flat.outline[i * 2 + 1] - flat.outline[i * 2] * flat.outline[j * 2 + 1];
+    if (area < 0.0f)
+        for (size_t i = 0; i < n / 2; ++i) {
+            std::swap(flat.outline[i * 2], flat.outline[(n - 1 - i) * 2]);
+            std::swap(flat.outline[i * 2 + 1], flat.outline[(n - 1 - i) * 2 + 1]);
+        }
+    flat.known = true;
+    flat.ref = ref;
+    flat.level = level;
+    return flat;
 }
 
 class DetourCrowd final : public Crowd {
@@ -53,6 +122,7 @@ public:
         oa.adaptiveRings = 2;
         oa.adaptiveDepth = 1;
         crowd_->setObstacleAvoidanceParams(0, &oa);
+        flat_ = flatPolygonOf(*mesh_, filter_);
         return true;
     }
 
@@ -101,6 +171,12 @@ private:
     // The polygon nearest `point` and the point on it; `out` is left alone when there is none.
     bool nearestPoly(Vec3 point, const float* extents, dtPolyRef* ref, Vec3* out) const {
         if (!query_) return false;
+        if (flat_.known && std::abs(point.y - flat_.level) <= extents[1] - kLevelMargin &&
+            flat_.holdsWell(point.x, point.z)) {
+            *ref = flat_.ref;
+            *out = {point.x, flat_.level, point.z};
+            return true;
+        }
         const float p[3] = {point.x, point.y, point.z};
         float found[3];
         *ref = 0;
@@ -113,6 +189,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDel> query_;
     std::unique_ptr<dtCrowd, CrowdDel> crowd_;
     dtQueryFilter filter_;
+    FlatPolygon flat_;
 };
 
 }  // namespace

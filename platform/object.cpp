@@ -14,22 +14,18 @@ namespace {
 uint64_t g_lastPoseStamp = 0;  // stamps are never reused, so a stale one is never taken for new
 
 // Bit for bit, so a pose made from 0 is made again from -0 and every read gives what working it
-// out afresh would.
-uint32_t bitsOf(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-bool sameBits(float a, float b) { return bitsOf(a) == bitsOf(b); }
-bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
-bool sameBits(Quat a, Quat b) { return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+// out afresh would. Fixed-size compares of the whole vector, which the compiler turns into a
+// couple of wide loads instead of one branch per float.
+bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool sameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Quat) == 4 * sizeof(float));
 }  // namespace
 
 const Transform::Pose& Transform::worldPose() const {
     const Pose* above = parent ? &parent->worldPose() : nullptr;
-    const bool fresh = stamp_ != 0 && sameBits(madeFrom_.position, localPosition) &&
-                       sameBits(madeFrom_.rotation, localRotation) && (!parent || parentStamp_ == parent->stamp_);
-    if (fresh) return world_;
+    const bool fresh = stamp_ != 0 && (!parent || parentStamp_ == parent->stamp_) &&
+                       sameBits(madeFrom_.position, localPosition) && sameBits(madeFrom_.rotation, localRotation);
+    if (fresh) [[likely]] return world_;
     if (above) {
         world_.position = above->position + above->rotation * localPosition;
         world_.rotation = above->rotation * localRotation;
@@ -120,18 +116,16 @@ int GameObject::nextComponentTypeId() {
     return next++;
 }
 
-const void* const* GameObject::keptLookup(int type) const {
-    if (lookupsFor_ != components.size()) {
-        lookups_.clear();
-        lookupsFor_ = components.size();
-        return nullptr;
-    }
-    for (const KeptLookup& k : lookups_)
-        if (k.type == type) return &k.found;
+const void* const* GameObject::forgetLookups() const {
+    lookups_.clear();
+    lookupsFor_ = components.size();
     return nullptr;
 }
 
-void GameObject::keepLookup(int type, const void* found) const { lookups_.push_back({type, found}); }
+void GameObject::keepLookup(int type, const void* found) const {
+    if (lookups_.size() <= size_t(type)) lookups_.resize(size_t(type) + 1, kNotAsked);
+    lookups_[size_t(type)] = found;
+}
 
 // ---------------------------------------------------------------- Component
 

@@ -98,14 +98,18 @@ private:
         static const int id = nextComponentTypeId();
         return id;
     }
-    // Lookups answered so far; forgotten whenever the component list changes size.
-    struct KeptLookup {
-        int type;
-        const void* found;
-    };
-    const void* const* keptLookup(int type) const;
+    // Lookups answered so far, indexed by type number (kNotAsked where a type was not asked
+    // yet); forgotten whenever the component list changes size.
+    static inline const char kNotAskedMark = 0;
+    static constexpr const void* kNotAsked = &kNotAskedMark;
+    const void* const* keptLookup(int type) const {
+        if (lookupsFor_ != components.size()) return forgetLookups();
+        if (size_t(type) >= lookups_.size() || lookups_[size_t(type)] == kNotAsked) return nullptr;
+        return &lookups_[size_t(type)];
+    }
+    const void* const* forgetLookups() const;  // always null: nothing is kept any more
     void keepLookup(int type, const void* found) const;
-    mutable std::vector<KeptLookup> lookups_;
+    mutable std::vector<const void*> lookups_;
     mutable size_t lookupsFor_ = 0;  // the component count the kept lookups were made with
 
     static void notifyEnabled(GameObject& o);
