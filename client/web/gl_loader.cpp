@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "client/gl_api.h"
+#include "client/web/gl_state_cache.h"
 
 namespace gl {
 namespace {
@@ -60,6 +61,7 @@ bool load(const char** missing) {
     webglGetUniformLocation = std::exchange(glGetUniformLocation, keptUniformLocation);
     webglLinkProgram = std::exchange(glLinkProgram, linkAndForget);
     webglDeleteProgram = std::exchange(glDeleteProgram, deleteAndForget);
+    keepState();
     return true;
 }
 }  // namespace gl

@@ -15,6 +15,7 @@
 #include "client/match_panels.h"
 #include "client/score_bug.h"
 #include "client/ui_scene.h"
+#include "client/web/gl_state_cache.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -357,11 +358,14 @@ void WebApp::logSteering() {
                 in.axisRaw("Horizontal"), in.axisRaw("Vertical"));
 }
 
-// Frame times of open play: the interval between the browser's frames and the work of one.
-void WebApp::countFrame(double intervalMs, double workMs) {
+// Frame times of open play: the interval between the browser's frames and the work of one, with
+// its parts (the match's steps, the sound, the drawing), each as a median of its own.
+void WebApp::countFrame(double intervalMs, const FrameWork& work) {
     if (!controlsShowing()) return;
+    // The GL calls dropped are counted from the end of the first frame of the report on.
+    if (intervals_.empty()) droppedAtReport_ = gl::droppedCalls();
     intervals_.push_back(intervalMs);
-    work_.push_back(workMs);
+    work_.push_back(work);
     if (runSeconds_ < reportAt_) return;
     reportAt_ = runSeconds_ + kFrameReportSeconds;
     if (intervals_.size() < 10) return;
@@ -369,9 +373,19 @@ void WebApp::countFrame(double intervalMs, double workMs) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    double mi = median(intervals_), mw = median(work_);
-    std::printf("frames %zu interval median %.2f ms (%.1f fps) work median %.2f ms at %dx%d, %d draw calls\n",
-                intervals_.size(), mi, 1000.0 / std::max(mi, 0.001), mw, drawW_, drawH_, client::drawStats().drawCalls);
+    auto part = [&](double FrameWork::*field) {
+        std::vector<double> v;
+        for (const FrameWork& w : work_) v.push_back(w.*field);
+        return median(v);
+    };
+    const double mi = median(intervals_);
+    const uint64_t dropped = gl::droppedCalls();
+    std::printf("frames %zu interval median %.2f ms (%.1f fps) work median %.2f ms (steps %.2f, sound %.2f, "
+                "drawing %.2f) at %dx%d, %d draw calls, %.0f unchanging GL calls dropped a frame\n",
+                intervals_.size(), mi, 1000.0 / std::max(mi, 0.001), part(&FrameWork::total), part(&FrameWork::steps),
+                part(&FrameWork::sound), part(&FrameWork::drawing), drawW_, drawH_, client::drawStats().drawCalls,
+                double(dropped - droppedAtReport_) / double(intervals_.size() - 1));
+    droppedAtReport_ = dropped;
     intervals_.clear();
     work_.clear();
 }
@@ -440,10 +454,21 @@ void WebApp::frame() {
     if (upright && !upright_ && controlsShowing()) togglePause();
     upright_ = upright;
 
+    FrameWork work;
+    double at = emscripten_get_now();
+    auto lap = [&at] {
+        const double t = emscripten_get_now(), ms = t - at;
+        at = t;
+        return ms;
+    };
     step(interval / 1000.0);
+    work.steps = lap();
     audio_.sync(runner_.world());
+    work.sound = lap();
     if (!upright_) render();
-    countFrame(interval, emscripten_get_now() - now);
+    work.drawing = lap();
+    work.total = at - now;
+    countFrame(interval, work);
     if (++framesSincePrefs_ >= kPrefsCheckFrames) mirrorPrefs();
     if (runner_.finished() && !runner_.quitRequested()) {
         std::fputs(runner_.reportText().c_str(), stdout);
