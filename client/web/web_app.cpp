@@ -347,8 +347,10 @@ void WebApp::render() {
     ui.end();
 }
 
+// With the trace asked for, a line four times a second of open play: who is steered, where he
+// is and the stick (a console with a reader attached makes each line cost a slow phone a frame).
 void WebApp::logSteering() {
-    if (!controlsShowing() || runSeconds_ + 1e-9 < nextSteerLog_) return;
+    if (options_.traceFile.empty() || !controlsShowing() || runSeconds_ + 1e-9 < nextSteerLog_) return;
     nextSteerLog_ = runSeconds_ + kSteerLogSeconds;
     const MatchView& view = this->view();
     if (!view.controlled) return;

@@ -113,7 +113,7 @@ async function startMatch(page, url, lines) {
   const started = Date.now();
   await tapControl(page, 'btn_skip_intro', 120);
   const skipAfter = (Date.now() - started) / 1000;
-  await waitFor('open play (steering lines)', () => lines.some((l) => l.startsWith('steer ')), 60);
+  await waitFor('open play (the joystick showing)', () => control(page, 'stick'), 60);
   const played = await page.evaluate(() => Module.footballAudio ? Module.footballAudio.played : 0);
   return {skipAfter, beforeTap, afterTap, played};
 }
@@ -327,6 +327,9 @@ async function pageWork(browser, url) {
       const v = reports.map((r) => +r[i]).sort((a, b) => a - b);
       return v.length ? v[v.length >> 1] : Infinity;
     };
+    const chatter = p.lines.filter((l) => l.startsWith('{') || l.startsWith('steer ')).length;
+    check('without ?trace open play writes neither trace nor steering lines', chatter === 0 && reports.length > 0,
+          `${chatter} such lines of ${p.lines.length}`);
     // A figure to read, not a check: on a shared machine it follows the machine's load.
     console.log(`page work with the CPU slowed four times: median ${median(2)} ms over ${reports.length} reports ` +
                 `(steps ${median(3)}, sound ${median(4)}, drawing ${median(5)} ms; ${median(1)} frames a second; ` +
@@ -551,7 +554,8 @@ try {
   await page.setOfflineMode(true);
   lines.length = 0;
   const seenSkip = (await startMatch(page, url, lines)).skipAfter;
-  check('offline, the match starts from the cache', steerLines(lines).length > 0, `${lines.length} console lines`);
+  const drawn = await page.evaluate(() => Module.ccall('football_frames_drawn', 'number', [], []));
+  check('offline, the match starts from the cache', drawn > 0, `${drawn} frames drawn, ${lines.length} console lines`);
   check('the stored preferences are read back', seenSkip <= SEEN_SKIP_WITHIN, `skip control after ${seenSkip.toFixed(1)} s`);
   exitCode = failed ? 1 : 0;
 } catch (e) {

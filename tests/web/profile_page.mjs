@@ -3,14 +3,17 @@
 // samples split into the game's WebAssembly (the simulation and the renderer's own code, the
 // mixer), the WebGL bindings' JavaScript and the WebGL calls they make, the navigation
 // library, the rest of the page's JavaScript and the browser's own work. Prints the shares and
-// the busiest functions, and the page's frame counter lines. A tool to read, not a test.
-//   node tests/web/profile_page.mjs SITE_DIR [SECONDS]
+// the busiest functions, and the page's frame counter lines. With --no-profile only the frame
+// counter lines (the page's own figures, without the profiler's cost). A tool to read, not a test.
+//   node tests/web/profile_page.mjs SITE_DIR [SECONDS] [--no-profile]
 import puppeteer from 'puppeteer-core';
 
 import {siteServer} from '../../web/serve.mjs';
 
 const site = process.argv[2];
 const seconds = +(process.argv[3] ?? 6);
+const profiling = !process.argv.includes('--no-profile');
+const threadTime = process.argv.includes('--thread-time');
 if (!site) {
   console.error('usage: node tests/web/profile_page.mjs SITE_DIR [SECONDS]');
   process.exit(2);
@@ -51,6 +54,33 @@ try {
   await tap('btn_skip_intro', 180);
   for (const end = Date.now() + 60000; !lines.some((l) => l.startsWith('frames ')) && Date.now() < end;) await sleep(200);
 
+  if (threadTime) await threadTimeFor(page, lines);
+  else if (profiling) await profileFor(cdp, lines);
+  else {
+    lines.length = 0;
+    await sleep(seconds * 1000);
+  }
+  for (const l of lines.filter((t) => t.startsWith('frames '))) console.log(l);
+} finally {
+  await browser.close();
+  served.server.closeAllConnections();
+  served.server.close();
+}
+
+// The animation frames' durations from Chrome's own trace, on the wall clock and on the page
+// thread's CPU clock: the second leaves out the time the machine gave other work (and the
+// throttling's pauses), so it shows the page's own work on a loaded machine.
+async function threadTimeFor(page, lines) {
+  lines.length = 0;
+  await page.tracing.start({categories: ['devtools.timeline']});
+  await sleep(seconds * 1000);
+  const events = JSON.parse(new TextDecoder().decode(await page.tracing.stop())).traceEvents.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X');
+  const median = (v) => v.sort((a, b) => a - b)[v.length >> 1] / 1e3;
+  console.log(`${events.length} animation frames: median ${median(events.map((e) => e.dur)).toFixed(2)} ms on the wall clock, ` +
+              `${median(events.map((e) => e.tdur ?? NaN)).toFixed(2)} ms of the page thread's CPU time`);
+}
+
+async function profileFor(cdp, lines) {
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', {interval: 200});
   lines.length = 0;
@@ -95,16 +125,10 @@ try {
     const name = `${n.callFrame.functionName || '(anonymous)'} [${k}]`;
     funcs.set(name, (funcs.get(name) ?? 0) + us);
   }
-  const frames = lines.filter((l) => l.startsWith('frames '));
   console.log(`${seconds} s profiled with the CPU slowed four times; busy ${(busy / 1e3).toFixed(0)} ms`);
   for (const [k, us] of [...kinds].sort((a, b) => b[1] - a[1]))
     console.log(`  ${(us / 1e3).toFixed(0).padStart(7)} ms ${k === 'idle' ? '      ' : ((100 * us) / busy).toFixed(1).padStart(5) + '%'} ${k}`);
   console.log('busiest functions:');
   for (const [f, us] of [...funcs].sort((a, b) => b[1] - a[1]).slice(0, 30))
     console.log(`  ${(us / 1e3).toFixed(1).padStart(7)} ms ${f}`);
-  for (const l of frames) console.log(l);
-} finally {
-  await browser.close();
-  served.server.closeAllConnections();
-  served.server.close();
 }
