@@ -36,13 +36,17 @@ constexpr int kPrefsCheckFrames = 30;
 // past this many, the rest of its time is let go (a stalled tab, a debugger).
 constexpr double kMaxStepSeconds = 0.1;
 constexpr int kMaxStepsPerFrame = 8;
-// The drawing resolution, as a share of the screen's, steps down while the median frame of the
-// last few is slower than kSlowFrameMs and back up while it is faster than kFastFrameMs.
+// The drawing resolution, as a share of the screen's, drops while the median frame of the last
+// few is slower than kSlowFrameMs and steps back up while it is faster than kFastFrameMs. It
+// drops at once as far as the slow frames ask (a frame's fill work goes with the square of the
+// share), in steps of kRenderScaleGrain: each change of the canvas's size costs a slow phone a
+// long frame (the drawing buffer is made again and every text drawn again at its new size).
 constexpr size_t kResolutionFrames = 30;
 constexpr double kSlowFrameMs = 1000.0 / 24.0;
 constexpr double kFastFrameMs = 1000.0 / 45.0;
 constexpr double kMinRenderScale = 0.6;
-constexpr double kRenderScaleStep = 0.85;
+constexpr double kRenderScaleStep = 0.85;  // one step back up
+constexpr double kRenderScaleGrain = 0.05;
 
 EM_JS(double, football_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 // The safe area's insets (left, top, right, bottom) in CSS pixels, as the page measured them.
@@ -409,8 +413,12 @@ void WebApp::fitDrawable(double intervalMs) {
             std::nth_element(recentIntervals_.begin(), recentIntervals_.begin() + recentIntervals_.size() / 2,
                              recentIntervals_.end());
             const double median = recentIntervals_[recentIntervals_.size() / 2];
-            if (median > kSlowFrameMs) renderScale_ = std::max(kMinRenderScale, renderScale_ * kRenderScaleStep);
-            else if (median < kFastFrameMs) renderScale_ = std::min(1.0, renderScale_ / kRenderScaleStep);
+            if (median > kSlowFrameMs) {
+                const double wanted = renderScale_ * std::min(std::sqrt(kSlowFrameMs / median), kRenderScaleStep);
+                renderScale_ = std::max(kMinRenderScale, std::floor(wanted / kRenderScaleGrain) * kRenderScaleGrain);
+            } else if (median < kFastFrameMs) {
+                renderScale_ = std::min(1.0, renderScale_ / kRenderScaleStep);
+            }
             recentIntervals_.clear();
         }
     }
