@@ -1,90 +1,90 @@
-// Sound output in the browser: the mixer's output goes, once a frame, to an AudioWorklet that
-// plays it on the browser's audio thread from its own queue, so a slow frame on the page never
-// starves the sound card. The page keeps the queue a few frame intervals deep (more when frames
-// come slowly); the worklet reports what it has played and every gap it had to fill with
-// silence. Browsers let a page make sound only after a tap: until then (and while the page is
-// hidden) the context is suspended and nothing is mixed.
+// Sound output in the browser: the mixing itself runs in an AudioWorklet on the browser's audio
+// thread (web/sound_mixer.js), so a slow frame on the page never starves the sound card. Once a
+// frame the page sends it what every sound source of the world is doing, and each clip's
+// samples the first time a source plays it. Browsers let a page make sound only after a tap:
+// until then (and while the page is hidden) the context is suspended.
 #include <emscripten.h>
 
-#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "client/audio_out.h"
 
 namespace {
 
-constexpr double kMinAheadSeconds = 0.2;
-constexpr double kMaxAheadSeconds = 0.5;
-constexpr double kAheadFrames = 4.0;       // frame intervals kept queued
-constexpr double kSlowFrameMemory = 0.98;  // how slowly the longest recent interval is forgotten
-constexpr int kMaxChunkFrames = 8192;
 constexpr int kMixRate = 22050;  // the rate the game's sounds are made at
+constexpr int kVoiceFields = 6;  // source, clip, generation, playing, volume, loop
 
-// Makes the context and its worklet; returns its sample rate, or 0 without Web Audio.
+// Makes the context and its mixer; returns its sample rate, or 0 without Web Audio.
 EM_JS(int, football_audio_open, (int rate), {
     var Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx || !window.AudioWorkletNode) return 0;
-    // At the sounds' own rate the page mixes half the frames of a 44.1 kHz card and the
-    // browser converts on its audio thread; a browser that refuses the rate gets its own.
+    // At the sounds' own rate the worklet mixes half the frames of a 44.1 kHz card and the
+    // browser converts; a browser that refuses the rate gets its own.
     var ctx;
     try { ctx = new Ctx({latencyHint: 'interactive', sampleRate: rate}); } catch (e) { ctx = new Ctx({latencyHint: 'interactive'}); }
-    var a = {ctx: ctx, node: null, sent: 0, played: 0, consumed: 0, reportedAt: 0, gaps: 0, extra: 0};
+    // `played`: frames the mixer has put out; `pending`: messages sent before it was running.
+    var a = {ctx: ctx, node: null, played: 0, playedAt: 0, pending: []};
     Module.footballAudio = a;
-    // The worklet: a queue of interleaved stereo chunks, played 128 frames at a time. A gap is a
-    // run of blocks it had nothing for, once sound has begun.
-    var code = "class FootballOut extends AudioWorkletProcessor {" +
-        "constructor() { super(); this.queue = []; this.at = 0; this.consumed = 0; this.gaps = 0;" +
-        "  this.begun = false; this.starved = false; this.blocks = 0;" +
-        "  this.port.onmessage = (e) => this.queue.push(e.data); }" +
-        "process(inputs, outputs) { var l = outputs[0][0], r = outputs[0][1] || l, n = l.length, i = 0;" +
-        "  while (i < n && this.queue.length) { var c = this.queue[0];" +
-        "    while (i < n && this.at < c.length) { l[i] = c[this.at]; r[i] = c[this.at + 1]; this.at += 2; i++; }" +
-        "    if (this.at >= c.length) { this.queue.shift(); this.at = 0; } }" +
-        "  this.consumed += i; if (i > 0) this.begun = true;" +
-        "  if (i < n) { l.fill(0, i); r.fill(0, i); if (this.begun && !this.starved) this.gaps++; this.starved = this.begun; }" +
-        "  else this.starved = false;" +
-        "  if (++this.blocks % 16 === 0) this.port.postMessage({consumed: this.consumed, gaps: this.gaps, time: currentTime});" +
-        "  return true; } }" +
-        "registerProcessor('football-out', FootballOut);";
-    var url = URL.createObjectURL(new Blob([code], {type: 'text/javascript'}));
+    var url = URL.createObjectURL(new Blob([Module['footballMixerCode']], {type: 'text/javascript'}));
     ctx.audioWorklet.addModule(url).then(function() {
-        var node = new AudioWorkletNode(ctx, 'football-out', {numberOfInputs: 0, outputChannelCount: [2]});
-        // Each gap deepens the queue a little for good: this page has stalls that long.
+        var node = new AudioWorkletNode(ctx, 'football-mixer', {numberOfInputs: 0, outputChannelCount: [2]});
         node.port.onmessage = function(e) {
-            if (e.data.gaps > a.gaps) a.extra = Math.min(0.4, a.extra + 0.1);
-            a.consumed = e.data.consumed;
-            a.gaps = e.data.gaps;
-            a.reportedAt = e.data.time;
+            a.played = e.data.mixed;
+            a.playedAt = e.data.time;
         };
         node.connect(ctx.destination);
         a.node = node;
+        for (var i = 0; i < a.pending.length; i++) node.port.postMessage(a.pending[i][0], a.pending[i][1]);
+        a.pending = [];
     }, function(e) { console.warn('sound: ' + e); });
     return ctx.sampleRate | 0;
 });
 
-// Frames to mix now so that `ahead` seconds stay queued; 0 until the worklet runs.
-EM_JS(int, football_audio_wanted, (double ahead), {
+EM_JS(void, football_audio_send, (int kind, int clip, const int16_t* samples, int count, int rate, const double* voices, int fields), {
     var a = Module.footballAudio;
-    if (!a || !a.node || a.ctx.state !== 'running') return 0;
-    var rate = a.ctx.sampleRate;
-    var playedSince = Math.max(0, a.ctx.currentTime - a.reportedAt) * rate;
-    var queued = Math.max(0, a.sent - a.consumed - playedSince);
-    return Math.max(0, Math.floor((ahead + a.extra) * rate - queued));
-});
-
-// Hands `frames` interleaved stereo float frames to the worklet.
-EM_JS(void, football_audio_push, (const float* samples, int frames), {
-    var a = Module.footballAudio;
-    var chunk = HEAPF32.slice(samples >> 2, (samples >> 2) + 2 * frames);
-    a.node.port.postMessage(chunk, [chunk.buffer]);
-    a.sent += frames;
-    a.played += frames;
+    var m, transfer = [];
+    if (kind === 0) m = {reset: true};
+    else if (kind === 1) {
+        var s = HEAP16.slice(samples >> 1, (samples >> 1) + count);
+        m = {clip: clip, samples: s, rate: rate};
+        transfer = [s.buffer];
+    } else {
+        var v = HEAPF64.slice(voices >> 3, (voices >> 3) + fields);
+        m = {voices: v};
+        transfer = [v.buffer];
+    }
+    if (a.node) a.node.port.postMessage(m, transfer);
+    else if (kind !== 2) a.pending.push([m, transfer]);
+    else {
+        // Only the latest state of the sources matters until the mixer runs.
+        if (a.pending.length && a.pending[a.pending.length - 1][0].voices) a.pending.pop();
+        a.pending.push([m, transfer]);
+    }
 });
 
 EM_JS(void, football_audio_close, (), {
     if (Module.footballAudio) Module.footballAudio.ctx.close();
     Module.footballAudio = null;
 });
+
+enum Message { kReset = 0, kClip = 1, kVoices = 2 };
+
+// What the worklet has been told: the world its sources belong to and the clips it holds.
+struct Sent {
+    const pf::World* world = nullptr;
+    uint64_t frame = 0;
+    std::map<const pf::AudioClip*, int> clips;
+    std::vector<double> voices, sentVoices;
+};
+Sent g_sent;  // the page has one sound output
+
+int clipId(const pf::AudioClip* clip) {
+    if (!clip || clip->samples.empty()) return 0;
+    auto [it, added] = g_sent.clips.emplace(clip, int(g_sent.clips.size()) + 1);
+    if (added) football_audio_send(kClip, it->second, clip->samples.data(), int(clip->samples.size()), clip->sampleRate, nullptr, 0);
+    return it->second;
+}
 
 }  // namespace
 
@@ -95,31 +95,35 @@ AudioOut::~AudioOut() {
 }
 
 bool AudioOut::open() {
-    int rate = football_audio_open(kMixRate);
-    if (rate <= 0) return false;
-    mixer_ = std::make_unique<Mixer>(rate);
+    if (football_audio_open(kMixRate) <= 0) return false;
+    g_sent = Sent{};
     device_ = 1;
     return true;
 }
 
 void AudioOut::sync(const pf::World* world) {
     if (!device_) return;
-    mixer_->sync(world);
-    // The queue covers a few of the slowest recent frames, so the next one arrives in time.
-    static double last = emscripten_get_now(), slowest = 0.0;
-    const double now = emscripten_get_now();
-    slowest = std::min(std::max((now - last) / 1000.0, slowest * kSlowFrameMemory), kMaxAheadSeconds / kAheadFrames);
-    last = now;
-    const double ahead = std::clamp(slowest * kAheadFrames, kMinAheadSeconds, kMaxAheadSeconds);
-    int wanted = football_audio_wanted(ahead);
-    static std::vector<float> buffer;
-    while (wanted > 0) {
-        int frames = std::min(wanted, kMaxChunkFrames);
-        buffer.resize(size_t(frames) * 2);
-        mixer_->mix(buffer.data(), frames);
-        football_audio_push(buffer.data(), frames);
-        wanted -= frames;
+    // A new world (or the same address reused by a rebuilt one): its clips are new too.
+    if (world != g_sent.world || (world && world->time.frame < g_sent.frame)) {
+        if (g_sent.world || !g_sent.clips.empty()) football_audio_send(kReset, 0, nullptr, 0, 0, nullptr, 0);
+        g_sent.clips.clear();
+        g_sent.sentVoices.clear();
+        g_sent.world = world;
     }
+    g_sent.frame = world ? world->time.frame : 0;
+    std::vector<double>& v = g_sent.voices;
+    v.clear();
+    if (world) v.reserve(world->audioSources.size() * kVoiceFields);
+    if (world)
+        for (const pf::AudioSource* src : world->audioSources) {
+            const double source = double(reinterpret_cast<uintptr_t>(src));
+            v.insert(v.end(), {source, double(clipId(src->clip)), double(src->generation), src->playing ? 1.0 : 0.0,
+                               double(src->volume), src->loop ? 1.0 : 0.0});
+        }
+    // Unchanged sources need no message: the worklet keeps playing what it was told.
+    if (v == g_sent.sentVoices) return;
+    football_audio_send(kVoices, 0, nullptr, 0, 0, v.data(), int(v.size()));
+    g_sent.sentVoices = v;
 }
 
 }  // namespace client

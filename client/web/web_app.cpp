@@ -15,6 +15,7 @@
 #include "client/match_panels.h"
 #include "client/score_bug.h"
 #include "client/ui_scene.h"
+#include "client/web/gl_state_cache.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -35,13 +36,17 @@ constexpr int kPrefsCheckFrames = 30;
 // past this many, the rest of its time is let go (a stalled tab, a debugger).
 constexpr double kMaxStepSeconds = 0.1;
 constexpr int kMaxStepsPerFrame = 8;
-// The drawing resolution, as a share of the screen's, steps down while the median frame of the
-// last few is slower than kSlowFrameMs and back up while it is faster than kFastFrameMs.
+// The drawing resolution, as a share of the screen's, drops while the median frame of the last
+// few is slower than kSlowFrameMs and steps back up while it is faster than kFastFrameMs. It
+// drops at once as far as the slow frames ask (a frame's fill work goes with the square of the
+// share), in steps of kRenderScaleGrain: each change of the canvas's size costs a slow phone a
+// long frame (the drawing buffer is made again and every text drawn again at its new size).
 constexpr size_t kResolutionFrames = 30;
 constexpr double kSlowFrameMs = 1000.0 / 24.0;
 constexpr double kFastFrameMs = 1000.0 / 45.0;
 constexpr double kMinRenderScale = 0.6;
-constexpr double kRenderScaleStep = 0.85;
+constexpr double kRenderScaleStep = 0.85;  // one step back up
+constexpr double kRenderScaleGrain = 0.05;
 
 EM_JS(double, football_pixel_ratio, (), { return window.devicePixelRatio || 1; });
 // The safe area's insets (left, top, right, bottom) in CSS pixels, as the page measured them.
@@ -336,8 +341,10 @@ void WebApp::render() {
     ui.end();
 }
 
+// With the trace asked for, a line four times a second of open play: who is steered, where he
+// is and the stick (a console with a reader attached makes each line cost a slow phone a frame).
 void WebApp::logSteering() {
-    if (!controlsShowing() || runSeconds_ + 1e-9 < nextSteerLog_) return;
+    if (options_.traceFile.empty() || !controlsShowing() || runSeconds_ + 1e-9 < nextSteerLog_) return;
     nextSteerLog_ = runSeconds_ + kSteerLogSeconds;
     const MatchView& view = this->view();
     if (!view.controlled) return;
@@ -347,11 +354,14 @@ void WebApp::logSteering() {
                 in.axisRaw("Horizontal"), in.axisRaw("Vertical"));
 }
 
-// Frame times of open play: the interval between the browser's frames and the work of one.
-void WebApp::countFrame(double intervalMs, double workMs) {
+// Frame times of open play: the interval between the browser's frames and the work of one, with
+// its parts (the match's steps, the sound, the drawing), each as a median of its own.
+void WebApp::countFrame(double intervalMs, const FrameWork& work) {
     if (!controlsShowing()) return;
+    // The GL calls dropped are counted from the end of the first frame of the report on.
+    if (intervals_.empty()) droppedAtReport_ = gl::droppedCalls();
     intervals_.push_back(intervalMs);
-    work_.push_back(workMs);
+    work_.push_back(work);
     if (runSeconds_ < reportAt_) return;
     reportAt_ = runSeconds_ + kFrameReportSeconds;
     if (intervals_.size() < 10) return;
@@ -359,9 +369,19 @@ void WebApp::countFrame(double intervalMs, double workMs) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    double mi = median(intervals_), mw = median(work_);
-    std::printf("frames %zu interval median %.2f ms (%.1f fps) work median %.2f ms at %dx%d, %d draw calls\n",
-                intervals_.size(), mi, 1000.0 / std::max(mi, 0.001), mw, drawW_, drawH_, client::drawStats().drawCalls);
+    auto part = [&](double FrameWork::*field) {
+        std::vector<double> v;
+        for (const FrameWork& w : work_) v.push_back(w.*field);
+        return median(v);
+    };
+    const double mi = median(intervals_);
+    const uint64_t dropped = gl::droppedCalls();
+    std::printf("frames %zu interval median %.2f ms (%.1f fps) work median %.2f ms (steps %.2f, sound %.2f, "
+                "drawing %.2f) at %dx%d, %d draw calls, %.0f unchanging GL calls dropped a frame\n",
+                intervals_.size(), mi, 1000.0 / std::max(mi, 0.001), part(&FrameWork::total), part(&FrameWork::steps),
+                part(&FrameWork::sound), part(&FrameWork::drawing), drawW_, drawH_, client::drawStats().drawCalls,
+                double(dropped - droppedAtReport_) / double(intervals_.size() - 1));
+    droppedAtReport_ = dropped;
     intervals_.clear();
     work_.clear();
 }
@@ -383,8 +403,12 @@ void WebApp::fitDrawable(double intervalMs) {
             std::nth_element(recentIntervals_.begin(), recentIntervals_.begin() + recentIntervals_.size() / 2,
                              recentIntervals_.end());
             const double median = recentIntervals_[recentIntervals_.size() / 2];
-            if (median > kSlowFrameMs) renderScale_ = std::max(kMinRenderScale, renderScale_ * kRenderScaleStep);
-            else if (median < kFastFrameMs) renderScale_ = std::min(1.0, renderScale_ / kRenderScaleStep);
+            if (median > kSlowFrameMs) {
+                const double wanted = renderScale_ * std::min(std::sqrt(kSlowFrameMs / median), kRenderScaleStep);
+                renderScale_ = std::max(kMinRenderScale, std::floor(wanted / kRenderScaleGrain) * kRenderScaleGrain);
+            } else if (median < kFastFrameMs) {
+                renderScale_ = std::min(1.0, renderScale_ / kRenderScaleStep);
+            }
             recentIntervals_.clear();
         }
     }
@@ -429,10 +453,21 @@ void WebApp::frame() {
     if (upright && !upright_ && controlsShowing()) togglePause();
     upright_ = upright;
 
+    FrameWork work;
+    double at = emscripten_get_now();
+    auto lap = [&at] {
+        const double t = emscripten_get_now(), ms = t - at;
+        at = t;
+        return ms;
+    };
     step(interval / 1000.0);
+    work.steps = lap();
     audio_.sync(runner_.world());
+    work.sound = lap();
     if (!upright_) render();
-    countFrame(interval, emscripten_get_now() - now);
+    work.drawing = lap();
+    work.total = at - now;
+    countFrame(interval, work);
     if (++framesSincePrefs_ >= kPrefsCheckFrames) mirrorPrefs();
     if (runner_.finished() && !runner_.quitRequested()) {
         std::fputs(runner_.reportText().c_str(), stdout);

@@ -59,7 +59,10 @@ private:
     void feedInput();
     void render();
     void logSteering();
-    void countFrame(double intervalMs, double workMs);
+    struct FrameWork {
+        double total = 0.0, steps = 0.0, sound = 0.0, drawing = 0.0;  // milliseconds
+    };
+    void countFrame(double intervalMs, const FrameWork& work);
     void mirrorPrefs();
     void loadPrefs();
     void fitDrawable(double intervalMs);
@@ -86,8 +89,10 @@ private:
     bool upright_ = false;
     double last_ = 0.0;
     double runSeconds_ = 0.0, nextSteerLog_ = 0.0;
-    std::vector<double> intervals_, work_;
+    std::vector<double> intervals_;
+    std::vector<FrameWork> work_;
     double reportAt_ = 0.0;
+    uint64_t droppedAtReport_ = 0;  // GL calls the state cache had dropped at the last report
     std::string prefsText_;
     int framesSincePrefs_ = 0;
     bool storageWorks_ = true;

@@ -113,7 +113,7 @@ async function startMatch(page, url, lines) {
   const started = Date.now();
   await tapControl(page, 'btn_skip_intro', 120);
   const skipAfter = (Date.now() - started) / 1000;
-  await waitFor('open play (steering lines)', () => lines.some((l) => l.startsWith('steer ')), 60);
+  await waitFor('open play (the joystick showing)', () => control(page, 'stick'), 60);
   const played = await page.evaluate(() => Module.footballAudio ? Module.footballAudio.played : 0);
   return {skipAfter, beforeTap, afterTap, played};
 }
@@ -231,20 +231,58 @@ async function updateFetchesOnlyTheChange(browser) {
   }
 }
 
-// Fifteen seconds of play at 15 frames a second: the sound worklet never runs dry.
+// A tap between the game's sound and the speakers: it passes the sound on and counts the
+// blocks (128 frames) that reach the speakers, and those that are silent once sound has begun.
+const TAP_CODE = `class FootballTap extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.blocks = 0; this.silent = 0; this.begun = false;
+    this.port.onmessage = () => this.port.postMessage({blocks: this.blocks, silent: this.silent});
+  }
+  process(inputs, outputs) {
+    const input = inputs[0], out = outputs[0];
+    let sound = false;
+    for (let c = 0; c < out.length; c++) {
+      const x = input[c] || input[0];
+      if (!x) { out[c].fill(0); continue; }
+      out[c].set(x);
+      for (let i = 0; i < x.length && !sound; i++) sound = x[i] !== 0;
+    }
+    this.blocks++;
+    if (sound) this.begun = true;
+    else if (this.begun) this.silent++;
+    return true;
+  }
+}
+registerProcessor('football-tap', FootballTap);`;
+
+// Fifteen seconds of play at 15 frames a second: the crowd, always playing, never drops out of
+// what reaches the speakers.
 async function soundWithoutGaps(browser, url) {
   const p = await phonePage(browser, {fresh: true, fps: 15, seen: true});
   try {
     await startMatch(p.page, `${url}index.html?arg=--difficulty&arg=0`, p.lines);
+    await p.page.evaluate(async (code) => {
+      const a = Module.footballAudio;
+      await a.ctx.audioWorklet.addModule(URL.createObjectURL(new Blob([code], {type: 'text/javascript'})));
+      const tap = new AudioWorkletNode(a.ctx, 'football-tap', {numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [2]});
+      a.node.disconnect();
+      a.node.connect(tap);
+      tap.connect(a.ctx.destination);
+      window.footballTap = tap;
+    }, TAP_CODE);
     await sleep(2000);
-    const audio = () => p.page.evaluate(() => ({gaps: Module.footballAudio.gaps, consumed: Module.footballAudio.consumed,
-                                                rate: Module.footballAudio.ctx.sampleRate}));
-    const a = await audio();
+    const heard = () => p.page.evaluate(() => new Promise((done) => {
+      footballTap.port.onmessage = (e) => done({...e.data, rate: Module.footballAudio.ctx.sampleRate,
+                                               frames: Module.ccall('football_frames_drawn', 'number', [], [])});
+      footballTap.port.postMessage(0);
+    }));
+    const a = await heard(), t0 = Date.now();
     await sleep(15000);
-    const b = await audio();
-    const seconds = (b.consumed - a.consumed) / b.rate;
-    check('sound at 15 frames a second has no gaps', b.gaps === a.gaps && seconds > 14,
-          `${b.gaps - a.gaps} gaps in ${seconds.toFixed(1)} s of sound`);
+    const b = await heard(), wall = (Date.now() - t0) / 1000;
+    const seconds = ((b.blocks - a.blocks) * 128) / b.rate, fps = (b.frames - a.frames) / wall;
+    check('sound at 15 frames a second has no gaps', b.silent === a.silent && seconds > 14 && fps <= 16,
+          `${b.silent - a.silent} silent blocks in ${seconds.toFixed(1)} s of sound at ${fps.toFixed(1)} frames a second`);
   } finally {
     await p.close();
   }
@@ -273,7 +311,8 @@ async function noSlowMotion(browser, url) {
         `${rates[1].toFixed(3)} s of match a second at 8 fps, ${rates[0].toFixed(3)} at the browser's rate`);
 }
 
-// The page's own work per frame with the CPU slowed four times, from its frame counter.
+// The page's own work per frame with the CPU slowed four times, from its frame counter: the
+// median of its reports, and of each part (the match's steps, the sound, the drawing).
 async function pageWork(browser, url) {
   const p = await phonePage(browser, {fresh: true, seen: true});
   try {
@@ -282,11 +321,19 @@ async function pageWork(browser, url) {
     await startMatch(p.page, `${url}index.html?arg=--difficulty&arg=0`, p.lines);
     p.lines.length = 0;
     await sleep(8000);
-    const work = p.lines.filter((l) => l.startsWith('frames ')).map((l) => +/work median ([\d.]+) ms/.exec(l)[1]).sort((a, b) => a - b);
-    const median = work.length ? work[work.length >> 1] : Infinity;
+    const reports = p.lines.map((l) => /^frames .*\((\S+) fps\) work median ([\d.]+) ms \(steps ([\d.]+), sound ([\d.]+), drawing ([\d.]+)\) at (\d+x\d+)/.exec(l))
+      .filter(Boolean);
+    const median = (i) => {
+      const v = reports.map((r) => +r[i]).sort((a, b) => a - b);
+      return v.length ? v[v.length >> 1] : Infinity;
+    };
+    const chatter = p.lines.filter((l) => l.startsWith('{') || l.startsWith('steer ')).length;
+    check('without ?trace open play writes neither trace nor steering lines', chatter === 0 && reports.length > 0,
+          `${chatter} such lines of ${p.lines.length}`);
     // A figure to read, not a check: on a shared machine it follows the machine's load.
-    console.log(`page work with the CPU slowed four times: median ${median} ms over ${work.length} reports ` +
-                `(${work.join(', ')}; the aim is ${MAX_WORK_MS} ms)`);
+    console.log(`page work with the CPU slowed four times: median ${median(2)} ms over ${reports.length} reports ` +
+                `(steps ${median(3)}, sound ${median(4)}, drawing ${median(5)} ms; ${median(1)} frames a second; ` +
+                `drawn at ${reports.map((r) => r[6]).join(', ')}; the aim is ${MAX_WORK_MS} ms)`);
   } finally {
     await p.close();
   }
@@ -507,7 +554,8 @@ try {
   await page.setOfflineMode(true);
   lines.length = 0;
   const seenSkip = (await startMatch(page, url, lines)).skipAfter;
-  check('offline, the match starts from the cache', steerLines(lines).length > 0, `${lines.length} console lines`);
+  const drawn = await page.evaluate(() => Module.ccall('football_frames_drawn', 'number', [], []));
+  check('offline, the match starts from the cache', drawn > 0, `${drawn} frames drawn, ${lines.length} console lines`);
   check('the stored preferences are read back', seenSkip <= SEEN_SKIP_WITHIN, `skip control after ${seenSkip.toFixed(1)} s`);
   exitCode = failed ? 1 : 0;
 } catch (e) {

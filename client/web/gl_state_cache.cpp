@@ -1,0 +1,230 @@
+// Redundant WebGL calls dropped before they cross into JavaScript: each GL call from the game
+// goes through the browser's binding layer and WebGL's own checks, while the renderers set the
+// same program, buffers, textures, switches and uniform values again and again through a
+// frame. The wrappers below remember what the context holds and pass a call on only when it
+// changes something. All of the game's GL calls go through these entry points, so what they
+// remember is what the context holds; deleting an object forgets its bindings, and linking or
+// deleting a program forgets its uniform values.
+#include "client/web/gl_state_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "client/gl_api.h"
+
+namespace gl {
+namespace {
+
+constexpr GLuint kUnknown = ~0u;
+constexpr int kTextureUnits = 16;
+
+// The context's real entry points, called when something changes.
+struct Real {
+#define FOOTBALL_GL_REAL(type, name) type name = nullptr;
+    FOOTBALL_GL_FUNCTIONS(FOOTBALL_GL_REAL)
+#undef FOOTBALL_GL_REAL
+};
+Real real;
+
+struct State {
+    GLuint program = 0, vertexArray = 0, arrayBuffer = 0;
+    GLenum activeUnit = GL_TEXTURE0;
+    std::array<GLuint, kTextureUnits> texture2d{};  // by unit
+    std::map<GLenum, bool> enabled;
+    std::array<GLenum, 2> blend{kUnknown, kUnknown};
+    GLboolean depthMask = 2;  // neither true nor false: not known yet
+    GLenum depthFunc = kUnknown, cullFace = kUnknown;
+    std::array<GLint, 4> viewport{-1, -1, -1, -1};
+    // Uniform values by program and location, as the bytes last sent.
+    std::unordered_map<uint64_t, std::vector<uint8_t>> uniforms;
+};
+State state;
+uint64_t dropped = 0;  // calls that changed nothing, since the start
+
+// True (and counted) when a call would set what the context already holds.
+bool same(bool unchanged) {
+    dropped += unchanged ? 1 : 0;
+    return unchanged;
+}
+
+uint64_t uniformKey(GLint location) { return (uint64_t(state.program) << 32) | uint32_t(location); }
+
+// True when the value differs from the one last sent to `location` of the current program (and
+// keeps it); a location of -1 takes nothing, so its call can be dropped too.
+bool uniformChanges(GLint location, const void* value, size_t bytes) {
+    if (same(location < 0)) return false;
+    std::vector<uint8_t>& kept = state.uniforms[uniformKey(location)];
+    if (same(kept.size() == bytes && std::memcmp(kept.data(), value, bytes) == 0)) return false;
+    kept.assign(static_cast<const uint8_t*>(value), static_cast<const uint8_t*>(value) + bytes);
+    return true;
+}
+
+void forgetUniforms(GLuint program) {
+    for (auto it = state.uniforms.begin(); it != state.uniforms.end();)
+        it = (it->first >> 32) == program ? state.uniforms.erase(it) : std::next(it);
+}
+
+template <typename... T>
+bool uniformValuesChange(GLint location, T... values) {
+    const auto packed = std::array<std::common_type_t<T...>, sizeof...(T)>{values...};
+    return uniformChanges(location, packed.data(), sizeof(packed));
+}
+
+void GL_APIENTRY useProgram(GLuint program) {
+    if (same(program == state.program)) return;
+    state.program = program;
+    real.glUseProgram(program);
+}
+void GL_APIENTRY linkProgram(GLuint program) {
+    forgetUniforms(program);
+    real.glLinkProgram(program);
+}
+// A program deleted while in use stays in use, but its number may come back for another one.
+void GL_APIENTRY deleteProgram(GLuint program) {
+    forgetUniforms(program);
+    if (program == state.program) state.program = kUnknown;
+    real.glDeleteProgram(program);
+}
+void GL_APIENTRY bindVertexArray(GLuint array) {
+    if (same(array == state.vertexArray)) return;
+    state.vertexArray = array;
+    real.glBindVertexArray(array);
+}
+void GL_APIENTRY deleteVertexArrays(GLsizei n, const GLuint* arrays) {
+    if (std::find(arrays, arrays + n, state.vertexArray) != arrays + n) state.vertexArray = 0;
+    real.glDeleteVertexArrays(n, arrays);
+}
+// Only the array buffer binding: the element array binding belongs to the vertex array.
+void GL_APIENTRY bindBuffer(GLenum target, GLuint buffer) {
+    if (target == GL_ARRAY_BUFFER) {
+        if (same(buffer == state.arrayBuffer)) return;
+        state.arrayBuffer = buffer;
+    }
+    real.glBindBuffer(target, buffer);
+}
+void GL_APIENTRY deleteBuffers(GLsizei n, const GLuint* buffers) {
+    if (std::find(buffers, buffers + n, state.arrayBuffer) != buffers + n) state.arrayBuffer = 0;
+    real.glDeleteBuffers(n, buffers);
+}
+void GL_APIENTRY activeTexture(GLenum unit) {
+    if (same(unit == state.activeUnit)) return;
+    state.activeUnit = unit;
+    real.glActiveTexture(unit);
+}
+void GL_APIENTRY bindTexture(GLenum target, GLuint texture) {
+    const size_t unit = state.activeUnit - GL_TEXTURE0;
+    if (target != GL_TEXTURE_2D || unit >= state.texture2d.size()) return real.glBindTexture(target, texture);
+    if (same(state.texture2d[unit] == texture)) return;
+    state.texture2d[unit] = texture;
+    real.glBindTexture(target, texture);
+}
+void GL_APIENTRY deleteTextures(GLsizei n, const GLuint* textures) {
+    for (GLuint& bound : state.texture2d)
+        if (std::find(textures, textures + n, bound) != textures + n) bound = 0;
+    real.glDeleteTextures(n, textures);
+}
+void GL_APIENTRY enable(GLenum cap) {
+    auto [it, added] = state.enabled.emplace(cap, true);
+    if (same(!added && it->second)) return;
+    it->second = true;
+    real.glEnable(cap);
+}
+void GL_APIENTRY disable(GLenum cap) {
+    auto [it, added] = state.enabled.emplace(cap, false);
+    if (same(!added && !it->second)) return;
+    it->second = false;
+    real.glDisable(cap);
+}
+void GL_APIENTRY blendFunc(GLenum src, GLenum dst) {
+    if (same(state.blend[0] == src && state.blend[1] == dst)) return;
+    state.blend = {src, dst};
+    real.glBlendFunc(src, dst);
+}
+void GL_APIENTRY depthMask(GLboolean on) {
+    if (same(state.depthMask == on)) return;
+    state.depthMask = on;
+    real.glDepthMask(on);
+}
+void GL_APIENTRY depthFunc(GLenum func) {
+    if (same(state.depthFunc == func)) return;
+    state.depthFunc = func;
+    real.glDepthFunc(func);
+}
+void GL_APIENTRY cullFace(GLenum face) {
+    if (same(state.cullFace == face)) return;
+    state.cullFace = face;
+    real.glCullFace(face);
+}
+void GL_APIENTRY viewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+    const std::array<GLint, 4> v{x, y, w, h};
+    if (same(state.viewport == v)) return;
+    state.viewport = v;
+    real.glViewport(x, y, w, h);
+}
+void GL_APIENTRY uniform1i(GLint at, GLint v) {
+    if (uniformValuesChange(at, v)) real.glUniform1i(at, v);
+}
+void GL_APIENTRY uniform1f(GLint at, GLfloat v) {
+    if (uniformValuesChange(at, v)) real.glUniform1f(at, v);
+}
+void GL_APIENTRY uniform2f(GLint at, GLfloat x, GLfloat y) {
+    if (uniformValuesChange(at, x, y)) real.glUniform2f(at, x, y);
+}
+void GL_APIENTRY uniform3f(GLint at, GLfloat x, GLfloat y, GLfloat z) {
+    if (uniformValuesChange(at, x, y, z)) real.glUniform3f(at, x, y, z);
+}
+void GL_APIENTRY uniform4f(GLint at, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+    if (uniformValuesChange(at, x, y, z, w)) real.glUniform4f(at, x, y, z, w);
+}
+void GL_APIENTRY uniform3fv(GLint at, GLsizei count, const GLfloat* v) {
+    if (uniformChanges(at, v, sizeof(GLfloat) * 3 * size_t(std::max(count, 0)))) real.glUniform3fv(at, count, v);
+}
+void GL_APIENTRY uniformMatrix4fv(GLint at, GLsizei count, GLboolean transpose, const GLfloat* v) {
+    // The transposed flag is part of what was sent: a value sent both ways is two values.
+    if (transpose) {
+        if (at >= 0) state.uniforms.erase(uniformKey(at));
+        return real.glUniformMatrix4fv(at, count, transpose, v);
+    }
+    if (uniformChanges(at, v, sizeof(GLfloat) * 16 * size_t(std::max(count, 0)))) real.glUniformMatrix4fv(at, count, transpose, v);
+}
+
+}  // namespace
+
+uint64_t droppedCalls() { return dropped; }
+
+void keepState() {
+#define FOOTBALL_GL_KEEP_REAL(type, name) real.name = name;
+    FOOTBALL_GL_FUNCTIONS(FOOTBALL_GL_KEEP_REAL)
+#undef FOOTBALL_GL_KEEP_REAL
+    state = State{};
+    glUseProgram = useProgram;
+    glLinkProgram = linkProgram;
+    glDeleteProgram = deleteProgram;
+    glBindVertexArray = bindVertexArray;
+    glDeleteVertexArrays = deleteVertexArrays;
+    glBindBuffer = bindBuffer;
+    glDeleteBuffers = deleteBuffers;
+    glActiveTexture = activeTexture;
+    glBindTexture = bindTexture;
+    glDeleteTextures = deleteTextures;
+    glEnable = enable;
+    glDisable = disable;
+    glBlendFunc = blendFunc;
+    glDepthMask = depthMask;
+    glDepthFunc = depthFunc;
+    glCullFace = cullFace;
+    glViewport = viewport;
+    glUniform1i = uniform1i;
+    glUniform1f = uniform1f;
+    glUniform2f = uniform2f;
+    glUniform3f = uniform3f;
+    glUniform4f = uniform4f;
+    glUniform3fv = uniform3fv;
+    glUniformMatrix4fv = uniformMatrix4fv;
+}
+
+}  // namespace gl
