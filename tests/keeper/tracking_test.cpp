@@ -9,6 +9,9 @@
 
 namespace {
 
+// The dead zone of level 1, which the user's own keeper keeps at every level.
+const float kUsersZone = kDifficultyLevels[kDefaultDifficulty].keeperError;
+
 struct DeadZoneCase {
     int difficulty;
     float expected;  // the dead zone the keeper ends up with (a number outside the table keeps level 1)
@@ -39,15 +42,19 @@ TEST_P(DeadZone, FollowsDifficultyAndHoldsTheKeeperInsideIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DeadZone,
-                         ::testing::Values(DeadZoneCase{0, kDifficultyLevels[0].keeperError}, DeadZoneCase{1, 0.05f},
-                                           DeadZoneCase{2, 0.0f}, DeadZoneCase{7, 0.05f}));
+                         ::testing::Values(DeadZoneCase{0, kDifficultyLevels[0].keeperError},
+                                           DeadZoneCase{1, kDifficultyLevels[1].keeperError},
+                                           DeadZoneCase{2, kDifficultyLevels[2].keeperError}, DeadZoneCase{7, kUsersZone}));
 
 // Whichever group the user plays, the keeper of the user's own goal keeps the level-1 dead zone
 // at every level; the computer's keeper takes the level's.
 TEST(KeeperTracking, OnlyTheComputersKeeperFollowsTheDifficulty) {
     struct Case { int mySide; int difficulty; float users; float computers; };
-    for (Case c : {Case{0, 0, 0.05f, kDifficultyLevels[0].keeperError}, Case{0, 2, 0.05f, 0.0f}, Case{1, 0, 0.05f, kDifficultyLevels[0].keeperError},
-                   Case{1, 1, 0.05f, 0.05f}, Case{1, 2, 0.05f, 0.0f}}) {
+    const float easy = kDifficultyLevels[0].keeperError, hard = kDifficultyLevels[2].keeperError;
+    ASSERT_NE(easy, kUsersZone);
+    ASSERT_NE(hard, kUsersZone);
+    for (Case c : {Case{0, 0, kUsersZone, easy}, Case{0, 2, kUsersZone, hard}, Case{1, 0, kUsersZone, easy},
+                   Case{1, 1, kUsersZone, kUsersZone}, Case{1, 2, kUsersZone, hard}}) {
         SCOPED_TRACE(testing::Message() << "side " << c.mySide << " level " << c.difficulty);
         KeeperFixture f;
         f.man->mySide = c.mySide;
@@ -61,8 +68,8 @@ TEST(KeeperTracking, OnlyTheComputersKeeperFollowsTheDifficulty) {
         // A level chosen later reaches only the computer's keeper, at its next second.
         f.man->btn_set_Difficulty(0);
         f.run(1.02);
-        EXPECT_FLOAT_EQ(users->allowedError, 0.05f);
-        EXPECT_FLOAT_EQ(computers->allowedError, kDifficultyLevels[0].keeperError);
+        EXPECT_FLOAT_EQ(users->allowedError, kUsersZone);
+        EXPECT_FLOAT_EQ(computers->allowedError, easy);
     }
 }
 
