@@ -9,8 +9,8 @@
 
 namespace {
 
-// The dead zone of level 1, which the user's own keeper keeps at every level.
-const float kUsersZone = kDifficultyLevels[kDefaultDifficulty].keeperError;
+// The dead zone the user's own keeper keeps at every level.
+const float kUsersZone = kUsersKeeper.deadZone;
 
 struct DeadZoneCase {
     int difficulty;
@@ -44,17 +44,18 @@ TEST_P(DeadZone, FollowsDifficultyAndHoldsTheKeeperInsideIt) {
 INSTANTIATE_TEST_SUITE_P(Levels, DeadZone,
                          ::testing::Values(DeadZoneCase{0, kDifficultyLevels[0].keeperError},
                                            DeadZoneCase{1, kDifficultyLevels[1].keeperError},
-                                           DeadZoneCase{2, kDifficultyLevels[2].keeperError}, DeadZoneCase{7, kUsersZone}));
+                                           DeadZoneCase{2, kDifficultyLevels[2].keeperError},
+                                           DeadZoneCase{7, kDifficultyLevels[kDefaultDifficulty].keeperError}));
 
-// Whichever group the user plays, the keeper of the user's own goal keeps the level-1 dead zone
-// at every level; the computer's keeper takes the level's.
+// Whichever group the user plays, the keeper of the user's own goal keeps his own dead zone at
+// every level; the computer's keeper takes the level's.
 TEST(KeeperTracking, OnlyTheComputersKeeperFollowsTheDifficulty) {
     struct Case { int mySide; int difficulty; float users; float computers; };
-    const float easy = kDifficultyLevels[0].keeperError, hard = kDifficultyLevels[2].keeperError;
-    ASSERT_NE(easy, kUsersZone);
-    ASSERT_NE(hard, kUsersZone);
+    const float easy = kDifficultyLevels[0].keeperError, normal = kDifficultyLevels[1].keeperError,
+                hard = kDifficultyLevels[2].keeperError;
+    for (float level : {easy, normal, hard}) ASSERT_NE(level, kUsersZone);
     for (Case c : {Case{0, 0, kUsersZone, easy}, Case{0, 2, kUsersZone, hard}, Case{1, 0, kUsersZone, easy},
-                   Case{1, 1, kUsersZone, kUsersZone}, Case{1, 2, kUsersZone, hard}}) {
+                   Case{1, 1, kUsersZone, normal}, Case{1, 2, kUsersZone, hard}}) {
         SCOPED_TRACE(testing::Message() << "side " << c.mySide << " level " << c.difficulty);
         KeeperFixture f;
         f.man->mySide = c.mySide;
@@ -215,4 +216,15 @@ TEST(KeeperTracking, ComesOffHisLineToNarrowTheAngleOnlyWhenTheBallIsThroughOnGo
         f.run(1.0);
         EXPECT_NEAR((f.keeperR->transform().position().z - line) * inward, c.out, 0.02f);
     }
+    // The user's own keeper comes out only as far as he does at every level.
+    ASSERT_NE(kUsersKeeper.out, most);
+    KeeperFixture f;
+    f.man->mySide = 1;  // the right keeper is the user's
+    f.man->difficulty = &kDifficultyLevels[2];
+    f.start();
+    const float line = f.keeperR->lineZ;
+    const float inward = line > 0.0f ? -1.0f : 1.0f;
+    f.putBall({0.5f, 0.0f, line + inward * 6.0f});
+    f.run(1.0);
+    EXPECT_NEAR((f.keeperR->transform().position().z - line) * inward, kUsersKeeper.out, 0.02f);
 }
