@@ -198,16 +198,20 @@ INSTANTIATE_TEST_SUITE_P(Sides, DiveSide,
 }  // namespace
 
 // With the ball through on goal the computer's keeper comes off his line towards it, as far as
-// his level lets him and never onto the ball; with the ball wide he stays on the line.
+// his level lets him and never onto the ball; with the ball wide he stays on the line. The user's
+// own keeper comes out only as far as he does at every level.
 TEST(KeeperTracking, ComesOffHisLineToNarrowTheAngleOnlyWhenTheBallIsThroughOnGoal) {
-    struct Case { const char* what; float x; float ahead; float out; };
+    struct Case { const char* what; int mySide; float x; float ahead; float out; };
     const float most = kDifficultyLevels[2].keeperOut;
     ASSERT_GT(most, 0.0f);
-    for (Case c : {Case{"through, far out", 0.5f, 6.0f, most}, Case{"through, close in", 0.2f, 1.5f, 0.5f},
-                   Case{"wide", 6.0f, 5.0f, 0.0f}, Case{"far away", 0.0f, 12.0f, 0.0f}}) {
+    ASSERT_NE(kUsersKeeper.out, most);
+    // With the user on side 0 the right keeper is the computer's; on side 1 it is the user's.
+    for (Case c : {Case{"through, far out", 0, 0.5f, 6.0f, most}, Case{"through, close in", 0, 0.2f, 1.5f, 0.5f},
+                   Case{"wide", 0, 6.0f, 5.0f, 0.0f}, Case{"far away", 0, 0.0f, 12.0f, 0.0f},
+                   Case{"the user's keeper, through", 1, 0.5f, 6.0f, kUsersKeeper.out}}) {
         SCOPED_TRACE(c.what);
         KeeperFixture f;
-        f.man->mySide = 0;  // the right keeper is the computer's
+        f.man->mySide = c.mySide;
         f.man->difficulty = &kDifficultyLevels[2];
         f.start();
         const float line = f.keeperR->lineZ;
@@ -216,15 +220,4 @@ TEST(KeeperTracking, ComesOffHisLineToNarrowTheAngleOnlyWhenTheBallIsThroughOnGo
         f.run(1.0);
         EXPECT_NEAR((f.keeperR->transform().position().z - line) * inward, c.out, 0.02f);
     }
-    // The user's own keeper comes out only as far as he does at every level.
-    ASSERT_NE(kUsersKeeper.out, most);
-    KeeperFixture f;
-    f.man->mySide = 1;  // the right keeper is the user's
-    f.man->difficulty = &kDifficultyLevels[2];
-    f.start();
-    const float line = f.keeperR->lineZ;
-    const float inward = line > 0.0f ? -1.0f : 1.0f;
-    f.putBall({0.5f, 0.0f, line + inward * 6.0f});
-    f.run(1.0);
-    EXPECT_NEAR((f.keeperR->transform().position().z - line) * inward, kUsersKeeper.out, 0.02f);
 }
