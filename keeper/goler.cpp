@@ -92,10 +92,11 @@ void showOnNameBoard(goler& k) {
 }
 
 // The user's own keeper defends the goal of the user's group; a harder level must not make it
-// better, so it always plays at level 1. Only the computer's keeper follows the difficulty.
-const DifficultyLevel& levelFor(const goler& k, const Manager& m) {
+// better, so it plays the same at every level. Only the computer's keeper follows the difficulty.
+KeeperPlay playFor(const goler& k, const Manager& m) {
     const bool usersGoal = m.mySide == 1 ? k.iam_RG : k.iam_LG;
-    return usersGoal ? kDifficultyLevels[kDefaultDifficulty] : *m.difficulty;
+    if (usersGoal || !m.difficulty) return kUsersKeeper;
+    return {m.difficulty->keeperError, m.difficulty->keeperOut};
 }
 
 // A ball this near the goal line and this near the middle is through on goal.
@@ -106,14 +107,14 @@ constexpr float kOutShortOfBall = 1.0f;
 // With the ball through on goal the keeper comes off his line towards it, up to his level's
 // distance, to narrow the angle; otherwise he goes back to the line.
 void narrowTheAngle(goler& k) {
-    const DifficultyLevel* level = k._man ? &levelFor(k, *k._man) : nullptr;
-    if (!level || !k.target) return;
+    if (!k._man || !k.target) return;
+    const float most = playFor(k, *k._man).out;
     const pf::Vec3 pos = k.transform().position();
     const pf::Vec3 ball = k.target->position();
     const float inward = k.lineZ > 0.0f ? -1.0f : 1.0f;
     const float ahead = (ball.z - k.lineZ) * inward;
     const bool through = ahead > 0.0f && ahead < kThroughRange && std::fabs(ball.x) < kThroughWidth;
-    const float out = through ? std::clamp(ahead - kOutShortOfBall, 0.0f, level->keeperOut) : 0.0f;
+    const float out = through ? std::clamp(ahead - kOutShortOfBall, 0.0f, most) : 0.0f;
     const float t = std::clamp(pf::deltaTime() * k.followSpeed, 0.0f, 1.0f);
     const float z = pos.z + (k.lineZ + inward * out - pos.z) * t;
     k.transform().setPosition({pos.x, pos.y, z});
@@ -257,7 +258,7 @@ void goler::choiseRorLforJump() {
 pf::Routine goler::low_update() {
     if (_man) {
         if (haveBall) showOnNameBoard(*this);
-        allowedError = levelFor(*this, *_man).keeperError;
+        allowedError = playFor(*this, *_man).deadZone;
         // The frame step skips the goal-kick check while the keeper stands in line with the
         // ball; a ball resting behind the goal line would keep the restart waiting for ever.
         if (!standsAside(*this) && inDeadZone(*this)) takeOwnGoalKickFlag(*this);

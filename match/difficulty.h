@@ -37,9 +37,20 @@ inline constexpr std::array<DifficultyLevel, 3> kDifficultyLevels{{
     // tackleReach shotError carryGrace | pressers defendFrom containGap coverGap recoverSpeed lineShift
     // sprintReach carrySprint keeperOut standReach
     {6, 2, 1, 1, 1, 1, 0.4f, 0.25f, 2.0f, 0.0f, 0.1f, 0.15f, 0.5f, 1, 9.0f, 2.0f, 4.0f, 2.6f, 0.1f, 0.05f, 1.0f, 0.0f, 1.0f},
-    {4, 4, 3, 1, 3, 1, 0.3f, 0.05f, 2.8f, 1.0f, 0.2f, 0.1f, 0.5f, 1, 10.0f, 2.0f, 4.0f, 3.0f, 0.2f, 0.1f, 0.95f, 0.4f, 1.0f},
-    {1, 6, 4, 1, 5, 2, 0.0f, 0.0f, 3.0f, 2.0f, 0.5f, 0.0f, 0.5f, 2, 40.0f, 0.8f, 3.0f, 3.9f, 0.6f, 0.2f, 0.9f, 1.4f, 1.0f},
+    {4, 4, 3, 1, 3, 1, 0.3f, 0.1f, 2.8f, 1.0f, 0.15f, 0.1f, 0.5f, 1, 10.0f, 2.0f, 4.0f, 3.0f, 0.2f, 0.25f, 0.95f, 0.1f, 1.0f},
+    {2, 5, 4, 1, 5, 2, 0.2f, 0.0f, 2.8f, 1.0f, 0.2f, 0.08f, 0.5f, 2, 13.0f, 1.5f, 3.0f, 3.9f, 0.6f, 0.3f, 0.9f, 1.4f, 1.0f},
 }};
+
+// How a goalkeeper plays: the dead zone along the goal line in which he stands still, and how far
+// he comes off his line at a carrier through on goal.
+struct KeeperPlay {
+    float deadZone;
+    float out;
+};
+
+// The user's own keeper plays the same at every level (the computer's keeper takes his level's
+// keeperError and keeperOut).
+inline constexpr KeeperPlay kUsersKeeper{0.05f, 0.4f};
 
 // The level `n`, or none for a number outside the table.
 inline const DifficultyLevel* difficultyLevel(int n) {

@@ -20,7 +20,7 @@ namespace {
 
 using window_test::Rgb;
 
-const char* const kMatchArgs = " --autopilot --skip-intro --length 0 --seed 3";
+const char* const kMatchArgs = " --autopilot --skip-intro --length 0 --seed 5";
 constexpr double kThrowInSetUp = 2.6, kCornerSetUp = 6.1;  // seconds from the exit to the kick
 constexpr double kCelebration = 3.5, kReplay = 9.0;       // seconds after the goal
 constexpr int kHalfTimeSlot = 4, kFullTimeSlot = 5;

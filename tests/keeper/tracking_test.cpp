@@ -9,6 +9,9 @@
 
 namespace {
 
+// The dead zone the user's own keeper keeps at every level.
+const float kUsersZone = kUsersKeeper.deadZone;
+
 struct DeadZoneCase {
     int difficulty;
     float expected;  // the dead zone the keeper ends up with (a number outside the table keeps level 1)
@@ -39,15 +42,20 @@ TEST_P(DeadZone, FollowsDifficultyAndHoldsTheKeeperInsideIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DeadZone,
-                         ::testing::Values(DeadZoneCase{0, kDifficultyLevels[0].keeperError}, DeadZoneCase{1, 0.05f},
-                                           DeadZoneCase{2, 0.0f}, DeadZoneCase{7, 0.05f}));
+                         ::testing::Values(DeadZoneCase{0, kDifficultyLevels[0].keeperError},
+                                           DeadZoneCase{1, kDifficultyLevels[1].keeperError},
+                                           DeadZoneCase{2, kDifficultyLevels[2].keeperError},
+                                           DeadZoneCase{7, kDifficultyLevels[kDefaultDifficulty].keeperError}));
 
-// Whichever group the user plays, the keeper of the user's own goal keeps the level-1 dead zone
-// at every level; the computer's keeper takes the level's.
+// Whichever group the user plays, the keeper of the user's own goal keeps his own dead zone at
+// every level; the computer's keeper takes the level's.
 TEST(KeeperTracking, OnlyTheComputersKeeperFollowsTheDifficulty) {
     struct Case { int mySide; int difficulty; float users; float computers; };
-    for (Case c : {Case{0, 0, 0.05f, kDifficultyLevels[0].keeperError}, Case{0, 2, 0.05f, 0.0f}, Case{1, 0, 0.05f, kDifficultyLevels[0].keeperError},
-                   Case{1, 1, 0.05f, 0.05f}, Case{1, 2, 0.05f, 0.0f}}) {
+    const float easy = kDifficultyLevels[0].keeperError, normal = kDifficultyLevels[1].keeperError,
+                hard = kDifficultyLevels[2].keeperError;
+    for (float level : {easy, normal, hard}) ASSERT_NE(level, kUsersZone);
+    for (Case c : {Case{0, 0, kUsersZone, easy}, Case{0, 2, kUsersZone, hard}, Case{1, 0, kUsersZone, easy},
+                   Case{1, 1, kUsersZone, normal}, Case{1, 2, kUsersZone, hard}}) {
         SCOPED_TRACE(testing::Message() << "side " << c.mySide << " level " << c.difficulty);
         KeeperFixture f;
         f.man->mySide = c.mySide;
@@ -61,8 +69,8 @@ TEST(KeeperTracking, OnlyTheComputersKeeperFollowsTheDifficulty) {
         // A level chosen later reaches only the computer's keeper, at its next second.
         f.man->btn_set_Difficulty(0);
         f.run(1.02);
-        EXPECT_FLOAT_EQ(users->allowedError, 0.05f);
-        EXPECT_FLOAT_EQ(computers->allowedError, kDifficultyLevels[0].keeperError);
+        EXPECT_FLOAT_EQ(users->allowedError, kUsersZone);
+        EXPECT_FLOAT_EQ(computers->allowedError, easy);
     }
 }
 
@@ -190,16 +198,20 @@ INSTANTIATE_TEST_SUITE_P(Sides, DiveSide,
 }  // namespace
 
 // With the ball through on goal the computer's keeper comes off his line towards it, as far as
-// his level lets him and never onto the ball; with the ball wide he stays on the line.
+// his level lets him and never onto the ball; with the ball wide he stays on the line. The user's
+// own keeper comes out only as far as he does at every level.
 TEST(KeeperTracking, ComesOffHisLineToNarrowTheAngleOnlyWhenTheBallIsThroughOnGoal) {
-    struct Case { const char* what; float x; float ahead; float out; };
+    struct Case { const char* what; int mySide; float x; float ahead; float out; };
     const float most = kDifficultyLevels[2].keeperOut;
     ASSERT_GT(most, 0.0f);
-    for (Case c : {Case{"through, far out", 0.5f, 6.0f, most}, Case{"through, close in", 0.2f, 1.5f, 0.5f},
-                   Case{"wide", 6.0f, 5.0f, 0.0f}, Case{"far away", 0.0f, 12.0f, 0.0f}}) {
+    ASSERT_NE(kUsersKeeper.out, most);
+    // With the user on side 0 the right keeper is the computer's; on side 1 it is the user's.
+    for (Case c : {Case{"through, far out", 0, 0.5f, 6.0f, most}, Case{"through, close in", 0, 0.2f, 1.5f, 0.5f},
+                   Case{"wide", 0, 6.0f, 5.0f, 0.0f}, Case{"far away", 0, 0.0f, 12.0f, 0.0f},
+                   Case{"the user's keeper, through", 1, 0.5f, 6.0f, kUsersKeeper.out}}) {
         SCOPED_TRACE(c.what);
         KeeperFixture f;
-        f.man->mySide = 0;  // the right keeper is the computer's
+        f.man->mySide = c.mySide;
         f.man->difficulty = &kDifficultyLevels[2];
         f.start();
         const float line = f.keeperR->lineZ;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "fixture.h"
+#include "match/difficulty.h"
 
 using fixture::Pitch;
 using fixture::state;
@@ -129,7 +130,9 @@ TEST(Kicks, ShotWithoutErrorFliesStraightAtTheGoalPoint) {
     for (bool computer : {false, true}) {
         SCOPED_TRACE(computer ? "ai_shoot" : "shoot");
         OneKicker k;
-        k.f.man->btn_set_Difficulty(2);  // a level that adds nothing to the computer's shot error
+        DifficultyLevel noError = kDifficultyLevels[2];  // a level that adds nothing to the computer's shot error
+        noError.shotError = 0.0f;
+        k.f.man->difficulty = &noError;
         k.p->errorAmount = 0.0f;
         face(k.p, pf::Vec3(0.0f, 0.0f, -1.0f));  // facing away: the shot ignores the facing
         const pf::Transform* goal = computer ? k.f.gateL : k.f.gateR;
