@@ -151,24 +151,20 @@ void FollowOnZ::defult() {
 
 void FollowOnZ::ispass() { isDefult = false; }
 
-// Circles whoever carried the ball last; a new carrier re-centres the orbit at the same angle.
-void happyCam::update() {
-    if (!_man || !_man->objLastMan) return;
-    target = &_man->objLastMan->transform;
-    orbitStep(transform(), *target, distance, dis_hight, speed, currentAngle, pf::deltaTime());
-}
-
 void replayCam::lateUpdate() {
     if (!target) return;
     orbitStep(transform(), *target, distance, dis_hight, speed, currentAngle, pf::deltaTime());
 }
 
+pf::Vec3 orbitPosition(pf::Vec3 t, float distance, float disHight, float angle) {
+    const float a = angle * pf::kDegToRad;
+    return {t.x + distance * std::sin(a), t.y + distance * disHight, t.z + distance * std::cos(a)};
+}
+
 void orbitStep(pf::Transform& cam, const pf::Transform& target, float distance, float disHight,
-               float speed, float& currentAngle, float dt) {
+               float speed, float& currentAngle, float dt, float aimHeight) {
     currentAngle += speed * dt;
-    float a = currentAngle * pf::kDegToRad;
-    pf::Vec3 t = target.position();
-    cam.setPosition({t.x + distance * std::sin(a), t.y + distance * disHight,
-                     t.z + distance * std::cos(a)});
-    cam.lookAt(t);
+    const pf::Vec3 t = target.position();
+    cam.setPosition(orbitPosition(t, distance, disHight, currentAngle));
+    cam.lookAt(t + pf::Vec3{0.0f, aimHeight, 0.0f});
 }

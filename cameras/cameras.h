@@ -47,7 +47,9 @@ struct FollowOnZ : pf::Component {
     void ispass();
 };
 
-// Orbits `target` at `distance`, `dis_hight` x `distance` above it, `speed` degrees a second.
+// Orbits `target` at `distance`, `dis_hight` x `distance` above it, `speed` degrees a second,
+// looking at his middle. Each time the celebration comes on screen the orbit first moves on to
+// the angle that keeps the other footballers out of the foreground for the whole celebration.
 struct happyCam : pf::Component {
     static constexpr const char* kTypeName = "happyCam";
     const char* typeName() const override { return kTypeName; }
@@ -59,9 +61,19 @@ struct happyCam : pf::Component {
     float speed = 30.0f;  // orbit speed in degrees a second
     Manager* _man = nullptr;  // the match manager
     float currentAngle = 0.0f;  // orbit angle in degrees; only grows
+    float aimHeight = 0.3f;  // the camera looks this far above the footballer's feet: his middle
+    bool reframe = true;  // the celebration has just come on screen: choose the angle first
 
+    void onEnable() override;
     void update() override;
 };
+
+// The orbit angle, at `from` or up to a turn after it, from which the celebration camera turning
+// at `speed` degrees a second sees the footballer at `target` clearest through the celebration,
+// everybody running on as they run now (his team-mates up to his side): nobody else between
+// the camera and him or large in the foreground, and the camera inside the stadium.
+float clearestOrbitAngle(const pf::World& world, const pf::GameObject& target, float distance, float disHight,
+                         float aimHeight, float from, float speed);
 
 struct replayCam : pf::Component {
     static constexpr const char* kTypeName = "replayCam";
@@ -78,6 +90,8 @@ struct replayCam : pf::Component {
     void lateUpdate() override;
 };
 
-// One orbit step shared by both orbit cameras.
+// Where an orbit camera stands at `angle` degrees round the point `t`.
+pf::Vec3 orbitPosition(pf::Vec3 t, float distance, float disHight, float angle);
+// One orbit step shared by both orbit cameras: advance, place, and look `aimHeight` above the target.
 void orbitStep(pf::Transform& cam, const pf::Transform& target, float distance, float disHight,
-               float speed, float& currentAngle, float dt);
+               float speed, float& currentAngle, float dt, float aimHeight = 0.0f);

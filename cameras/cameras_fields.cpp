@@ -26,6 +26,7 @@ void happyCam::bind(pf::Binder& b) {
     b.field("dis_hight", dis_hight);
     b.field("speed", speed);
     b.ref<Manager>("_man", _man);
+    b.field("aimHeight", aimHeight);
 }
 
 void replayCam::bind(pf::Binder& b) {

@@ -1,8 +1,7 @@
 // The footballer's voice in the commentary (its name, calm or excited, and cues about how close
-// the attack is to goal) and its reaction to a goal.
+// the attack is to goal) and the draw of his reaction to a goal.
 #include "audio/seda.h"
 #include "match/manager.h"
-#include "platform/log.h"
 #include "platform/random.h"
 #include "players/kick_common.h"
 #include "players/player.h"
@@ -77,40 +76,4 @@ void player::choiseHappySadAnim() {
     const std::string* happy[] = {&happy1Anim, &happy2Anim, &happy3Anim, &happy4Anim};
     happyAnim = *happy[pf::random::range(1, 5) - 1];
     sadAnim = pf::random::range(1, 3) == 1 ? sad1Anim : sad2Anim;
-}
-
-void player::celebrate() {
-    if (!_man || !agent) return;
-    Manager& m = *_man;
-    const int scorer = m.newGoolRewardSilde;  // 0 the left group scored, 1 the right group
-    const bool inConceding = (scorer == 0 && isRG) || (scorer == 1 && isLG);
-    const bool inScoring = (scorer == 0 && isLG) || (scorer == 1 && isRG);
-    const pf::Vec3 here = transform().position();
-
-    // The last carrier: celebrates towards the centre spot, or mourns where he stands.
-    if (m.objLastMan && m.objLastMan->name == gameObject->name) {
-        pf::log::info("happy");
-        if (inConceding) {
-            cue(*this, commentaryCue::GoalOffDefence);
-            playAnim(sadAnim);
-            agent->setDestination(here);
-        } else {
-            cue(*this, commentaryCue::Goal);
-            playAnim(happyAnim);
-            if (m.centerPoss) agent->setDestination(m.centerPoss->position());
-            agent->speed = walkSpeed;
-        }
-        if (seda* s = voiceOf(*this)) s->can_gool = false;
-        return;
-    }
-
-    // Team-mates walk back to the centre; the side that conceded stands dejected.
-    if (inScoring) {
-        playAnim(walkAnim);
-        if (m.centerPoss) agent->setDestination(m.centerPoss->position());
-        agent->speed = walkSpeed - 0.3f;
-    } else if (inConceding) {
-        playAnim(sadAnim);
-        agent->setDestination(here);
-    }
 }

@@ -626,11 +626,14 @@ def build_ui():
     # 0: whistle flash
     ui.append(anchored(panel("WhistleFlash", [text("WhistleFlashText", "WHISTLE!", *BANNER, size=40, layer=19)],
                              False, rect(*BANNER, alpha=0.6, layer=18), self_hiding(1.2)), "top"))
-    # 1: celebration, with the camera that circles the scorer
+    # 1: celebration, with the camera that circles the scorer: close enough that he fills about a
+    # quarter of the picture's height, whole, with room round him for the team-mates arriving,
+    # and slowly, a sixth of a turn over the celebration
     ui.append(panel("CelebrationPanel", [
         obj("HappyCamera", [comp("Camera", depth=8, fieldOfView=50),
-                            comp("happyCam", distance=4.5, dis_hight=0.45, speed=30, _man=MAN)], pos=(0, 1.5, 3)),
-        anchored(text("GoalBanner", "GOAL!", 340, BANNER[1] - 8, 600, 80, size=72, layer=18, color=(1.0, 0.9, 0.2)), "top"),
+                            comp("happyCam", distance=2.6, dis_hight=0.75, speed=12, aimHeight=0.3, _man=MAN)],
+            pos=(0, 1.5, 3)),
+        anchored(text("GoalBanner", "GOAL!", BANNER[0], BANNER[1] - 8, BANNER[2], 80, size=72, layer=18, color=(1.0, 0.9, 0.2)), "top"),
     ], False))
     # 2: replay view
     ui.append(panel("ReplayView", [
@@ -645,11 +648,11 @@ def build_ui():
     ], False, rect(0, 600, 1280, 120, alpha=0.5, layer=25)), "bottom"))
     # 4: half time; one tap ends the break and restarts the clock
     ui.append(break_panel("HalfTime", "Half time",
-                          button("SecondHalfButton", "Start second half", 440, 565, 400, 100, MAN, "isHalfTime", 0,
+                          button("SecondHalfButton", "Start second half", BREAK_X + 200, 565, 400, 100, MAN, "isHalfTime", 0,
                                  layer=21, more=[(CLOCK, "TimeContinue", None)])))
     # 5: full time
     ui.append(break_panel("FullTime", "Full time",
-                          button("PlayAgainButton", "Play again", 440, 565, 400, 100, MAN, "isEndTime", 0, layer=21)))
+                          button("PlayAgainButton", "Play again", BREAK_X + 200, 565, 400, 100, MAN, "isEndTime", 0, layer=21)))
     # 6, 7, 14: introduction stages, each a camera at a vantage point with a caption
     stages = [("IntroStage1", (0, 7.0, -24.0), (0, 0, 0), f"Tonight: {L} v {R}"),
               ("IntroStage2", (13.0, 3.0, 6.0), (0, 0, 8.0), f"{R}, in blue, defend the north end"),
@@ -667,7 +670,7 @@ def build_ui():
     # 9: pause panel, with the settings panel inside it (below the score board); the settings
     # panel is opaque and above every part of the pause panel, so one panel at a time is legible
     settings = panel("SettingsPanel", [
-        text("SettingsTitle", "Settings", 390, 110, 500, 56, size=44, layer=34),
+        text("SettingsTitle", "Settings", PANEL_X, 110, PANEL_W, 56, size=44, layer=34),
         text("CrowdVolumeLabel", "Crowd volume", 440, 166, 400, 40, size=30, layer=34),
         obj("CrowdVolumeSlider", [rect(440, 208, 400, 90, color=(0.3, 0.3, 0.3), alpha=1.0, layer=34),
                                   comp("UISlider", value=1.0, minValue=0.0, maxValue=1.0)]),
@@ -675,16 +678,16 @@ def build_ui():
         button("CaptionsButton", "Captions: on", 440, 408, 400, 90, "CaptionBand", "btn_toggle_captions", layer=34),
         button("SettingsBackButton", "Back", 440, 508, 400, 90, MAN, "btn_SetPanel_Off", {"object": "SettingsPanel"},
                layer=34),
-    ], False, rect(390, 95, 500, 565, alpha=1.0, layer=33))
+    ], False, rect(PANEL_X, 95, PANEL_W, 565, alpha=1.0, layer=33))
     ui.append(panel("PausePanel", [
-        text("PauseTitle", "Paused", 390, 165, 500, 70, size=48, layer=31),
+        text("PauseTitle", "Paused", PANEL_X, 165, PANEL_W, 70, size=48, layer=31),
         button("ResumeButton", "Resume", 440, 245, 400, 90, MAN, "btn_pause", 0, layer=31),
         button("SettingsButton", "Settings", 440, 345, 400, 90, MAN, "btn_SetPanel_On", {"object": "SettingsPanel"},
                layer=31),
         button("MenuButton", "Main menu", 440, 445, 400, 90, MAN, "BTNbackToMain", layer=31),
         button("QuitButton", "Quit", 440, 545, 400, 90, MAN, "BTNExitApp", layer=31),
         settings,
-    ], False, rect(390, 155, 500, 500, alpha=0.9, layer=30)))
+    ], False, rect(PANEL_X, 155, PANEL_W, 500, alpha=0.9, layer=30)))
     # 10: match controls: pause and the three zoom levels with their mark
     zoom = []
     for lvl, label in ((1, "Near"), (2, "Mid"), (3, "Far")):
@@ -741,21 +744,34 @@ BANNER = (440, 108, 400, 64)
 ZOOM_X, ZOOM_STEP, ZOOM_W = 800, 115, 105
 
 
+# The score bug and the call-out row under it (the score board's rect, 12 to 408 across) take the
+# top left corner through the whole match: the panels keep to the right of this line (design
+# points), so every panel leaves them clear.
+CORNER_CLEAR_X = 420
+# The break panels: their left edge at that line, their contents laid out from it.
+BREAK_X, BREAK_W = CORNER_CLEAR_X, 800
+# The pause and settings panels: centred, and narrow enough to start right of that line.
+PANEL_W = 440
+PANEL_X = 640 - PANEL_W // 2
+
+
 def break_panel(prefix, title, action):
     """The half-time or full-time panel: score, the match in numbers (the runner fills in the
-    values) and a frame for the pitch picture that the window draws."""
+    values) and a frame for the pitch picture that the window draws. It sits right of the score
+    bug's corner."""
     R, L = RIGHT_TEAM["name"], LEFT_TEAM["name"]
-    kids = [text(prefix + "Title", title, 240, 40, 800, 60, size=48, layer=21),
-            text(prefix + "Teams", f"{L}          {R}", 240, 100, 800, 44, size=28, layer=21),
-            text(prefix + "Score", "0      0", 240, 144, 800, 64, size=52, layer=21)]
+    x = BREAK_X
+    kids = [text(prefix + "Title", title, x, 40, BREAK_W, 60, size=48, layer=21),
+            text(prefix + "Teams", f"{L}          {R}", x, 100, BREAK_W, 44, size=28, layer=21),
+            text(prefix + "Score", "0      0", x, 144, BREAK_W, 64, size=52, layer=21)]
     for i, (key, label) in enumerate(NUMBERS_ROWS):
         y = 216 + 40 * i
-        kids.append(text(f"{prefix}{key}Left", "-", 260, y, 80, 40, size=26, layer=21))
-        kids.append(text(f"{prefix}{key}Label", label, 340, y, 220, 40, size=22, layer=21, color=(0.8, 0.85, 0.8)))
-        kids.append(text(f"{prefix}{key}Right", "-", 560, y, 80, 40, size=26, layer=21))
-    kids.append(obj(prefix + "Picture", [rect(660, 222, 360, 228, color=(0.1, 0.35, 0.15), alpha=1.0, layer=21)]))
+        kids.append(text(f"{prefix}{key}Left", "-", x + 20, y, 80, 40, size=26, layer=21))
+        kids.append(text(f"{prefix}{key}Label", label, x + 100, y, 220, 40, size=22, layer=21, color=(0.8, 0.85, 0.8)))
+        kids.append(text(f"{prefix}{key}Right", "-", x + 320, y, 80, 40, size=26, layer=21))
+    kids.append(obj(prefix + "Picture", [rect(x + 420, 222, 360, 228, color=(0.1, 0.35, 0.15), alpha=1.0, layer=21)]))
     kids.append(action)
-    return panel(prefix + "Panel", kids, False, rect(240, 30, 800, 660, alpha=0.92, layer=20))
+    return panel(prefix + "Panel", kids, False, rect(x, 30, BREAK_W, 660, alpha=0.92, layer=20))
 
 
 # The rows of the match in numbers, as the runner names and fills them.

@@ -251,6 +251,96 @@ TEST(Orbit, CelebrationCameraRecentresOnTheNewLastCarrierKeepingTheAngle) {
     expectNear(camObj->transform.position(), {10.0f, 2.5f, -10.0f});
 }
 
+// The celebration camera round a scorer with a footballer standing close by: each time the
+// celebration comes on screen the orbit moves on to where nobody stands between the camera and
+// the scorer, over the whole coming sweep, and the camera stays inside the boards.
+struct CelebrationView : ::testing::Test {
+    pf::World w;
+    Manager man;
+    pf::GameObject* panel = w.create("CelebrationPanel");
+    pf::GameObject* camObj = w.create("HappyCamera");
+    happyCam* cam = camObj->add<happyCam>();
+    pf::GameObject* scorer = w.create("Scorer", "Player");
+    static constexpr float kSweep = 60.0f;  // degrees over the celebration
+
+    void SetUp() override {
+        camObj->transform.setParent(&panel->transform);
+        cam->_man = &man;
+        cam->distance = 2.6f;
+        cam->dis_hight = 0.45f;
+        cam->speed = kSweep / 5.0f;
+        man.objLastMan = scorer;
+    }
+    pf::GameObject* figure(const char* name, pf::Vec3 at, const char* tag = "Player") {
+        pf::GameObject* o = w.create(name, tag);
+        o->transform.setPosition(at);
+        return o;
+    }
+    // The least distance of `o` from the camera's line of sight to the scorer's middle.
+    float offSight(const pf::GameObject* o) const {
+        const pf::Vec3 c = camObj->transform.position();
+        const pf::Vec3 aim = scorer->transform.position() + pf::Vec3{0.0f, cam->aimHeight, 0.0f};
+        const pf::Vec3 p = o->transform.position() + pf::Vec3{0.0f, 0.3f, 0.0f};
+        const pf::Vec3 d = glm::normalize(aim - c);
+        const float along = glm::dot(p - c, d);
+        if (along < 0.0f || along > glm::length(aim - c)) return 1e9f;
+        return glm::length(p - c - d * along);
+    }
+};
+
+TEST_F(CelebrationView, MovesOnToAClearViewOfTheScorerEachTimeItComesOn) {
+    scorer->transform.setPosition({0.0f, 0.0f, 0.0f});
+    // A defender right where the orbit would start and a keeper a quarter turn on: angle 0
+    // looks from +z, the orbit turning towards +x.
+    pf::GameObject* defender = figure("Defender", {0.0f, 0.0f, 1.3f});
+    pf::GameObject* keeper = figure("Keeper", {1.2f, 0.0f, 0.5f}, "Goalkeeper");
+    ASSERT_TRUE(w.start());
+    w.step(0.02);
+    const float start = cam->currentAngle;
+    EXPECT_GT(start, 0.0f);
+    EXPECT_LT(start, 360.0f);
+    for (int i = 0; i < 250; ++i) {  // the whole celebration: never blocked
+        SCOPED_TRACE(cam->currentAngle);
+        EXPECT_GT(offSight(defender), 0.5f);
+        EXPECT_GT(offSight(keeper), 0.5f);
+        w.step(0.02);
+    }
+    // Within one showing the orbit only turns on at its speed.
+    EXPECT_NEAR(cam->currentAngle, start + 250 * 0.02f * cam->speed, 1e-2f);
+
+    // Shown again after the defender moved into the new view: it moves on again, never back.
+    const float before = cam->currentAngle;
+    panel->setActive(false);
+    const pf::Vec3 c = camObj->transform.position();
+    defender->transform.setPosition(glm::mix(c, scorer->transform.position(), 0.5f) * pf::Vec3{1.0f, 0.0f, 1.0f});
+    panel->setActive(true);
+    w.step(0.02);
+    EXPECT_GT(cam->currentAngle, before + 1.0f);
+    EXPECT_GT(offSight(defender), 0.5f);
+}
+
+TEST_F(CelebrationView, StaysInsideTheBoardsBesideTheTouchLine) {
+    // The scorer by the touch line at x = 9.5 with the boards beyond: angles 60 to 120 would
+    // put the camera out past them.
+    scorer->transform.setPosition({10.0f, 0.0f, 3.0f});
+    cam->currentAngle = 30.0f;
+    ASSERT_TRUE(w.start());
+    for (int i = 0; i < 250; ++i) {
+        w.step(0.02);
+        ASSERT_LT(camObj->transform.position().x, 12.0f) << "at " << cam->currentAngle;
+    }
+    EXPECT_GE(cam->currentAngle, 30.0f);
+}
+
+TEST_F(CelebrationView, LooksAtTheScorersMiddle) {
+    scorer->transform.setPosition({2.0f, 0.0f, -3.0f});
+    ASSERT_TRUE(w.start());
+    w.step(0.02);
+    const pf::Vec3 aim = scorer->transform.position() + pf::Vec3{0.0f, cam->aimHeight, 0.0f};
+    expectNear(camObj->transform.forward(), glm::normalize(aim - camObj->transform.position()));
+    EXPECT_GT(cam->aimHeight, 0.1f);
+}
+
 TEST(Zoom, LevelsMoveTheMarkAndSetTheOffsetAndEveryLevelClicks) {
     pf::World w;
     pf::GameObject* managerObj = w.create("GameManager");

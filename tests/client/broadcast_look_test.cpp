@@ -94,28 +94,34 @@ void replaceFile(const std::string& path, const std::string& bytes) {
     std::rename(tmp.c_str(), path.c_str());
 }
 
+// The second throw-in photographed comes this soon after the first, or is left out (the window
+// run would play on too long).
+constexpr double kSecondThrowInWithin = 120.0;
+
 struct Moments {
     double corner = -1, throwIn = -1, goal = -1;
+    double secondThrowIn = -1;
     bool operator==(const Moments&) const = default;
 };
 
-// When a match took its first corner, its first throw-in and scored its first goal.
+// When a match took its first corner, its first two throw-ins and scored its first goal.
 Moments findMoments(const std::vector<nlohmann::json>& trace) {
     Moments m;
     double outAt = -1;
     for (auto& j : trace) {
         double t = j["t"].get<double>();
         if (t < kWideFrom + 2.0) continue;  // leave the first zoom taps alone
-        if (j["type"] == "trigger" && j["tag"] == "OutBox" && outAt < 0 && m.throwIn < 0) outAt = t;
+        if (j["type"] == "trigger" && j["tag"] == "OutBox" && outAt < 0 && m.secondThrowIn < 0) outAt = t;
         if (j["type"] == "trigger" && j["tag"] == "gollColider" && m.goal < 0) m.goal = t;
         if (j["type"] != "kick") continue;
         std::string kind = j["kind"], who = j["object"];
         if (kind == "korner_void" && m.corner < 0) m.corner = t;
-        if (outAt >= 0 && m.throwIn < 0 && who.rfind("Keeper", 0) != 0) {
-            if (t - outAt < 5.0) m.throwIn = t;
-            else outAt = -1;
+        if (outAt >= 0 && m.secondThrowIn < 0 && who.rfind("Keeper", 0) != 0) {
+            if (t - outAt < 5.0) (m.throwIn < 0 ? m.throwIn : m.secondThrowIn) = t;
+            outAt = -1;
         }
     }
+    if (m.secondThrowIn > m.throwIn + kSecondThrowInWithin) m.secondThrowIn = -1;
     return m;
 }
 
@@ -125,7 +131,7 @@ Moments findMoments(const std::vector<nlohmann::json>& trace) {
 double settledCarry(const std::vector<nlohmann::json>& trace, const Moments& avoid) {
     std::map<std::string, double> since;  // carriers now, from when
     auto clear = [&](double t) {
-        for (double m : {avoid.corner, avoid.throwIn, avoid.goal})
+        for (double m : {avoid.corner, avoid.throwIn, avoid.secondThrowIn, avoid.goal})
             if (m >= 0 && t + 1.0 > m - 1.0 && t - kNearLead - 0.5 < m + kReplayEnds) return false;
         return t - kNearLead > kWideFrom + 0.5;
     };
@@ -258,7 +264,8 @@ protected:
             // A goal needs time left in the match for its celebration and replay.
             const bool replayed = !lines.empty() && m.goal >= 0 && m.goal + kReplayEnds < lines.back()["t"].get<double>();
             if (m.corner >= 0 && survey_.cornerSeed < 0) survey_.cornerSeed = seed, survey_.at.corner = m.corner;
-            if (m.throwIn >= 0 && survey_.throwInSeed < 0) survey_.throwInSeed = seed, survey_.at.throwIn = m.throwIn;
+            if (m.throwIn >= 0 && survey_.throwInSeed < 0)
+                survey_.throwInSeed = seed, survey_.at.throwIn = m.throwIn, survey_.at.secondThrowIn = m.secondThrowIn;
             const double nearAt = replayed ? settledCarry(lines, m) : -1;
             if (nearAt > 0 && survey_.goalSeed < 0) survey_.goalSeed = seed, survey_.at.goal = m.goal, survey_.nearAt = nearAt;
         }
@@ -273,6 +280,8 @@ protected:
                   {"throw_in", "A throw-in: both hands, the ball over the head", v.throwInSeed, v.at.throwIn + 0.06},
                   {"goal_celebration", "Celebrating a goal", v.goalSeed, v.at.goal + 3.5},
                   {"replay", "The goal's replay", v.goalSeed, v.at.goal + kReplayShot}};
+        if (v.at.secondThrowIn > 0)
+            shots_.push_back({"throw_in_2", "The next throw-in of that match", v.throwInSeed, v.at.secondThrowIn + 0.06});
 
         // One window run of each chosen match, with the same taps; its trace must show the
         // moments where the headless survey saw them, or the pictures are of another match.
@@ -283,7 +292,7 @@ protected:
             // The run goes on past its moments, so its trace shows them.
             double last = 0;
             if (seed == v.cornerSeed) last = v.at.corner;
-            if (seed == v.throwInSeed) last = std::max(last, v.at.throwIn);
+            if (seed == v.throwInSeed) last = std::max({last, v.at.throwIn, v.at.secondThrowIn});
             if (seed == v.goalSeed) last = std::max(last, v.at.goal);
             for (auto& s : shots_)
                 if (s.seed == seed) {
@@ -304,6 +313,7 @@ protected:
             std::remove(trace.c_str());
             auto agrees = [&](int chosen, double surveyed, double windowed) { return chosen != seed || surveyed == windowed; };
             if (!agrees(v.cornerSeed, v.at.corner, seen.corner) || !agrees(v.throwInSeed, v.at.throwIn, seen.throwIn) ||
+                !agrees(v.throwInSeed, v.at.secondThrowIn, seen.secondThrowIn) ||
                 !agrees(v.goalSeed, v.at.goal, seen.goal)) {
                 setupError_ = "the window run of seed " + std::to_string(seed) + " played another match than the headless survey";
                 return;
@@ -458,20 +468,98 @@ TEST_F(BroadcastLook, RedShirtsSeenFromBehindCarryWhiteNumbers) {
     EXPECT_GE(numbered, 1);
 }
 
+// Whether a picture shows the ball held up over a footballer's head. `who` is where the game
+// says the footballer nearest the ball stands in the picture (the box round his figure). Level
+// with the top of his shirt (his raised sleeves) or above it, inside his box widened a little,
+// there must be a ball: a small patch of white with dark patches, far smaller than him (a pitch
+// line is long, a head has no white); and it must be joined to his shirt through pixels of his
+// figure (his arms and hands: anything but grass). A ball at his feet, or a ball or line merely
+// near him, fails.
+bool ballHeldOverTheHead(const client::Image& img, Blob who) {
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    auto white = [](Rgb p) { return p.r > 190 && p.g > 190 && p.b > 190; };
+    auto dark = [](Rgb p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+    const int boxW = who.x1 - who.x0 + 1, boxH = who.y1 - who.y0 + 1;
+    const int x0 = std::max(0, who.x0 - boxW / 4), x1 = std::min(img.width - 1, who.x1 + boxW / 4);
+    const int y0 = std::max(0, who.y0 - boxH / 2), y1 = std::min(img.height - 1, who.y1);
+    if (x0 > x1 || y0 > y1) return false;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    auto index = [&](int x, int y) { return size_t(y - y0) * size_t(w) + size_t(x - x0); };
+    // Flood fill over pixels passing `test` from `todo`, calling `visit` on each; stops early
+    // when `visit` says so.
+    auto flood = [&](std::vector<std::pair<int, int>> todo, std::vector<uint8_t>& seen, auto test, auto visit) {
+        while (!todo.empty()) {
+            auto [x, y] = todo.back();
+            todo.pop_back();
+            if (x < x0 || x > x1 || y < y0 || y > y1 || seen[index(x, y)] || !test(at(x, y))) continue;
+            seen[index(x, y)] = 1;
+            if (visit(x, y)) return true;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) todo.push_back({x + dx, y + dy});
+        }
+        return false;
+    };
+    auto grow = [](Blob& b, int x, int y) {
+        b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+        ++b.pixels;
+        return false;
+    };
+    // His shirt: the largest patch of shirt in his box, raised sleeves and all.
+    Blob jersey{0, 0, 0, 0, 0};
+    std::vector<uint8_t> shirtSeen(size_t(w) * size_t(h), 0);
+    for (int y = std::max(y0, who.y0); y <= y1; ++y)
+        for (int x = std::max(x0, who.x0); x <= std::min(x1, who.x1); ++x) {
+            if (shirtSeen[index(x, y)] || !shirt(at(x, y))) continue;
+            Blob b{x, y, x, y, 0};
+            flood({{x, y}}, shirtSeen, shirt, [&](int px, int py) { return grow(b, px, py); });
+            if (b.pixels > jersey.pixels) jersey = b;
+        }
+    if (jersey.pixels < 10) return false;  // nobody drawn there
+    // The ball is held up when it sits level with the top third of his shirt or above it.
+    const int heldBelow = jersey.y0 + (jersey.y1 - jersey.y0) / 3;
+
+    std::vector<uint8_t> whiteSeen(size_t(w) * size_t(h), 0);
+    const int largestBall = std::max(3, boxH / 3);
+    for (int y = y0; y <= std::min(heldBelow, y1); ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (whiteSeen[index(x, y)] || !white(at(x, y))) continue;
+            Blob b{x, y, x, y, 0};
+            flood({{x, y}}, whiteSeen, white, [&](int px, int py) { return grow(b, px, py); });
+            const int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+            if (b.pixels < 3 || b.x1 - b.x0 >= largestBall || b.y1 - b.y0 >= largestBall || cy > heldBelow) continue;
+            if (window_test::count(img, b.x0 - 1, b.y0 - 1, b.x1 + 2, b.y1 + 2, dark) < 1) continue;
+            // A ball: is it in his hands, joined to his shirt through his figure?
+            std::vector<uint8_t> figureSeen(size_t(w) * size_t(h), 0);
+            if (flood({{cx, cy}}, figureSeen, [](Rgb p) { return !grass(p); },
+                      [&](int px, int py) { return shirt(at(px, py)); }))
+                return true;
+        }
+    return false;
+}
+
 TEST_F(BroadcastLook, TheThrowInIsTakenWithTheBallOverTheHead) {
-    client::Image img = shot("throw_in");
-    // The ball (white panels with dark patches) sits just above one footballer's shirt, in his
-    // raised hands (from the high side view they can show a little to one side of his head; a
-    // small far figure's raised arms join his shirt, so the ball can sit level with their tops).
-    bool held = false;
-    for (const Blob& b : blobs(img, shirt, 20)) {
-        const int h = b.y1 - b.y0 + 1;
-        const int x0 = b.x0 - 2 - h, x1 = b.x1 + 3 + h, y0 = b.y0 - h, y1 = b.y0 + h / 3;
-        long white = window_test::count(img, x0, y0, x1, y1, [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; });
-        long dark = window_test::count(img, x0, y0, x1, y1, [](Rgb p) { return p.r < 45 && p.g < 45 && p.b < 45; });
-        held |= white >= 8 && dark >= 2;
+    auto heldUp = [&](const std::string& name) {
+        const Box& b = carriers_[name];
+        return ballHeldOverTheHead(shot(name), Blob{b.x0, b.y0, b.x1, b.y1, 0});
+    };
+    std::vector<std::string> throwIns = {"throw_in"};
+    if (survey_.at.secondThrowIn > 0) throwIns.push_back("throw_in_2");
+    for (const std::string& name : throwIns) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(carriers_.count(name)) << "the game reports nobody at the ball in the picture";
+        EXPECT_TRUE(heldUp(name)) << "the thrower does not hold the ball above his head";
     }
-    EXPECT_TRUE(held) << "no footballer holds the ball above his head";
+    // The same look at pictures without a throw-in, at the footballer nearest the ball, finds
+    // none: the ball at a carrier's feet.
+    int without = 0;
+    for (const char* name : {"open_far", "open_mid", "open_near", "corner", "goal_celebration"}) {
+        if (!carriers_.count(name)) continue;
+        ++without;
+        EXPECT_FALSE(heldUp(name)) << name << " taken for a throw-in";
+    }
+    EXPECT_GE(without, 2) << "too few pictures without a throw-in to tell it from";
 }
 
 TEST_F(BroadcastLook, TheNearZoomHoldsTheCarrierWholeAndCloseUp) {

@@ -6,12 +6,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "client/png_file.h"
 #include "window_fixture.h"
@@ -25,11 +27,17 @@ constexpr double kThrowInSetUp = 2.6, kCornerSetUp = 6.1;  // seconds from the e
 constexpr double kCelebration = 3.5, kReplay = 9.0;       // seconds after the goal
 constexpr int kHalfTimeSlot = 4, kFullTimeSlot = 5;
 
+// Set-ups of each kind photographed in the match: the first few, so that a camera that shows
+// some restarts by luck (the ball went out near where it looked) does not pass.
+constexpr size_t kSetUpsOfEachKind = 3;
+
 struct Moments {
-    double throwIn = -1, corner = -1, goalKick = -1, goal = -1, halfTime = -1, fullTime = -1;
+    std::vector<double> throwIns, corners, goalKicks;
+    double goal = -1, halfTime = -1, fullTime = -1;
 };
 
-// The first of each moment in a survey trace, each half-way through its set-up.
+// The first set-ups of each kind and the first of the other moments in a survey trace, each
+// set-up half-way through.
 Moments survey(const std::vector<nlohmann::json>& trace) {
     Moments m;
     double goalLineExit = -1;
@@ -45,14 +53,16 @@ Moments survey(const std::vector<nlohmann::json>& trace) {
         }
         if (type != "kick") continue;
         const std::string kind = j["kind"], who = j["object"];
-        if (kind == "sant_void" && m.throwIn < 0) m.throwIn = t - kThrowInSetUp / 2;
+        auto note = [](std::vector<double>& setUps, double at) {
+            if (setUps.size() < kSetUpsOfEachKind) setUps.push_back(at);
+        };
+        if (kind == "sant_void") note(m.throwIns, t - kThrowInSetUp / 2);
         if (kind == "korner_void") {
-            if (m.corner < 0) m.corner = t - kCornerSetUp / 2;
+            note(m.corners, t - kCornerSetUp / 2);
             goalLineExit = -1;
         }
         // A keeper's throw after a goal-line exit that gave no corner: a goal kick.
-        if (kind == "Throw" && goalLineExit > 0 && m.goalKick < 0 && t - goalLineExit < 10.0)
-            m.goalKick = (goalLineExit + t) / 2;
+        if (kind == "Throw" && goalLineExit > 0 && t - goalLineExit < 10.0) note(m.goalKicks, (goalLineExit + t) / 2);
         if (kind == "Throw") goalLineExit = -1;
     }
     return m;
@@ -81,19 +91,30 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
     ASSERT_EQ(std::system(cmd.str().c_str()), 0);
     const Moments m = survey(window_test::readTrace(trace));
     std::remove(trace.c_str());
-    ASSERT_GT(m.throwIn, 0);
-    ASSERT_GT(m.corner, 0);
-    ASSERT_GT(m.goalKick, 0);
+    ASSERT_FALSE(m.throwIns.empty());
+    ASSERT_FALSE(m.corners.empty());
+    ASSERT_FALSE(m.goalKicks.empty());
     ASSERT_GT(m.goal, 0);
     ASSERT_GT(m.halfTime, 0);
     ASSERT_GT(m.fullTime, 0);
 
     mkdir(window_test::outPath("gallery").c_str(), 0755);
     auto gallery = [&](const std::string& what) { return window_test::outPath("gallery/" + tag + "-" + what + ".png"); };
-    const std::pair<const char*, double> shots[] = {
-        {"throw-in-set-up", m.throwIn}, {"corner-set-up", m.corner},  {"goal-kick", m.goalKick},
+    std::vector<std::pair<std::string, double>> shots = {
         {"celebration", m.goal + kCelebration}, {"replay", m.goal + kReplay}, {"half-time", m.halfTime},
         {"full-time", m.fullTime}};
+    // The set-ups: the first of each kind by its own name, the next ones numbered.
+    std::vector<std::string> setUps;
+    for (auto [kind, times] : {std::pair{"throw-in-set-up", &m.throwIns}, {"corner-set-up", &m.corners},
+                               {"goal-kick", &m.goalKicks}})
+        for (size_t i = 0; i < times->size(); ++i) {
+            char numbered[48];
+            std::snprintf(numbered, sizeof numbered, "%s-%zu", kind, i + 1);
+            setUps.push_back(i ? numbered : kind);
+            shots.push_back({setUps.back(), (*times)[i]});
+        }
+    // The window takes its screenshots in the order given: in time order.
+    std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     std::string args = std::to_string(s.w) + "x" + std::to_string(s.h) + " --prefs '" +
                        window_test::seasonedPrefs(tag + ".prefs") + "'" + kMatchArgs + " --panel-delay 5";
     for (auto& [name, at] : shots) {
@@ -108,7 +129,7 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
     ASSERT_EQ(window_test::runGame(args, {}, log), 0) << "see " << log;
     const auto balls = window_test::ballPixels(window_test::outPath(log));
 
-    for (const char* name : {"throw-in-set-up", "corner-set-up", "goal-kick"}) {
+    for (const std::string& name : setUps) {
         SCOPED_TRACE(name);
         auto it = balls.find(gallery(name));
         ASSERT_NE(it, balls.end()) << "the game reports no ball inside the picture";

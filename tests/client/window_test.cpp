@@ -103,9 +103,9 @@ TEST(Window, PausePanelCoversTheMiddle) {
     ASSERT_GT(img.width, 0);
     // The panel's near-black between and beside its buttons, its title, and its blue buttons.
     auto dark = [](Rgb p) { return p.r < 40 && p.g < 40 && p.b < 45; };
-    EXPECT_GT(shareIn(img, onScreen(img, 400, 245, 435, 645), dark), 0.9);
-    EXPECT_GT(shareIn(img, onScreen(img, 845, 245, 880, 645), dark), 0.9);
-    EXPECT_GT(countIn(img, onScreen(img, 390, 165, 890, 235), white), 400);
+    EXPECT_GT(shareIn(img, onScreen(img, 423, 245, 437, 645), dark), 0.9);
+    EXPECT_GT(shareIn(img, onScreen(img, 843, 245, 857, 645), dark), 0.9);
+    EXPECT_GT(countIn(img, onScreen(img, 420, 165, 860, 235), white), 400);
     EXPECT_GT(shareIn(img, onScreen(img, 460, 255, 820, 325), [](Rgb p) { return p.b > p.r + 50; }), 0.6);
     // While paused the touch controls are gone: no shoot button in its corner.
     EXPECT_LT(countIn(img, onScreen(img, 1100, 550, 1220, 670), [](Rgb p) { return p.r > p.g + 80 && p.r > p.b + 80; }), 50);

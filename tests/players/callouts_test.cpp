@@ -3,6 +3,7 @@
 #include <set>
 
 #include "fixture.h"
+#include "players/celebration.h"
 
 using fixture::Pitch;
 using fixture::state;
@@ -169,10 +170,18 @@ TEST(Celebration, ScorerCelebratesOrMournsAndTheGroupsReact) {
                 EXPECT_EQ(state(p), "Happy3");
                 EXPECT_LT(pf::distance(dest, centre), 1e-4f);
                 EXPECT_FLOAT_EQ(p->agent->speed, p->walkSpeed);
-            } else {
+            } else if (c.lastManConceded) {
+                // An own goal: no scorer to run to, so his team-mates walk back to the centre.
                 EXPECT_EQ(state(p), "Walk");
                 EXPECT_LT(pf::distance(dest, centre), 1e-4f);
                 EXPECT_FLOAT_EQ(p->agent->speed, 1.7f);
+            } else {
+                // The scorer's team-mates run to him (he stands yet: they aim at him).
+                size_t scorer = 0;
+                while (f.players[scorer]->gameObject->name != c.lastMan) ++scorer;
+                EXPECT_EQ(state(p), "Run");
+                EXPECT_LT(pf::distance(dest, huddlePlace(before[scorer], before[i])), 1e-4f);
+                EXPECT_FLOAT_EQ(p->agent->speed, p->runSpeed);
             }
         }
         bool goalLine = false, ownGoalLine = false;
