@@ -530,6 +530,12 @@ bool ballHeldOverTheHead(const client::Image& img, Blob who) {
             const int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
             if (b.pixels < 3 || b.x1 - b.x0 >= largestBall || b.y1 - b.y0 >= largestBall || cy > heldBelow) continue;
             if (window_test::count(img, b.x0 - 1, b.y0 - 1, b.x1 + 2, b.y1 + 2, dark) < 1) continue;
+            // Held in his hands: a ball is narrower than his shirt (a piece of pitch line is
+            // not), over his shoulders at most a shirt's width to either side, and not far above
+            // his box (another footballer's white kit behind him is neither).
+            const int reach = jersey.x1 - jersey.x0 + 1;
+            if (b.x1 - b.x0 + 1 > reach || b.y1 - b.y0 + 1 > reach) continue;
+            if (cx < jersey.x0 - reach || cx > jersey.x1 + reach || b.y1 < who.y0 - boxH / 4) continue;
             // A ball: is it in his hands, joined to his shirt through his figure?
             std::vector<uint8_t> figureSeen(size_t(w) * size_t(h), 0);
             if (flood({{cx, cy}}, figureSeen, [](Rgb p) { return !grass(p); },
