@@ -82,6 +82,22 @@ void line(std::vector<StaticVertex>& out, float y, float x0, float z0, float x1,
     flat(out, y, std::min(x0, x1) - h, std::min(z0, z1) - h, std::max(x0, x1) + h, std::max(z0, z1) + h, color);
 }
 
+// A spectator's card: `half` either side of the upright line from `foot` up `height`, facing
+// `n`. Each vertex keeps its signed distance from that line along cross(n, up), so the shader
+// can turn the card about it.
+void card(std::vector<StaticVertex>& out, glm::vec3 foot, glm::vec3 u, glm::vec3 n, float half, float height,
+          glm::vec3 color, float sway) {
+    const glm::vec3 side = glm::normalize(glm::cross(n, glm::vec3(0, 1, 0)));
+    const float s = glm::dot(side, u) >= 0.0f ? half : -half;  // the offset along `side` of the +u edge
+    const glm::vec3 up(0, height, 0);
+    const glm::vec3 a = foot - u * half, b = foot + u * half;
+    const StaticVertex corners[4] = {{a, n, color, sway, float(Surface::Crowd), -s},
+                                     {b, n, color, sway, float(Surface::Crowd), s},
+                                     {b + up, n, color, sway, float(Surface::Crowd), s},
+                                     {a + up, n, color, sway, float(Surface::Crowd), -s}};
+    for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
+}
+
 uint32_t nextRandom(uint32_t& s) {
     s ^= s << 13;
     s ^= s >> 17;
@@ -207,11 +223,9 @@ void buildStand(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec3 size, glm
             float jitter = (unit(rng) - 0.5f) * 0.08f;
             glm::vec3 shirt = palette[nextRandom(rng) % 8] * (0.75f + 0.3f * unit(rng));
             glm::vec3 skin = skins[nextRandom(rng) % 4];
-            float uu = u + jitter, bw = 0.12f, hw = 0.065f;
-            quad(out, P(uu - bw, vp, top), P(uu + bw, vp, top), P(uu + bw, vp, top + 0.32f), P(uu - bw, vp, top + 0.32f),
-                 -V, shirt, phase);
-            quad(out, P(uu - hw, vp, top + 0.33f), P(uu + hw, vp, top + 0.33f), P(uu + hw, vp, top + 0.46f),
-                 P(uu - hw, vp, top + 0.46f), -V, skin, phase);
+            float uu = u + jitter;
+            card(out, P(uu, vp, top), U, -V, 0.12f, 0.32f, shirt, phase);
+            card(out, P(uu, vp, top + 0.33f), U, -V, 0.065f, 0.13f, skin, phase);
         }
     }
     quad(out, P(-hu, depth, 0), P(hu, depth, 0), P(hu, depth, size.y), P(-hu, depth, size.y), V, structure * 0.6f);

@@ -11,16 +11,20 @@
 namespace client {
 
 // What the static shader does with a surface besides lighting it.
-enum class Surface : int { Plain = 0, Grass = 1, Net = 2 };
+// A spectator's card turns about its upright centre line to face the camera, so the crowd
+// reads as people from the side of a stand as well as from the pitch.
+enum class Surface : int { Plain = 0, Grass = 1, Net = 2, Crowd = 3 };
 
-// Static scenery: position, normal, colour, how much the vertex sways with the crowd, and its
-// surface kind.
+// Static scenery: position, normal, colour, how much the vertex sways with the crowd, its
+// surface kind and, on a spectator's card, how far the vertex lies from the card's centre line
+// along cross(normal, up).
 struct StaticVertex {
     glm::vec3 pos;
     glm::vec3 normal;
     glm::vec3 color;
     float sway = 0.0f;
     float surface = 0.0f;
+    float along = 0.0f;
 };
 
 // Instanced shapes: position, normal, and which of the instance's two colours to use.

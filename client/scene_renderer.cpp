@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,6 +44,9 @@ constexpr glm::vec2 kApron{5.0f, 4.0f};
 // Footballers' parts farther than this from the camera are drawn with coarser meshes.
 constexpr float kFarPartDistance = 6.0f;
 constexpr int kFarPartCells = 2;
+// How far below the horizon (as a slope) the sky is still drawn: below it the sky is the plain
+// haze that the frame is cleared to.
+constexpr float kSkyBelowHorizon = -0.05f;
 constexpr float kRestartBallSize = 0.12f;  // a restart's ball when no match ball is drawn to copy
 
 // A tile of grass detail, mipmapped so the finest fades out with distance instead of
@@ -176,7 +180,7 @@ glm::mat4 viewMatrix(const pf::Transform& camera) {
     return v;
 }
 
-void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t* casters) {
+void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t* casters, size_t* netCount) {
     auto each = [&](auto&& fn) {
         for (auto& o : world.objects) {
             if (!o->activeInHierarchy()) continue;
@@ -192,6 +196,7 @@ void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t*
         buildGoal(out, nets, placement(o.transform), size, mr.color);
     });
     *casters = out.size();
+    *netCount = nets.size();
     out.insert(out.end(), nets.begin(), nets.end());
     each([&](const pf::GameObject& o, const pf::MeshRenderer& mr) {
         const pf::Transform& t = o.transform;
@@ -205,6 +210,54 @@ void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t*
 }
 
 glm::vec3 lightDirection() { return kLightDir; }
+
+void bakeLighting(std::vector<StaticVertex>& verts) {
+    for (StaticVertex& v : verts) {
+        const glm::vec3 n = glm::normalize(v.normal);
+        const bool twoSided = int(v.surface) == int(Surface::Net);
+        const float up = twoSided ? std::abs(n.y) : n.y;
+        const float ndl = twoSided ? std::abs(glm::dot(n, kLightDir)) : std::max(glm::dot(n, kLightDir), 0.0f);
+        v.color *= glm::mix(kGroundAmbient, kSkyAmbient, 0.5f + 0.5f * up) + kSun * ndl;
+    }
+}
+
+void indexTriangles(const std::vector<StaticVertex>& verts, size_t begin, size_t end,
+                    std::vector<StaticVertex>& unique, std::vector<uint32_t>& indices) {
+    auto bytes = [](const StaticVertex& v) { return std::string(reinterpret_cast<const char*>(&v), sizeof(v)); };
+    std::unordered_map<std::string, uint32_t> seen;
+    for (size_t i = begin; i < end; ++i) {
+        auto [it, added] = seen.try_emplace(bytes(verts[i]), uint32_t(unique.size()));
+        if (added) unique.push_back(verts[i]);
+        indices.push_back(it->second);
+    }
+}
+
+std::vector<glm::vec2> skyPolygon(const glm::mat4& viewProj, glm::vec3 eye, float belowHorizon) {
+    const glm::mat4 inv = glm::inverse(viewProj);
+    // A point on the far plane, in homogeneous world coordinates, is linear in the screen
+    // position; so is how far above the slope's line through the eye it lies (times its w).
+    auto far = [&](glm::vec2 ndc) { return inv * glm::vec4(ndc, 1.0f, 1.0f); };
+    float reach = 0.0f;
+    for (glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+        const glm::vec4 f = far(c);
+        reach = std::max(reach, glm::length(glm::vec3(f) / f.w - eye));
+    }
+    auto height = [&](glm::vec2 ndc) {
+        const glm::vec4 f = far(ndc);
+        return f.y - (eye.y + belowHorizon * reach) * f.w;
+    };
+    // The screen's square clipped to where the height is not negative.
+    const glm::vec2 square[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    std::vector<glm::vec2> out;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 a = square[i], b = square[(i + 1) % 4];
+        const float ha = height(a), hb = height(b);
+        if (ha >= 0.0f) out.push_back(a);
+        if ((ha >= 0.0f) != (hb >= 0.0f)) out.push_back(glm::mix(a, b, ha / (ha - hb)));
+    }
+    if (out.size() < 3) out.clear();
+    return out;
+}
 
 void shadowedGround(const glm::mat4& viewProj, float margin, glm::vec3* lo, glm::vec3* hi) {
     const glm::mat4 inv = glm::inverse(viewProj);
@@ -412,8 +465,8 @@ void SceneGatherer::gather(const pf::World& world, const std::vector<FigureView>
 
 SceneRenderer::~SceneRenderer() {
     if (!staticProgram_) return;
-    for (GLuint p : {staticProgram_, shapeProgram_, numberProgram_, decalProgram_, skyProgram_, depthProgram_,
-                     depthInstancedProgram_, groundShadowProgram_})
+    for (GLuint p : {staticProgram_, netProgram_, shapeProgram_, numberProgram_, decalProgram_, skyProgram_,
+                     depthProgram_, depthInstancedProgram_, groundShadowProgram_})
         glDeleteProgram(p);
     for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_, &roundedFar_, &sphereFar_}) {
         glDeleteVertexArrays(1, &s->vao);
@@ -422,8 +475,8 @@ SceneRenderer::~SceneRenderer() {
     }
     GLuint vaos[3] = {staticVao_, decalVao_, skyVao_};
     glDeleteVertexArrays(3, vaos);
-    GLuint bufs[3] = {staticVbo_, decalVbo_, decalInstances_};
-    glDeleteBuffers(3, bufs);
+    GLuint bufs[5] = {staticVbo_, staticEbo_, decalVbo_, decalInstances_, skyVbo_};
+    glDeleteBuffers(5, bufs);
     if (digits_) glDeleteTextures(1, &digits_);
     if (noise_) glDeleteTextures(1, &noise_);
 }
@@ -432,6 +485,7 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     using namespace shaders;
     const std::string lit = kLighting;
     staticProgram_ = buildProgram((lit + kStaticVS).c_str(), kStaticFS, error);
+    netProgram_ = buildProgram((lit + kNetVS).c_str(), kNetFS, error);
     shapeProgram_ = buildProgram((lit + kShapeVS).c_str(), kShapeFS, error);
     numberProgram_ = buildProgram((lit + kNumberVS).c_str(), kNumberFS, error);
     depthProgram_ = buildProgram(kDepthVS, kDepthFS, error);
@@ -439,9 +493,13 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     groundShadowProgram_ = buildProgram(kGroundShadowVS, (lit + kShadowLookup + kGroundShadowFS).c_str(), error);
     decalProgram_ = buildProgram(kDecalVS, kDecalFS, error);
     skyProgram_ = buildProgram(kSkyVS, kSkyFS, error);
-    for (GLuint p : {staticProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_,
+    for (GLuint p : {staticProgram_, netProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_,
                      groundShadowProgram_, decalProgram_, skyProgram_})
         if (!p) return false;
+    // FOOTBALL_EDGE_FILTER=0 draws the scene straight to the screen, unfiltered: pictures to
+    // compare the anti-aliasing against.
+    const char* filter = std::getenv("FOOTBALL_EDGE_FILTER");
+    if (!(filter && std::string(filter) == "0") && !target_.init(error)) return false;
     if (!shadow_.init(kShadowMapSize)) {
         if (error) *error = "the shadow map's framebuffer is incomplete";
         return false;
@@ -453,8 +511,10 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
 
     glGenVertexArrays(1, &staticVao_);
     glGenBuffers(1, &staticVbo_);
+    glGenBuffers(1, &staticEbo_);
     glBindVertexArray(staticVao_);
     glBindBuffer(GL_ARRAY_BUFFER, staticVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, staticEbo_);
     constexpr GLsizei ss = sizeof(StaticVertex);
     auto attrib = [](GLuint at, int n, size_t offset) {
         glEnableVertexAttribArray(at);
@@ -465,6 +525,7 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     attrib(2, 3, offsetof(StaticVertex, color));
     attrib(3, 1, offsetof(StaticVertex, sway));
     attrib(4, 1, offsetof(StaticVertex, surface));
+    attrib(5, 1, offsetof(StaticVertex, along));
 
     makeShape(cube_, unitCube());
     makeShape(ball_, unitBall());
@@ -493,6 +554,11 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
         glVertexAttribDivisor(1 + i, 1);
     }
     glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
     glBindVertexArray(0);
     return true;
 }
@@ -550,12 +616,22 @@ void SceneRenderer::drawInstances(ShapeBuffer& s, size_t count) {
 
 void SceneRenderer::rebuildStatic(const pf::World& world) {
     std::vector<StaticVertex> verts;
-    size_t casters = 0;
-    buildStatic(world, verts, &casters);
+    size_t casters = 0, nets = 0;
+    buildStatic(world, verts, &casters, &nets);
+    bakeLighting(verts);
+    std::vector<StaticVertex> unique;
+    std::vector<uint32_t> indices;
+    indexTriangles(verts, 0, casters, unique, indices);
+    casterCount_ = int(indices.size());
+    indexTriangles(verts, casters + nets, verts.size(), unique, indices);
+    opaqueCount_ = int(indices.size());
+    indexTriangles(verts, casters, casters + nets, unique, indices);
+    staticCount_ = int(indices.size());
+    glBindVertexArray(staticVao_);
     glBindBuffer(GL_ARRAY_BUFFER, staticVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(StaticVertex)), verts.data(), GL_STATIC_DRAW);
-    staticCount_ = int(verts.size());
-    casterCount_ = int(casters);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(unique.size() * sizeof(StaticVertex)), unique.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
     pitchBounds(world, &pitchLo_, &pitchHi_);
     goalAreas_.clear();
     for (auto& o : world.objects) {
@@ -611,7 +687,7 @@ void SceneRenderer::drawShadowMap() {
         glUseProgram(depthProgram_);
         glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
         glBindVertexArray(staticVao_);
-        glDrawArrays(GL_TRIANGLES, 0, casterCount_);
+        glDrawElements(GL_TRIANGLES, casterCount_, GL_UNSIGNED_INT, nullptr);
         drawStats().drawCalls += 1;
     }
     glUseProgram(depthInstancedProgram_);
@@ -651,6 +727,8 @@ void SceneRenderer::drawGroundShadows(const glm::mat4& viewProj, glm::vec3 eye) 
 }
 
 void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
+    const std::vector<glm::vec2> sky = skyPolygon(viewProj, eye, kSkyBelowHorizon);
+    if (sky.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -665,7 +743,9 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
     if (lamps > 0) glUniform3fv(glGetUniformLocation(skyProgram_, "uLamps"), lamps, glm::value_ptr(lists_.lamps[0]));
     glUniform1i(glGetUniformLocation(skyProgram_, "uLampCount"), lamps);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sky.size() * sizeof(glm::vec2)), sky.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, GLsizei(sky.size()));
     drawStats().drawCalls += 1;
     glDepthMask(GL_TRUE);
 }
@@ -705,7 +785,9 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     const pf::Camera* cam = activeCamera(world);
     haveCamera_ = cam != nullptr;
     glViewport(0, 0, width, height);
-    glClearColor(kSkyHorizon.r, kSkyHorizon.g, kSkyHorizon.b, 1.0f);
+    // Below the horizon the sky is the haze: what neither the ground nor the stands cover
+    // shows it, so the sky itself is drawn only above.
+    glClearColor(kHaze.r, kHaze.g, kHaze.b, 1.0f);
     glClearStencil(0);
     if (!cam) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -730,6 +812,7 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     // software renderer pays most for in the rounded footballers.
     for (auto* list : {&lists_.boxes, &lists_.rounded, &lists_.spheres, &lists_.numbers})
         dropOutOfView(viewProj, *list);
+    const bool filtered = target_.begin(width, height);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_BLEND);
@@ -748,8 +831,14 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         glUniform1f(glGetUniformLocation(staticProgram_, "uCheer"), std::clamp(cheer, 0.0f, 1.0f));
         glUniform1i(glGetUniformLocation(staticProgram_, "uNoise"), kNoiseUnit);
         glBindVertexArray(staticVao_);
-        glDrawArrays(GL_TRIANGLES, 0, staticCount_);
+        glDrawElements(GL_TRIANGLES, opaqueCount_, GL_UNSIGNED_INT, nullptr);
         drawStats().drawCalls += 1;
+        if (staticCount_ > opaqueCount_) {
+            setLighting(netProgram_, viewProj, eye);
+            glDrawElements(GL_TRIANGLES, staticCount_ - opaqueCount_, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(size_t(opaqueCount_) * sizeof(uint32_t)));
+            drawStats().drawCalls += 1;
+        }
     }
     setLighting(shapeProgram_, viewProj, eye);
     const GLint shine = glGetUniformLocation(shapeProgram_, "uShine");
@@ -808,6 +897,7 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    if (filtered) target_.finish();
     for (int unit : {kShadowUnit, kNoiseUnit}) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_2D, 0);

@@ -18,6 +18,7 @@
 #include "client/gl_api.h"
 #include "client/scene_meshes.h"
 #include "runner/match_view.h"
+#include "client/scene_target.h"
 #include "client/shadow_map.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -74,8 +75,23 @@ private:
 };
 
 // Builds the static scenery of the world (pitch, goals, thick stands). The goal frames come
-// first: the first `*casters` vertices are what casts shadows.
-void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t* casters);
+// first (the first `*casters` vertices are what casts shadows), then the `*nets` vertices of
+// their nets, then the rest.
+void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t* casters, size_t* nets);
+
+// Lights the scenery's vertex colours once, as the floodlights and the sky light it (nets from
+// whichever side they are seen).
+void bakeLighting(std::vector<StaticVertex>& verts);
+
+// The triangles of `verts` from `begin` to `end` as indices into `unique`, each distinct vertex
+// kept once: a quad's two triangles share two corners, so the vertex stage runs 4 times, not 6.
+void indexTriangles(const std::vector<StaticVertex>& verts, size_t begin, size_t end,
+                    std::vector<StaticVertex>& unique, std::vector<uint32_t>& indices);
+
+// The part of the screen (a convex polygon in normalised device coordinates, empty when none)
+// whose view rays rise above `belowHorizon` (a slope, negative below the horizon): only there
+// can the sky show, the ground and the stands cover the rest.
+std::vector<glm::vec2> skyPolygon(const glm::mat4& viewProj, glm::vec3 eye, float belowHorizon);
 
 // The box round the pitch (with its apron and the height of the goals and of jumps) that the
 // shadow map covers; a default box when the world has no pitch.
@@ -145,9 +161,13 @@ private:
     GLuint groundShadowProgram_ = 0;
     std::vector<Decal> goalAreas_, shadowAreas_;
     GLuint depthProgram_ = 0, depthInstancedProgram_ = 0;
-    GLuint staticVao_ = 0, staticVbo_ = 0, decalVao_ = 0, decalVbo_ = 0, decalInstances_ = 0, skyVao_ = 0;
+    GLuint staticVao_ = 0, staticVbo_ = 0, staticEbo_ = 0, decalVao_ = 0, decalVbo_ = 0, decalInstances_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0, netProgram_ = 0;
     GLuint digits_ = 0, noise_ = 0;
-    int staticCount_ = 0, casterCount_ = 0;
+    // Indices of the scenery: the goal frames (the casters), then the rest of the opaque
+    // scenery, then the nets.
+    int staticCount_ = 0, casterCount_ = 0, opaqueCount_ = 0;
+    SceneTarget target_;
     ShapeBuffer cube_, ball_, cone_, rounded_, sphere_, quad_;
     // Coarser meshes for footballers' parts far from the camera, and those parts this frame.
     ShapeBuffer roundedFar_, sphereFar_;

@@ -64,33 +64,42 @@ float sunVisibility(vec3 world) {
 }
 )";
 
+// The scenery's colours are lit when it is built (it never moves); only the crowd's sway and
+// the turn of each spectator's card towards the camera are worked out here.
 const char* const kStaticVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
 layout(location = 3) in float aSway;
 layout(location = 4) in float aSurface;
+layout(location = 5) in float aAlong;  // a card's vertex: its offset from the card's centre line
 uniform mat4 uViewProj;
 uniform float uTime;
 uniform float uCheer;
 out vec3 vColor;
 out vec3 vWorld;
 out float vFog;
-flat out int vSurface;
-flat out int vPlane;  // the net panel's plane: 0 across x, 1 flat, 2 across z
+out float vDetail;
 void main() {
     vec3 p = aPos;
+    int surface = int(aSurface + 0.5);
+    if (surface == 3) {
+        vec3 built = normalize(cross(aNormal, vec3(0.0, 1.0, 0.0)));
+        vec3 centre = p - built * aAlong;
+        vec2 toEye = uEye.xz - centre.xz;
+        vec3 side = vec3(toEye.y, 0.0, -toEye.x) / max(length(toEye), 1e-4);
+        if (dot(side, built) < 0.0) side = -side;
+        p = centre + side * aAlong;
+    }
     if (aSway > 0.0) {
         float phase = fract(aSway) * 6.2831853;
         float rate = 4.0 + 4.0 * fract(aSway * 13.0);
         p.y += (0.015 + 0.16 * uCheer) * max(0.0, sin(uTime * rate + phase * 5.0));
     }
-    vSurface = int(aSurface + 0.5);
-    vec3 an = abs(aNormal);
-    vPlane = (an.x > an.y && an.x > an.z) ? 0 : (an.y > an.z ? 1 : 2);
-    vColor = litColor(aColor, aNormal, p, vSurface == 2 ? 0.3 : 0.0);
+    vColor = aColor;
     vWorld = p;
     vFog = fogAt(p);
+    vDetail = surface == 1 ? 1.0 : 0.0;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
@@ -100,26 +109,53 @@ precision highp sampler2D;
 in vec3 vColor;
 in vec3 vWorld;
 in float vFog;
-flat in int vSurface;
-flat in int vPlane;
+in float vDetail;
 out vec4 fragColor;
 uniform vec3 uFog;
 uniform sampler2D uNoise;  // a tile of grass detail, mipmapped, so fine detail fades with distance
 
 void main() {
-    vec3 c = vColor;
-    if (vSurface == 1) {
-        // Grass: blades and tufts from the detail tile, over the mown stripes and the light
-        // already in the vertex colour.
-        c *= 0.83 + 0.34 * texture(uNoise, vWorld.xz * 0.4).r;
-    } else if (vSurface == 2) {
-        // Net: square mesh of cords, never thinner than about a pixel so it holds at any zoom.
-        vec2 c2 = (vPlane == 0 ? vWorld.zy : vPlane == 1 ? vWorld.xz : vWorld.xy) / 0.07;
-        vec2 width = max(vec2(0.07), fwidth(c2) * 0.6);
-        vec2 g = 0.5 - abs(fract(c2) - 0.5);
-        if (g.x > width.x && g.y > width.y) discard;
-    }
+    // Grass: blades and tufts from the detail tile over the mown stripes and the light already
+    // in the vertex colour; other surfaces take none of it.
+    float detail = 0.83 + 0.34 * texture(uNoise, vWorld.xz * 0.4).r;
+    vec3 c = vColor * mix(1.0, detail, vDetail);
     fragColor = vec4(mix(c, uFog, vFog), 1.0);
+}
+)";
+
+const char* const kNetVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+uniform mat4 uViewProj;
+out vec3 vColor;
+out vec3 vWorld;
+out float vFog;
+flat out int vPlane;  // the panel's plane: 0 across x, 1 flat, 2 across z
+void main() {
+    vec3 an = abs(aNormal);
+    vPlane = (an.x > an.y && an.x > an.z) ? 0 : (an.y > an.z ? 1 : 2);
+    vColor = aColor;
+    vWorld = aPos;
+    vFog = fogAt(aPos);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kNetFS = R"(
+in vec3 vColor;
+in vec3 vWorld;
+in float vFog;
+flat in int vPlane;
+out vec4 fragColor;
+uniform vec3 uFog;
+void main() {
+    // A square mesh of cords, never thinner than about a pixel so it holds at any zoom.
+    vec2 c2 = (vPlane == 0 ? vWorld.zy : vPlane == 1 ? vWorld.xz : vWorld.xy) / 0.07;
+    vec2 width = max(vec2(0.07), fwidth(c2) * 0.6);
+    vec2 g = 0.5 - abs(fract(c2) - 0.5);
+    if (g.x > width.x && g.y > width.y) discard;
+    fragColor = vec4(mix(vColor, uFog, vFog), 1.0);
 }
 )";
 
@@ -281,12 +317,13 @@ void main() {
 }
 )";
 
+// The sky is drawn only over the part of the screen that looks above the horizon.
 const char* const kSkyVS = R"(
+layout(location = 0) in vec2 aNdc;
 out vec2 vNdc;
 void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vNdc = p;
-    gl_Position = vec4(p, 0.999, 1.0);
+    vNdc = aNdc;
+    gl_Position = vec4(aNdc, 0.999, 1.0);
 }
 )";
 
@@ -321,6 +358,36 @@ void main() {
         c += vec3(1.0, 0.95, 0.82) * (a1024 * 1.4 + a64 * 0.22 + a8 * 0.05);
     }
     fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kEdgeFilterVS = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Anti-aliasing after the fact, cheap enough for a software renderer: a pixel whose brightness
+// differs sharply from its right and upper neighbours' (an edge, or a line a pixel wide) is
+// blended towards their mean, so stair steps become a ramp and a far line's broken pixels join
+// up. Three plain reads a pixel, no filtering.
+const char* const kEdgeFilterFS = R"(
+precision mediump float;
+precision mediump sampler2D;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 m = texelFetch(uScene, at, 0).rgb;
+    vec3 a = texelFetch(uScene, min(at + ivec2(1, 0), last), 0).rgb;
+    vec3 b = texelFetch(uScene, min(at + ivec2(0, 1), last), 0).rgb;
+    const vec3 toLuma = vec3(0.299, 0.587, 0.114);
+    float lm = dot(m, toLuma), la = dot(a, toLuma), lb = dot(b, toLuma);
+    float contrast = max(abs(la - lb), abs(la + lb - 2.0 * lm));
+    float amount = smoothstep(0.04, 0.2, contrast) * 0.5;
+    fragColor = vec4(mix(m, 0.5 * (a + b), amount), 1.0);
 }
 )";
 

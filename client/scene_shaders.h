@@ -9,8 +9,10 @@ extern const char* const kLighting;
 // The shadow map's lookup with soft edges from a small filtered kernel, for the ground.
 extern const char* const kShadowLookup;
 
-extern const char* const kStaticVS;   // scenery, with the crowd's sway
-extern const char* const kStaticFS;   // scenery: grass detail, cut-out nets and haze
+extern const char* const kStaticVS;   // scenery, lit when built: the crowd's sway and turn
+extern const char* const kStaticFS;   // scenery: grass detail and haze
+extern const char* const kNetVS;      // the goals' nets
+extern const char* const kNetFS;      // cut into cords
 extern const char* const kShapeVS;    // instanced shapes
 extern const char* const kShapeFS;
 extern const char* const kNumberVS;   // shirt numbers on the footballers' backs
@@ -24,5 +26,7 @@ extern const char* const kDecalVS;    // rings and soft blobs on the ground
 extern const char* const kDecalFS;
 extern const char* const kSkyVS;      // evening sky with haze and floodlight glow
 extern const char* const kSkyFS;
+extern const char* const kEdgeFilterVS;  // the finished scene smoothed along its edges
+extern const char* const kEdgeFilterFS;
 
 }  // namespace client::shaders

@@ -161,3 +161,45 @@ TEST(FigureMotion, TheRunCycleKeepsPaceWithTheGroundCovered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StaticIndices, AQuadsTwoTrianglesShareTwoCornersAndDrawTheSame) {
+    std::vector<client::StaticVertex> tris;
+    const glm::vec3 n(0, 1, 0), c(0.2f, 0.5f, 0.2f);
+    const glm::vec3 a(0, 0, 0), b(1, 0, 0), d(1, 0, 1), e(0, 0, 1);
+    for (glm::vec3 p : {a, b, d, a, d, e}) tris.push_back({p, n, c});
+    // The same corner with another colour is another vertex.
+    for (glm::vec3 p : {a, b, d}) tris.push_back({p, n, glm::vec3(1.0f)});
+    std::vector<client::StaticVertex> unique;
+    std::vector<uint32_t> indices;
+    client::indexTriangles(tris, 0, tris.size(), unique, indices);
+    ASSERT_EQ(indices.size(), tris.size());
+    EXPECT_EQ(unique.size(), 7u);
+    for (size_t i = 0; i < tris.size(); ++i) {
+        EXPECT_EQ(unique[indices[i]].pos, tris[i].pos) << i;
+        EXPECT_EQ(unique[indices[i]].color, tris[i].color) << i;
+    }
+}
+
+TEST(SkyPolygon, CoversWhatLooksAboveTheHorizonAndNothingOfAViewOfTheGround) {
+    const glm::mat4 proj = glm::perspective(glm::radians(55.0f), 16.0f / 9.0f, 0.05f, 250.0f);
+    const glm::vec3 eye(0.0f, 6.0f, -30.0f);
+    // Looking steeply down at the pitch: no ray rises, so there is no sky to draw.
+    const glm::mat4 down = proj * glm::lookAt(eye, glm::vec3(0.0f, 0.0f, -22.0f), glm::vec3(0, 1, 0));
+    EXPECT_TRUE(client::skyPolygon(down, eye, -0.05f).empty());
+    // Looking level: the sky is the top half of the screen, reaching a little below the middle.
+    const glm::mat4 level = proj * glm::lookAt(eye, eye + glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    const std::vector<glm::vec2> sky = client::skyPolygon(level, eye, -0.05f);
+    ASSERT_EQ(sky.size(), 4u);
+    float lowest = 1.0f, highest = -1.0f;
+    for (glm::vec2 p : sky) {
+        lowest = std::min(lowest, p.y);
+        highest = std::max(highest, p.y);
+    }
+    EXPECT_EQ(highest, 1.0f);
+    EXPECT_LT(lowest, -0.05f);
+    EXPECT_GT(lowest, -0.4f);
+}
+
+}  // namespace
