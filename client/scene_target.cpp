@@ -47,10 +47,13 @@ bool SceneTarget::begin(int width, int height) {
         glBindTexture(GL_TEXTURE_2D, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+        // Asked only when the attachments change: in a browser the question waits for the GPU
+        // to catch up, which would stall every frame.
+        complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!complete_) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(outer_));
-        width_ = height_ = 0;
+        width_ = height_ = 0;  // allocate afresh next frame
         return false;
     }
     return true;

@@ -27,6 +27,7 @@ private:
     GLuint program_ = 0, fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
     GLint outer_ = 0;
     int width_ = 0, height_ = 0;
+    bool complete_ = false;
 };
 
 }  // namespace client

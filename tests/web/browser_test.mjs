@@ -441,6 +441,8 @@ try {
         `audio ${first.beforeTap} before, ${first.afterTap.audio} after, ${first.played} frames played`);
   check('the first tap goes fullscreen', first.afterTap.fullscreen, first.afterTap.fullscreen ? 'fullscreen' : 'not fullscreen');
   // Steer right and up on the stick for two seconds, then two more with a second finger on RUN.
+  // The stick can show a moment before anyone is steered (the kick-off): wait for the first line.
+  await waitFor('a steered footballer (steering lines)', () => steerLines(lines).length > 0, 60);
   const before = steerLines(lines).length;
   const clockBefore = clockTimes(lines);
   // The page names where its joystick and RUN button are: they sit at the screen's edges.
