@@ -26,7 +26,6 @@ constexpr float kHalfWideRadians = 0.8f;
 constexpr float kAngleStep = 10.0f;  // degrees between the starting angles tried
 constexpr int kSweepSamples = 4;     // views checked along the coming sweep of the orbit
 constexpr float kAdvanceCost = 1e-3f;  // per degree: of equally clear angles, the nearest
-constexpr float kCelebrationSeconds = 5.0f;  // how long the celebration stays on screen
 
 // How much the other figures spoil the view from `cam` of the point `aim`: each one in the
 // picture in front of it by its apparent size, much more when he stands in the line of sight.
@@ -51,9 +50,7 @@ float viewCost(pf::Vec3 cam, pf::Vec3 aim, const std::vector<pf::Vec3>& others) 
     }
     return cost;
 }
-}  // namespace
 
-namespace {
 struct Mover {
     pf::Vec3 at, velocity;
 };

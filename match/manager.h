@@ -18,6 +18,9 @@ struct TimerController;
 struct ballCam;
 struct seda;
 
+// How long the goal celebration stays on screen before the replay.
+inline constexpr float kCelebrationSeconds = 5.0f;
+
 struct Manager : pf::Component {
     static constexpr const char* kTypeName = "Manager";
     const char* typeName() const override { return kTypeName; }

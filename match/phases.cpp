@@ -126,7 +126,7 @@ pf::Routine Manager::afterGool() {
         showSlot(objSlot::Celebration);
         use_ball_Fobj(dummyBall::InPlace);
     }
-    co_await pf::WaitSeconds{5};
+    co_await pf::WaitSeconds{kCelebrationSeconds};
 
     showSlot(objSlot::ReplayLabel);
     if (!isSkipGool) {
