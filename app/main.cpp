@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
         std::fputs(batchUsageText(), stdout);
         return 0;
     }
+    if (!options->matchList.empty())
+        return playListedMatches(*options, [](const Options& o) { return runHeadless(o); });
 #ifdef FOOTBALL_HAS_WINDOW
     if (!options->headless && (options->window || options->benchRender || haveDisplay()))
         return runWindow(*options);

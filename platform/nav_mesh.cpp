@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "platform/math.h"
 
@@ -126,8 +128,9 @@ bool buildRecast(rcContext& ctx, const Soup& soup, const rcConfig& cfg, RecastMe
     return true;
 }
 
-dtNavMesh* buildDetour(RecastMeshes& m, const rcConfig& cfg, const NavMeshSettings& st,
-                       std::string* error) {
+// The Detour mesh data of the Recast meshes, in `out`.
+bool buildDetour(RecastMeshes& m, const rcConfig& cfg, const NavMeshSettings& st, std::vector<unsigned char>* out,
+                 std::string* error) {
     rcPolyMesh& pm = *m.poly;
     rcPolyMeshDetail& dm = *m.detail;
     for (int i = 0; i < pm.npolys; ++i) {
@@ -166,11 +169,20 @@ dtNavMesh* buildDetour(RecastMeshes& m, const rcConfig& cfg, const NavMeshSettin
     int size = 0;
     if (!dtCreateNavMeshData(&p, &data, &size)) {
         fail(error, "cannot create the Detour mesh data");
-        return nullptr;
+        return false;
     }
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    out->assign(data, data + size);
+    dtFree(data);
+    return true;
+}
+
+// A mesh on its own copy of `data` (the mesh writes its links into the data it is given).
+dtNavMesh* meshFromData(const std::vector<unsigned char>& data, std::string* error) {
+    auto* copy = static_cast<unsigned char*>(dtAlloc(int(data.size()), DT_ALLOC_PERM));
+    dtNavMesh* mesh = copy ? dtAllocNavMesh() : nullptr;
+    if (copy) std::memcpy(copy, data.data(), data.size());
+    if (!mesh || dtStatusFailed(mesh->init(copy, int(data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
         dtFreeNavMesh(mesh);
         fail(error, "cannot initialise the Detour mesh");
         return nullptr;
@@ -178,10 +190,39 @@ dtNavMesh* buildDetour(RecastMeshes& m, const rcConfig& cfg, const NavMeshSettin
     return mesh;
 }
 
+// The rectangles and settings a mesh was built from, bit for bit.
+std::vector<float> meshKey(const std::vector<NavRect>& rects, const NavMeshSettings& st) {
+    std::vector<float> key{st.cellSize, st.cellHeight, st.agentRadius, st.agentHeight, st.agentClimb};
+    for (const NavRect& r : rects) key.insert(key.end(), {r.centre.x, r.centre.y, r.centre.z, r.sizeX, r.sizeZ});
+    return key;
+}
+
+// The last mesh built, kept as its data: a process that loads the same scene again (the next
+// match of a statistics run's player, a scene loaded anew) skips the build, which always gives
+// the same data for the same input.
+struct BuiltMesh {
+    std::mutex lock;
+    std::vector<float> key;
+    std::vector<unsigned char> data;
+};
+
+BuiltMesh& lastBuilt() {
+    static BuiltMesh built;
+    return built;
+}
+
 }  // namespace
 
 dtNavMesh* buildNavMesh(const std::vector<NavRect>& rects, const NavMeshSettings& settings,
                         std::string* error) {
+    std::vector<float> key = meshKey(rects, settings);
+    BuiltMesh& built = lastBuilt();
+    {
+        std::lock_guard<std::mutex> hold(built.lock);
+        if (!built.data.empty() && built.key.size() == key.size() &&
+            std::memcmp(built.key.data(), key.data(), key.size() * sizeof(float)) == 0)
+            return meshFromData(built.data, error);
+    }
     Soup soup = triangulate(rects);
     if (soup.tris.empty()) {
         fail(error, "no walkable surface has an area");
@@ -197,8 +238,15 @@ dtNavMesh* buildNavMesh(const std::vector<NavRect>& rects, const NavMeshSettings
         return nullptr;
     }
     RecastMeshes meshes;
-    if (!buildRecast(ctx, soup, cfg, meshes, error)) return nullptr;
-    return buildDetour(meshes, cfg, settings, error);
+    std::vector<unsigned char> data;
+    if (!buildRecast(ctx, soup, cfg, meshes, error) || !buildDetour(meshes, cfg, settings, &data, error)) return nullptr;
+    dtNavMesh* mesh = meshFromData(data, error);
+    if (mesh) {
+        std::lock_guard<std::mutex> hold(built.lock);
+        built.key = std::move(key);
+        built.data = std::move(data);
+    }
+    return mesh;
 }
 
 }  // namespace pf

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <map>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <thread>
 
@@ -71,21 +73,38 @@ struct Job {
     int difficulty, side;
     std::string figures;  // what the match counted, written at its end
     std::string trace;    // empty: no trace (only --keep-traces asks for them)
-    std::string prefs;    // the match's copy of the --prefs file
+    std::string prefs;    // the match's copy of the --prefs file (empty: no --prefs)
+    std::string claim;    // made by the player that takes the match, holding its process id
 };
 
-// The arguments of one match; `prefs` replaces the user's --prefs file by the match's own copy.
-std::vector<std::string> matchArguments(const std::string& exe, const BatchOptions& o, const Job& job) {
+// The list the run's players share: every match to play, with its own files.
+nlohmann::json matchListJson(const std::vector<Job>& jobs, const std::vector<bool>& listed) {
+    nlohmann::json list = nlohmann::json::array();
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (!listed[i]) continue;
+        const Job& j = jobs[i];
+        list.push_back({{"seed", j.seed}, {"difficulty", j.difficulty}, {"side", j.side}, {"figures", j.figures},
+                        {"trace", j.trace}, {"prefs", j.prefs}, {"claim", j.claim}});
+    }
+    return list;
+}
+
+// A player's arguments: the match options without --prefs (each listed match names its own copy).
+std::vector<std::string> playerArguments(const std::string& exe, const BatchOptions& o, const std::string& list) {
     std::vector<std::string> args{exe};
     for (size_t i = 0; i < o.matchArgs.size(); ++i) {
+        if (o.matchArgs[i] == "--prefs" && i + 1 < o.matchArgs.size()) { ++i; continue; }
         args.push_back(o.matchArgs[i]);
-        if (o.matchArgs[i] == "--prefs" && i + 1 < o.matchArgs.size()) args.push_back(job.prefs), ++i;
     }
-    args.insert(args.end(), {"--headless", "--seed", std::to_string(job.seed), "--figures", job.figures});
-    if (!job.trace.empty()) args.insert(args.end(), {"--trace", job.trace});
-    if (job.difficulty >= 0) args.insert(args.end(), {"--difficulty", std::to_string(job.difficulty)});
-    if (job.side >= 0) args.insert(args.end(), {"--side", std::to_string(job.side)});
+    args.insert(args.end(), {"--headless", "--match-list", list});
     return args;
+}
+
+// The process id a claim file holds, or 0 when the match was not taken.
+pid_t claimant(const std::string& claim) {
+    std::ifstream in(claim);
+    long long pid = 0;
+    return in >> pid ? pid_t(pid) : 0;
 }
 
 // Starts one match in its own process group, so that a signal for the whole run reaches it only
@@ -234,7 +253,7 @@ std::optional<BatchOptions> parseBatchOptions(int argc, char** argv, std::string
             if (!hasValue || v.empty()) return fail(a + " needs a file name");
             (a == "--stats" ? o.statsFile : o.keepTraces) = v;
             ++i;
-        } else if (a == "--trace" || a == "--figures" || a == "--window" || a == "--bench-render" || a == "--screenshot") {
+        } else if (a == "--trace" || a == "--figures" || a == "--match-list" || a == "--window" || a == "--bench-render" || a == "--screenshot") {
             return fail(a + " cannot be used in a statistics run");
         } else {
             o.matchArgs.push_back(a);
@@ -304,62 +323,101 @@ int runBatch(const BatchOptions& o) {
                 const uint64_t seed = o.firstSeed + uint64_t(i);
                 char name[96];
                 std::snprintf(name, sizeof name, "d%d_s%d_seed%llu", d, s, (unsigned long long)seed);
-                jobs.push_back({tables.size(), size_t(i), seed, d, s, (scratch.dir / name).string() + ".figures.json",
+                const std::string base = (scratch.dir / name).string();
+                jobs.push_back({tables.size(), size_t(i), seed, d, s, base + ".figures.json",
                                 o.keepTraces.empty() ? std::string() : (dir / name).string() + ".jsonl",
-                                (scratch.dir / name).string() + ".prefs"});
+                                userPrefs.empty() ? std::string() : base + ".prefs", base + ".claim"});
             }
             tables.push_back(std::move(t));
         }
 
-    const std::string exe = selfPath();
-    std::map<pid_t, size_t> running;
-    size_t next = 0;
     int failures = 0;
-    while (next < jobs.size() || !running.empty()) {
+    std::vector<bool> listed(jobs.size(), true);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const Job& job = jobs[i];
+        if (!userPrefs.empty() && fs::exists(userPrefs, ec) && !fs::copy_file(userPrefs, job.prefs, ec)) {
+            std::fprintf(stderr, "football: --prefs %s: cannot be copied for the match with seed %llu: %s\n",
+                         userPrefs.c_str(), (unsigned long long)job.seed, ec.message().c_str());
+            ++failures;
+            listed[i] = false;
+        }
+    }
+    const std::string listFile = (scratch.dir / "matches.json").string();
+    {
+        std::ofstream out(listFile, std::ios::trunc);
+        out << matchListJson(jobs, listed).dump() << "\n";
+        if (!out) {
+            std::fprintf(stderr, "football: cannot write the list of matches %s\n", listFile.c_str());
+            return kExitFileError;
+        }
+    }
+
+    // A few players share the list, each taking the next match nobody has taken when it is free:
+    // a process starts once per player, not once per match. A player stops at a match that does
+    // not end well; another takes its place while matches are left and it had taken one.
+    const std::string exe = selfPath();
+    const std::vector<std::string> args = playerArguments(exe, o, listFile);
+    const int toList = int(std::count(listed.begin(), listed.end(), true));
+    std::map<pid_t, size_t> running;
+    std::map<pid_t, int> ended;  // each player's wait status
+    std::string lastFailure;     // how the last player that failed ended
+    int starts = std::min(o.jobs, toList);
+    while (starts > 0 || !running.empty()) {
         if (const int signal = stop_signals::received()) {
             stopMatches(running);
             std::fprintf(stderr, "football: statistics run stopped: %s received\n", stop_signals::name(signal));
             return stop_signals::exitStatus(signal);
         }
-        while (next < jobs.size() && int(running.size()) < o.jobs) {
-            const Job& job = jobs[next++];
-            if (!userPrefs.empty() && fs::exists(userPrefs, ec) && !fs::copy_file(userPrefs, job.prefs, ec)) {
-                std::fprintf(stderr, "football: --prefs %s: cannot be copied for the match with seed %llu: %s\n",
-                             userPrefs.c_str(), (unsigned long long)job.seed, ec.message().c_str());
-                ++failures;
-                continue;
-            }
-            const pid_t pid = spawnMatch(exe, matchArguments(exe, o, job));
+        for (; starts > 0; --starts) {
+            const pid_t pid = spawnMatch(exe, args);
             if (pid < 0) {
                 std::fprintf(stderr, "football: cannot start %s: %s\n", exe.c_str(), std::strerror(errno));
-                ++failures;
-            } else {
-                running[pid] = size_t(&job - jobs.data());
+                starts = 0;
+                break;
             }
+            running[pid] = ended.size();
         }
         if (running.empty()) continue;
         int status = 0;
         const pid_t pid = ::waitpid(-1, &status, WNOHANG);
         if (pid == 0 || (pid < 0 && errno == EINTR)) {
-            ::sigsuspend(&waitMask);  // until a match ends or a stop signal comes
+            ::sigsuspend(&waitMask);  // until a player ends or a stop signal comes
             continue;
         }
         if (pid < 0) break;  // no children left to wait for
-        auto it = running.find(pid);
-        if (it == running.end()) continue;
-        const Job& job = jobs[it->second];
-        running.erase(it);
+        if (!running.erase(pid)) continue;
+        ended[pid] = status;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
+        lastFailure = describeEnd(status);
+        bool took = false, left = false;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            if (!listed[i]) continue;
+            const pid_t by = claimant(jobs[i].claim);
+            took = took || by == pid;
+            left = left || by == 0;
+        }
+        if (took && left) starts = 1;
+    }
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (!listed[i]) continue;
+        const Job& job = jobs[i];
         std::string error;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const pid_t by = claimant(job.claim);
+        const auto end = ended.find(by);
+        if (by == 0) {
+            std::fprintf(stderr, "football: the match with seed %llu was not played (%s)\n", (unsigned long long)job.seed,
+                         lastFailure.empty() ? "no player took it" : ("a player " + lastFailure).c_str());
+            ++failures;
+        } else if (end != ended.end() && (!WIFEXITED(end->second) || WEXITSTATUS(end->second) != 0) &&
+                   !fs::exists(job.figures, ec)) {
             std::fprintf(stderr, "football: the match with seed %llu %s\n", (unsigned long long)job.seed,
-                         describeEnd(status).c_str());
+                         describeEnd(end->second).c_str());
             ++failures;
         } else if (!readFiguresFile(job.figures, &tables[job.table].matches[job.index], &error)) {
             std::fprintf(stderr, "football: %s\n", error.c_str());
             ++failures;
         }
-        fs::remove(job.figures, ec);
-        fs::remove(job.prefs, ec);
+        for (const std::string& f : {job.figures, job.prefs, job.claim}) fs::remove(f, ec);
     }
     if (failures) {
         std::fprintf(stderr, "football: %d of %zu matches failed; no table\n", failures, jobs.size());
@@ -384,6 +442,38 @@ int runBatch(const BatchOptions& o) {
             return kExitFileError;
         }
         stats.keep = true;
+    }
+    return 0;
+}
+
+int playListedMatches(const Options& options, const std::function<int(const Options&)>& play) {
+    std::ifstream in(options.matchList);
+    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    if (!list.is_array()) {
+        std::fprintf(stderr, "football: --match-list %s: is not a list of matches\n", options.matchList.c_str());
+        return kExitFileError;
+    }
+    const std::string self = std::to_string(::getpid()) + "\n";
+    for (const auto& m : list) {
+        if (const int signal = stop_signals::received()) return stop_signals::exitStatus(signal);
+        const std::string claim = m.value("claim", "");
+        const int fd = ::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;  // another player has it
+        if (fd < 0 || ::write(fd, self.data(), self.size()) != ssize_t(self.size())) {
+            std::fprintf(stderr, "football: --match-list %s: cannot take a match: %s\n", claim.c_str(), std::strerror(errno));
+            if (fd >= 0) ::close(fd);
+            return kExitFileError;
+        }
+        ::close(fd);
+        Options o = options;
+        o.matchList.clear();
+        o.seed = m.value("seed", uint64_t(1));
+        o.figuresFile = m.value("figures", "");
+        o.traceFile = m.value("trace", "");
+        o.prefsFile = m.value("prefs", "");
+        if (const int d = m.value("difficulty", -1); d >= 0) o.difficulty = d;
+        if (const int side = m.value("side", -1); side >= 0) o.side = side;
+        if (const int status = play(o)) return status;
     }
     return 0;
 }

@@ -48,7 +48,8 @@ const char* usageText() {
            "--limit stops a headless run that has not ended after SECONDS of run time (default 14400)\n"
            "with exit status 3; --hash-every adds a state hash line to the trace every FRAMES frames.\n"
            "--style picks how the bot plays the user's side: autopilot, runner, passer, winger or trickster.\n"
-           "--figures writes the match's figures (as the statistics run counts them) as one JSON object.\n";
+           "--figures writes the match's figures (as the statistics run counts them) as one JSON object.\n"
+           "--match-list FILE plays the matches a statistics run listed in FILE that no other player took.\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
@@ -135,10 +136,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
             const char* v = value("FILE");
             if (!v || !*v) return fail(a + " needs a file name");
             (a == "--input" ? o.inputFile : a == "--trace" ? o.traceFile : a == "--prefs" ? o.prefsFile : o.sceneFile) = v;
-        } else if (a == "--figures") {
+        } else if (a == "--figures" || a == "--match-list") {
             const char* v = value("FILE");
             if (!v || !*v) return fail(a + " needs a file name");
-            o.figuresFile = v;
+            (a == "--figures" ? o.figuresFile : o.matchList) = v;
         } else if (a == "--screenshot") {
             const char* t = value("SECONDS");
             const char* f = t ? value("FILE") : nullptr;

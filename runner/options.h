@@ -25,6 +25,7 @@ struct Options {
     std::string inputFile;
     std::string traceFile;
     std::string figuresFile;     // --figures: the match's figures alone, written at its end
+    std::string matchList;       // --match-list: plays the matches a statistics run listed, in turn
     std::string prefsFile;
     std::string sceneFile;       // empty: assets/scene.json
     int fps = 60;

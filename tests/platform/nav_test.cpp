@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include <DetourNavMesh.h>
 
 #include "platform/nav.h"
 #include "platform/nav_mesh.h"
@@ -207,6 +210,30 @@ TEST(Navigation, SurfacesSpanningNoCellsFailWithAMessage) {
         EXPECT_EQ(mesh, nullptr) << i;
         EXPECT_EQ(error.rfind("navigation mesh: ", 0), 0u) << i << ": " << error;
     }
+}
+
+// A mesh built again from the same surfaces is the mesh built the first time, byte for byte,
+// even with another mesh built in between; other surfaces give a mesh of their own.
+TEST(Navigation, AMeshBuiltAgainIsTheSameAndOtherSurfacesGiveTheirOwn) {
+    const std::vector<pf::NavRect> pitch = {{pf::Vec3(0.0f), 19.0f, 30.0f}};
+    const std::vector<pf::NavRect> other = {{pf::Vec3(0.0f), 19.0f, 30.5f}};
+    auto tileData = [](const std::vector<pf::NavRect>& rects) {
+        std::string error;
+        dtNavMesh* mesh = pf::buildNavMesh(rects, pf::NavMeshSettings{}, &error);
+        EXPECT_NE(mesh, nullptr) << error;
+        if (!mesh) return std::vector<unsigned char>{};
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh)->getTile(0);
+        std::vector<unsigned char> bytes(tile->data, tile->data + tile->dataSize);
+        dtFreeNavMesh(mesh);
+        return bytes;
+    };
+    const auto first = tileData(pitch);
+    const auto between = tileData(other);
+    const auto again = tileData(pitch);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(between, first);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(tileData(other), between);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "runner/match_batch.h"
@@ -313,6 +314,37 @@ TEST(MatchBatch, RealMatchesAgreeWithTheirTraces) {
         goals += u["goals"].get<double>() + c["goals"].get<double>();
     }
     EXPECT_NEAR(table["figures"]["goals"]["all"].get<double>(), goals / 3.0, 1e-9);
+}
+
+// One player plays every match of a run in one process, one after another, switching
+// difficulty between them: each match still counts what it counts when played on its own.
+TEST(MatchBatch, MatchesPlayedInTurnByOnePlayerCountWhatTheyCountAlone) {
+    const std::string json = tempPath("stats_one_player.json");
+    const std::string game = std::string("'") + FOOTBALL_BINARY_DIR + "/bin/football' --headless --autopilot --skip-intro"
+                             " --length 0 --until full-time --side 0";
+    const std::string run = game + " --matches 1 --jobs 1 --seed 11 --difficulty 0,2 --stats '" + json + "' > /dev/null";
+    ASSERT_EQ(std::system(run.c_str()), 0) << run;
+    const auto stats = nlohmann::json::parse(readFile(json));
+    ASSERT_EQ(stats["tables"].size(), 2u);
+    std::set<std::string> seen;
+    for (const auto& table : stats["tables"]) {
+        ASSERT_EQ(table["perMatch"].size(), 1u);
+        for (const auto& m : table["perMatch"]) {
+            const std::string seed = std::to_string(m["seed"].get<int>());
+            const std::string figures = tempPath("stats_alone_" + seed + "_" + table["difficulty"].dump() + ".json");
+            const std::string alone = game + " --seed " + seed + " --difficulty " +
+                                      std::to_string(table["difficulty"].get<int>()) + " --figures '" + figures + "' > /dev/null";
+            ASSERT_EQ(std::system(alone.c_str()), 0) << alone;
+            MatchFigures own;
+            std::string error;
+            ASSERT_TRUE(readFiguresFile(figures, &own, &error)) << error;
+            nlohmann::ordered_json expected = toJson(own);
+            expected["seed"] = m["seed"];
+            EXPECT_EQ(m.dump(), nlohmann::json::parse(expected.dump()).dump()) << "seed " << seed;
+            seen.insert(m.dump());
+        }
+    }
+    EXPECT_EQ(seen.size(), 2u) << "the two difficulties played the same match";
 }
 
 }  // namespace
