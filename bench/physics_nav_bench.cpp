@@ -9,6 +9,7 @@
 
 #include "app/register_components.h"
 #include "platform/nav.h"
+#include "platform/nav_crowd.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -113,14 +114,65 @@ void BM_BallAmongVolumes(benchmark::State& state) {
 }
 BENCHMARK(BM_BallAmongVolumes)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+// Building the pitch's mesh afresh: two pitch sizes in turn, so no build finds the last one's.
 void BM_PitchNavMeshBuild(benchmark::State& state) {
+    pf::World w;
+    auto* surface = w.create("Pitch")->add<pf::NavSurface>();
+    std::string error;
+    bool longer = false;
+    for (auto _ : state) {
+        surface->size = {19.0f, 0.0f, longer ? 30.5f : 30.0f};
+        longer = !longer;
+        if (!w.nav->build(&error)) { state.SkipWithError(error.c_str()); return; }
+    }
+}
+BENCHMARK(BM_PitchNavMeshBuild)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// The same pitch's mesh again, as the next match of a statistics run's player asks for it.
+void BM_PitchNavMeshBuiltAgain(benchmark::State& state) {
     pf::World w;
     w.create("Pitch")->add<pf::NavSurface>()->size = {19.0f, 0.0f, 30.0f};
     std::string error;
     for (auto _ : state)
         if (!w.nav->build(&error)) { state.SkipWithError(error.c_str()); return; }
 }
-BENCHMARK(BM_PitchNavMeshBuild)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PitchNavMeshBuiltAgain)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// One crowd update of twenty agents on the pitch: ten standing apart at their marks, ten
+// running between random marks; with the argument 1 the update leaves out those standing alone.
+void BM_CrowdStandersAndRunners(benchmark::State& state) {
+    auto crowd = pf::makeCrowd();
+    std::string error;
+    if (!crowd->build({{pf::Vec3(0.0f), 19.0f, 30.0f}}, &error)) { state.SkipWithError(error.c_str()); return; }
+    crowd->setLeaveOutStill(state.range(0) != 0);
+    pf::CrowdAgentParams p;
+    p.radius = 0.2f;
+    p.height = 1.8f;
+    p.acceleration = 8.0f;
+    p.speed = 6.0f;
+    p.queryRange = 1.6f;
+    p.pathRange = 6.0f;
+    p.separationWeight = 1.0f;
+    p.flags = pf::kAnticipateTurns | pf::kSeparation | pf::kOptimizeTopo;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-8.5f, 8.5f), z(-14.0f, 14.0f);
+    const float extents[3] = {4.0f, 4.0f, 4.0f};
+    std::vector<int> runners;
+    for (int i = 0; i < 20; ++i) {
+        const pf::Vec3 at = i < 10 ? pf::Vec3(-7.0f + 4.5f * float(i % 4), 0.0f, -12.0f + 6.0f * float(i / 4))
+                                   : pf::Vec3(x(rng), 0.0f, z(rng));
+        const int index = crowd->add(at, p);
+        if (i >= 10) runners.push_back(index);
+    }
+    pf::Vec3 target;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 60 == 0)
+            for (int r : runners) crowd->moveTo(r, {x(rng), 0.0f, z(rng)}, extents, &target);
+        crowd->update(float(kFrame));
+    }
+}
+BENCHMARK(BM_CrowdStandersAndRunners)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // The mesh point nearest each of a thousand marks spread over the pitch and a little past its
 // edges, as every new destination of a footballer asks: inside the flat pitch the answer needs

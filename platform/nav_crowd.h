@@ -52,6 +52,10 @@ public:
     virtual void halt(int index) = 0;
     virtual void update(float dt) = 0;
     virtual CrowdAgentState state(int index) const = 0;
+    // Whether an update may leave out agents it would not move (on unless turned off; a
+    // backend without the shortcut ignores it), and how many agent updates it left out so far.
+    virtual void setLeaveOutStill(bool) {}
+    virtual long leftOut() const { return 0; }
 };
 
 std::unique_ptr<Crowd> makeCrowd();

@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,11 @@ namespace {
 
 // A point this far inside every edge of a polygon is inside it beyond any rounding doubt.
 constexpr float kInsideMargin = 0.01f;
+// An agent left out of an update is farther than every agent's neighbour range by this much.
+constexpr float kApartMargin = 0.1f;
+// The library gathers at most this many agents around each one; with more agents in the crowd,
+// leaving one out could let another in, so nobody is left out.
+constexpr int kNeighbourGatherCap = 32;
 // The mesh's boxes are kept in steps of a cell height; a point this much nearer than the search
 // box's half height to the polygon's level is found by the library's box search for certain.
 constexpr float kLevelMargin = 0.5f;
@@ -50,6 +56,7 @@ struct FlatPolygon {
     dtPolyRef ref = 0;
     float level = 0.0f;
     std::vector<float> outline;  // x, z of each corner, counter-clockwise seen from above
+    std::vector<float> margins;  // per edge (the one ending at each corner): kInsideMargin times its length
 
     // True when (x, z) lies inside every edge by kInsideMargin.
     bool holdsWell(float x, float z) const {
@@ -58,7 +65,7 @@ struct FlatPolygon {
             const float ex = outline[i * 2] - outline[j * 2], ez = outline[i * 2 + 1] - outline[j * 2 + 1];
             const float px = x - outline[j * 2], pz = z - outline[j * 2 + 1];
             // Left of the edge by more than the margin (times the edge's length).
-            if (ez * px - ex * pz > -kInsideMargin * std::sqrt(ex * ex + ez * ez)) return false;
+            if (ez * px - ex * pz > -margins[i]) return false;
         }
         return true;
     }
@@ -94,6 +101,10 @@ FlatPolygon flatPolygonOf(const dtNavMesh& mesh, const dtQueryFilter& filter) {
             std::swap(flat.outline[i * 2], flat.outline[(n - 1 - i) * 2]);
             std::swap(flat.outline[i * 2 + 1], flat.outline[(n - 1 - i) * 2 + 1]);
         }
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const float ex = flat.outline[i * 2] - flat.outline[j * 2], ez = flat.outline[i * 2 + 1] - flat.outline[j * 2 + 1];
+        flat.margins.push_back(kInsideMargin * std::sqrt(ex * ex + ez * ez));
+    }
     flat.known = true;
     flat.ref = ref;
     flat.level = level;
@@ -115,6 +126,7 @@ public:
             return false;
         }
         crowd_.reset(dtAllocCrowd());
+        slotsUsed_ = 0;
         crowd_->init(kMaxCrowdAgents, kMaxCrowdAgentRadius, mesh_.get());
         dtObstacleAvoidanceParams oa = *crowd_->getObstacleAvoidanceParams(0);
         oa.velBias = 0.5f;
@@ -134,7 +146,9 @@ public:
     int add(Vec3 position, const CrowdAgentParams& params) override {
         const float p[3] = {position.x, position.y, position.z};
         const dtCrowdAgentParams dp = toDetour(params);
-        return crowd_->addAgent(p, &dp);
+        const int index = crowd_->addAgent(p, &dp);
+        slotsUsed_ = std::max(slotsUsed_, index + 1);
+        return index;
     }
 
     void remove(int index) override { crowd_->removeAgent(index); }
@@ -160,7 +174,15 @@ public:
         dtVset(ag->nvel, 0, 0, 0);
     }
 
-    void update(float dt) override { crowd_->update(dt, nullptr); }
+    void update(float dt) override {
+        const int left = leaveOut_ && flat_.known ? setAsideStill() : 0;
+        crowd_->update(dt, nullptr);
+        for (int k = 0; k < left; ++k) agentsAside_[k]->active = true;
+        leftOut_ += left;
+    }
+
+    void setLeaveOutStill(bool on) override { leaveOut_ = on; }
+    long leftOut() const override { return leftOut_; }
 
     CrowdAgentState state(int index) const override {
         const dtCrowdAgent* ag = crowd_->getAgent(index);
@@ -168,6 +190,54 @@ public:
     }
 
 private:
+    // Takes out of the next update (by marking them inactive for its length) the agents it would
+    // leave exactly as they are: standing with no move request and no velocity, without
+    // avoidance sampling, well inside the one flat polygon (so the move along the surface ends
+    // where it starts, at the polygon's height) and with nobody within either one's neighbour
+    // range (so no agent finds it, it finds nobody and nothing pushes it). Those the update
+    // still runs see the same neighbours in the same order. Returns how many it took out.
+    int setAsideStill() {
+        const int count = slotsUsed_;
+        int active = 0, still = 0;
+        float maxRange = 0.0f;
+        for (int i = 0; i < count; ++i) {
+            dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+            if (!ag->active) continue;
+            at_[active][0] = ag->npos[0];
+            at_[active][1] = ag->npos[2];
+            maxRange = std::max(maxRange, ag->params.collisionQueryRange);
+            if (standsStill(*ag)) aside_[still++] = active;
+            agents_[active++] = ag;
+        }
+        if (active > kNeighbourGatherCap) return 0;
+        const float apart = (maxRange + kApartMargin) * (maxRange + kApartMargin);
+        int left = 0;
+        for (int k = 0; k < still; ++k) {
+            const int i = aside_[k];
+            bool alone = true;
+            for (int j = 0; j < active && alone; ++j) {
+                const float dx = at_[i][0] - at_[j][0], dz = at_[i][1] - at_[j][1];
+                alone = j == i || dx * dx + dz * dz > apart;
+            }
+            if (alone) aside_[left++] = i;
+        }
+        for (int k = 0; k < left; ++k) {
+            agentsAside_[k] = agents_[aside_[k]];
+            agentsAside_[k]->active = false;
+        }
+        return left;
+    }
+
+    bool standsStill(const dtCrowdAgent& ag) const {
+        const float* p = ag.npos;
+        const float* c = ag.corridor.getPos();
+        return ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_NONE &&
+               ag.nneis == 0 && (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) == 0 &&
+               dtVlenSqr(ag.vel) == 0.0f && dtVlenSqr(ag.dvel) == 0.0f && dtVlenSqr(ag.nvel) == 0.0f &&
+               ag.corridor.getFirstPoly() == flat_.ref && p[1] == flat_.level && p[0] == c[0] && p[1] == c[1] &&
+               p[2] == c[2] && flat_.holdsWell(p[0], p[2]);
+    }
+
     // The polygon nearest `point` and the point on it; `out` is left alone when there is none.
     bool nearestPoly(Vec3 point, const float* extents, dtPolyRef* ref, Vec3* out) const {
         if (!query_) return false;
@@ -190,6 +260,14 @@ private:
     std::unique_ptr<dtCrowd, CrowdDel> crowd_;
     dtQueryFilter filter_;
     FlatPolygon flat_;
+    bool leaveOut_ = true;
+    int slotsUsed_ = 0;  // one past the highest slot an agent was ever added to
+    long leftOut_ = 0;
+    // Scratch of setAsideStill: the active agents, their places (x, z) and those left out.
+    dtCrowdAgent* agents_[kMaxCrowdAgents] = {};
+    float at_[kMaxCrowdAgents][2] = {};
+    int aside_[kMaxCrowdAgents] = {};
+    dtCrowdAgent* agentsAside_[kMaxCrowdAgents] = {};
 };
 
 }  // namespace

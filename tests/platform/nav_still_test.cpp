@@ -1,0 +1,95 @@
+// The crowd leaves out of its update the agents that stand alone, since the update would leave
+// them exactly as they are. Played side by side with a crowd that updates everyone, every agent
+// stands, moves and meets its neighbours identically to the bit: walkers passing standing
+// agents, a bunch gathering on one spot, agents stopping and starting again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/nav_crowd.h"
+
+namespace {
+
+constexpr int kAgents = 20;
+constexpr float kStep = 1.0f / 60.0f;
+const float kExtents[3] = {4.0f, 4.0f, 4.0f};
+
+bool sameBits(const pf::CrowdAgentState& a, const pf::CrowdAgentState& b) {
+    return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+           std::memcmp(&a.velocity, &b.velocity, sizeof a.velocity) == 0 && a.neighbours == b.neighbours;
+}
+
+// The footballers' settings: avoidance sampling only for agents that had company.
+pf::CrowdAgentParams params(bool company) {
+    pf::CrowdAgentParams p;
+    p.radius = 0.2f;
+    p.height = 1.8f;
+    p.acceleration = 8.0f;
+    p.speed = 6.0f;
+    p.queryRange = p.radius * 8.0f;
+    p.pathRange = p.radius * 30.0f;
+    p.separationWeight = 1.0f;
+    p.flags = pf::kAnticipateTurns | pf::kSeparation | pf::kOptimizeTopo | (company ? pf::kObstacleAvoidance : 0);
+    return p;
+}
+
+struct Orders {
+    uint32_t state = 12345;
+    uint32_t next() { return state = state * 1664525u + 1013904223u; }
+    float within(float half) { return (float(next() >> 8) / float(1u << 24) * 2.0f - 1.0f) * half; }
+};
+
+TEST(NavigationStill, LeavingOutAgentsThatStandAloneChangesNoBit) {
+    const std::vector<pf::NavRect> pitch = {{pf::Vec3(0.0f), 19.0f, 30.0f}};
+    std::unique_ptr<pf::Crowd> crowds[2] = {pf::makeCrowd(), pf::makeCrowd()};
+    std::string error;
+    for (auto& c : crowds) ASSERT_TRUE(c->build(pitch, &error)) << error;
+    crowds[1]->setLeaveOutStill(false);
+    int index[2][kAgents];
+    for (int i = 0; i < kAgents; ++i) {
+        // Ten stand on a grid; the others start along one touchline.
+        const pf::Vec3 at = i < 10 ? pf::Vec3(-6.0f + 4.0f * float(i % 4), 0.0f, -10.0f + 5.0f * float(i / 4))
+                                   : pf::Vec3(-8.0f + 1.5f * float(i - 10), 0.0f, -13.0f);
+        for (int c = 0; c < 2; ++c) index[c][i] = crowds[c]->add(at, params(false));
+    }
+    Orders orders;
+    pf::Vec3 target;
+    for (int step = 0; step < 1800; ++step) {
+        if (step % 90 == 0) {
+            // Walkers 10-13 head for a standing agent's place or anywhere; 14-17 gather on
+            // one spot; 18 and 19 stop and start.
+            const pf::Vec3 spot(orders.within(7.0f), 0.0f, orders.within(12.0f));
+            for (int i = 10; i < kAgents; ++i) {
+                const uint32_t pick = orders.next() >> 16;
+                pf::Vec3 to = i < 14 ? pf::Vec3(-6.0f + 4.0f * float(pick % 4), 0.0f, -10.0f + 5.0f * float(pick % 5))
+                                     : i < 18 ? spot : pf::Vec3(orders.within(8.0f), 0.0f, orders.within(14.0f));
+                const bool halt = i >= 18 && pick % 3 == 0;
+                for (int c = 0; c < 2; ++c) {
+                    if (halt) crowds[c]->halt(index[c][i]);
+                    else ASSERT_TRUE(crowds[c]->moveTo(index[c][i], to, kExtents, &target));
+                }
+            }
+        }
+        if (step % 90 == 60)  // the walkers stop where they are, some alone, some in company
+            for (int i = 10; i < 14; ++i)
+                for (int c = 0; c < 2; ++c) crowds[c]->halt(index[c][i]);
+        for (int c = 0; c < 2; ++c) {
+            for (int i = 0; i < kAgents; ++i)
+                crowds[c]->setParams(index[c][i], params(crowds[c]->state(index[c][i]).neighbours > 0));
+            crowds[c]->update(kStep);
+        }
+        for (int i = 0; i < kAgents; ++i) {
+            const pf::CrowdAgentState a = crowds[0]->state(index[0][i]), b = crowds[1]->state(index[1][i]);
+            ASSERT_TRUE(sameBits(a, b)) << "agent " << i << " at step " << step << ": " << a.position.x << " "
+                                        << a.position.z << " against " << b.position.x << " " << b.position.z;
+        }
+    }
+    EXPECT_EQ(crowds[1]->leftOut(), 0);
+    // Most of the standing ten stand alone most of the time.
+    EXPECT_GT(crowds[0]->leftOut(), 1800 * 5);
+}
+
+}  // namespace
