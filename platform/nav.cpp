@@ -213,9 +213,12 @@ void Navigation::Impl::writeBack(NavAgent& a, float dt) {
         }
     }
     // Standing agents are not written, so one placed just off the mesh stays where it was put.
-    if (a.updatePosition && pos != s.lastPos) tr.setPosition(pos);
+    // Not written, the object stands where prepare() found it, which is what it last wrote.
+    if (a.updatePosition && pos != s.lastPos) {
+        tr.setPosition(pos);
+        a.lastWritten = tr.position();
+    }
     s.lastPos = pos;
-    a.lastWritten = tr.position();
 }
 
 // ---------------------------------------------------------------- Navigation
