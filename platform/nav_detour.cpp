@@ -203,8 +203,8 @@ private:
         for (int i = 0; i < count; ++i) {
             dtCrowdAgent* ag = crowd_->getEditableAgent(i);
             if (!ag->active) continue;
-            at_[active][0] = ag->npos[0];
-            at_[active][1] = ag->npos[2];
+            xs_[active] = ag->npos[0];
+            zs_[active] = ag->npos[2];
             maxRange = std::max(maxRange, ag->params.collisionQueryRange);
             if (standsStill(*ag)) aside_[still++] = active;
             agents_[active++] = ag;
@@ -214,12 +214,13 @@ private:
         int left = 0;
         for (int k = 0; k < still; ++k) {
             const int i = aside_[k];
-            bool alone = true;
-            for (int j = 0; j < active && alone; ++j) {
-                const float dx = at_[i][0] - at_[j][0], dz = at_[i][1] - at_[j][1];
-                alone = j == i || dx * dx + dz * dz > apart;
+            // Counted over everyone, itself included: alone, it is the only one that near.
+            int near = 0;
+            for (int j = 0; j < active; ++j) {
+                const float dx = xs_[i] - xs_[j], dz = zs_[i] - zs_[j];
+                near += !(dx * dx + dz * dz > apart);  // a place that is not a number counts as near
             }
-            if (alone) aside_[left++] = i;
+            if (near == 1) aside_[left++] = i;
         }
         for (int k = 0; k < left; ++k) {
             agentsAside_[k] = agents_[aside_[k]];
@@ -263,9 +264,9 @@ private:
     bool leaveOut_ = true;
     int slotsUsed_ = 0;  // one past the highest slot an agent was ever added to
     long leftOut_ = 0;
-    // Scratch of setAsideStill: the active agents, their places (x, z) and those left out.
+    // Scratch of setAsideStill: the active agents, their places (x and z) and those left out.
     dtCrowdAgent* agents_[kMaxCrowdAgents] = {};
-    float at_[kMaxCrowdAgents][2] = {};
+    float xs_[kMaxCrowdAgents] = {}, zs_[kMaxCrowdAgents] = {};
     int aside_[kMaxCrowdAgents] = {};
     dtCrowdAgent* agentsAside_[kMaxCrowdAgents] = {};
 };
