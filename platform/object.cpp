@@ -18,7 +18,17 @@ const Transform::Pose& Transform::remakeWorldPose() const {
         world_ = {localPosition_, localRotation_};
     }
     stale_ = false;
+    inverseMade_ = false;
     return world_;
+}
+
+const Quat& Transform::inverseRotation() const {
+    const Pose& pose = worldPose();
+    if (!inverseMade_) {
+        inverse_ = glm::inverse(pose.rotation);
+        inverseMade_ = true;
+    }
+    return inverse_;
 }
 
 void Transform::markStale() {
@@ -27,11 +37,11 @@ void Transform::markStale() {
 }
 
 void Transform::setPosition(Vec3 world) {
-    setLocalPosition(parent ? glm::inverse(parent->rotation()) * (world - parent->position()) : world);
+    setLocalPosition(parent ? parent->inverseRotation() * (world - parent->position()) : world);
 }
 
 void Transform::setRotation(Quat world) {
-    setLocalRotation(parent ? glm::inverse(parent->rotation()) * world : world);
+    setLocalRotation(parent ? parent->inverseRotation() * world : world);
 }
 
 Vec3 Transform::forward() const { return rotation() * Vec3(0.0f, 0.0f, 1.0f); }

@@ -58,6 +58,9 @@ private:
         return remakeWorldPose();
     }
     const Pose& remakeWorldPose() const;
+    // The inverse of the world rotation, which turns a world pose into a local one below this
+    // object: kept with the world pose, so the children's setters divide only after a turn.
+    const Quat& inverseRotation() const;
     // Marks the kept world poses of this object and everything below it as out of date. A
     // stale pose has only stale poses below it (a pose is made after its parent's), so the
     // walk stops at the first one already marked.
@@ -68,7 +71,9 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Pose world_;
+    mutable Quat inverse_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool stale_ = true;
+    mutable bool inverseMade_ = false;
 };
 
 struct GameObject {
