@@ -144,7 +144,7 @@ void World::step(double unscaledDt) {
 
     // 3. Per-frame steps, in object order.
     if (tickDirty_) rebuildTickList();
-    runTickList(&Component::update);
+    runTickList([](Component& c) { c.update(); });
 
     // 4. Routines, then delayed calls.
     runRoutines();
@@ -156,19 +156,22 @@ void World::step(double unscaledDt) {
 
     // 6. After-update steps.
     if (tickDirty_) rebuildTickList();
-    runTickList(&Component::lateUpdate);
+    runTickList([](Component& c) { c.lateUpdate(); });
     sweepRoutines();
     input().endFrame();
 }
 
 // The list is walked in place: components added by a step join it only when it is next built,
 // and one that goes away meanwhile leaves a gap that is skipped, then closed.
-void World::runTickList(void (Component::*step)()) {
+template <class Step> void World::runTickList(Step step) {
     tickGaps_ = false;
     inTickPhase_ = true;
-    for (size_t i = 0; i < tickList_.size(); ++i) {
-        Component* c = tickList_[i];
-        if (c && c->enabled && c->gameObject->activeInHierarchy()) (c->*step)();
+    // Nothing resizes the list during the pass (a departing component's entry is only nulled).
+    Component* const* const list = tickList_.data();
+    const size_t n = tickList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->enabled && c->gameObject->activeInHierarchy()) step(*c);
     }
     inTickPhase_ = false;
     if (tickGaps_) std::erase(tickList_, nullptr);

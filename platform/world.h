@@ -119,7 +119,7 @@ private:
     bool inTickPhase_ = false;  // a per-frame or after-update pass is walking the list
     bool tickGaps_ = false;     // a component went away during that pass
     void rebuildTickList();
-    void runTickList(void (Component::*step)());
+    template <class Step> void runTickList(Step step);  // used in world.cpp only
 public:
     void componentAwoken() { tickDirty_ = true; }
 private:
