@@ -19,6 +19,7 @@ const Transform::Pose& Transform::remakeWorldPose() const {
     }
     stale_ = false;
     inverseMade_ = false;
+    ++stamp_;
     return world_;
 }
 

@@ -42,6 +42,12 @@ struct Transform {
     void lookAt(Vec3 point, Vec3 worldUp = kWorldUp);
     // Re-parent, keeping the world pose.
     void setParent(Transform* newParent);
+    // Changes whenever the world pose is worked out again after a write here or above: an
+    // unchanged number means an unchanged world pose, without comparing it.
+    uint64_t poseStamp() const {
+        worldPose();
+        return stamp_;
+    }
     // Takes `child` (which has no parent yet) below this one, keeping its local pose: how a
     // scene file places its objects.
     void adoptChild(Transform& child);
@@ -72,6 +78,7 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Pose world_;
     mutable Quat inverse_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable uint64_t stamp_ = 0;  // counts the remakes of world_
     mutable bool stale_ = true;
     mutable bool inverseMade_ = false;
 };
@@ -98,12 +105,9 @@ struct GameObject {
     // type, so only the first lookup of a type on an object walks its components.
     template <class T> T* get() const {
         const int id = componentTypeId<T>();
-        if (const void* const* kept = keptLookup(id)) return static_cast<T*>(const_cast<void*>(*kept));
-        T* found = nullptr;
-        for (auto& c : components)
-            if ((found = dynamic_cast<T*>(c.get()))) break;
-        keepLookup(id, found);  // the T itself, so a type reached through several bases stays right
-        return found;
+        if (const void* const* kept = keptLookup(id)) [[likely]]
+            return static_cast<T*>(const_cast<void*>(*kept));
+        return findAndKeep<T>(id);
     }
     // Adds a component; when the world is already running its creation call runs at once.
     template <class T> T* add() {
@@ -115,6 +119,15 @@ struct GameObject {
     Component* attach(std::unique_ptr<Component> c);
 
 private:
+    // The walk over the components for a type not asked for yet, out of line so the kept
+    // answer above is a short call.
+    template <class T> [[gnu::noinline]] T* findAndKeep(int id) const {
+        T* found = nullptr;
+        for (auto& c : components)
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        keepLookup(id, found);  // the T itself, so a type reached through several bases stays right
+        return found;
+    }
     // A small number per component type asked for, given out on first use.
     static int nextComponentTypeId();
     template <class T> static int componentTypeId() {

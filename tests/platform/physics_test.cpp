@@ -229,3 +229,46 @@ TEST(Physics, SameKicksInAReloadedWorldGiveTheSameResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wall moved by game code stops the ball where it now stands, whether the wall itself or
+// the object it sits under was moved, and a wall moved away lets the ball through.
+struct WallCase {
+    const char* name;
+    bool moveTheHolder;  // move the wall's parent instead of the wall
+};
+
+class MovedWall : public ::testing::TestWithParam<WallCase> {};
+
+TEST_P(MovedWall, StopsTheBallWhereItNowStands) {
+    pf::World w;
+    addGround(w);
+    pf::GameObject* holder = w.create("Holder");
+    pf::GameObject* wall = w.create("Wall");
+    wall->transform.setParent(&holder->transform);
+    wall->transform.setLocalPosition({0.0f, 0.5f, 30.0f});
+    wall->add<pf::BoxCollider>()->size = {6.0f, 1.0f, 0.2f};
+    pf::Rigidbody* ball = addBall(w, {0.0f, 0.11f, 0.0f});
+    ASSERT_TRUE(w.start());
+    run(w, 0.5);
+    const pf::Vec3 nearBall{0.0f, 0.5f, 3.0f};
+    if (GetParam().moveTheHolder) holder->transform.setPosition(nearBall - pf::Vec3(0.0f, 0.5f, 30.0f));
+    else wall->transform.setPosition(nearBall);
+    ball->setVelocity({0.0f, 0.0f, 4.0f});
+    run(w, 1.5);
+    EXPECT_LT(ball->transform().position().z, 3.0f);
+
+    // Moved away again (a read in between), the wall no longer stands in the way.
+    EXPECT_EQ(wall->transform.position(), nearBall);
+    wall->transform.setPosition({0.0f, 0.5f, 30.0f});
+    ball->setVelocity({0.0f, 0.0f, 4.0f});
+    run(w, 1.5);
+    EXPECT_GT(ball->transform().position().z, 3.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MovedWall,
+                         ::testing::Values(WallCase{"wall", false}, WallCase{"holder", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
