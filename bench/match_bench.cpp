@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/register_components.h"
 #include "runner/match_runner.h"
@@ -86,6 +88,52 @@ void BM_WorldPoseRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorldPoseRead)->Unit(benchmark::kMicrosecond);
+
+// The footballers of the match scene (each one sits under its side's object).
+std::vector<pf::GameObject*> footballersOf(const MatchRunner& runner) {
+    std::vector<pf::GameObject*> found;
+    for (auto& o : runner.world()->objects)
+        if (o->get<player>() && o->transform.parent) found.push_back(o.get());
+    return found;
+}
+
+// Turning and moving every footballer through the world setters and reading the pose back, as
+// the agents and the facing of the ball do every frame: the side object's inverse rotation is
+// kept with its pose, not worked out again at every write below it.
+void BM_ChildPoseWrite(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const std::vector<pf::GameObject*> footballers = footballersOf(*runner);
+    float yaw = 0.0f;
+    for (auto _ : state) {
+        yaw += 0.5f;
+        const pf::Quat turn = pf::eulerDegrees({0.0f, yaw, 0.0f});
+        pf::Vec3 sum(0.0f);
+        for (pf::GameObject* f : footballers) {
+            pf::Transform& t = f->transform;
+            t.setRotation(turn);
+            t.setPosition(t.position() + pf::Vec3(0.0f, 0.0f, 1e-4f));
+            sum += t.forward();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["footballers"] = double(footballers.size());
+}
+BENCHMARK(BM_ChildPoseWrite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Every footballer's animator asked for the state it plays, as the animation by speed does
+// every frame: answered without searching the states.
+void BM_AnimatorAskedForItsState(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    std::vector<std::pair<pf::Animator*, std::string>> asks;
+    for (pf::GameObject* f : footballersOf(*runner))
+        if (auto* a = f->get<pf::Animator>()) asks.emplace_back(a, a->currentName());
+    for (auto _ : state)
+        for (auto& [animator, name] : asks) animator->play(name);
+    state.counters["footballers"] = double(asks.size());
+}
+BENCHMARK(BM_AnimatorAskedForItsState)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
 
 // The client's view of the match in open play. The window and the page ask for it several
 // times a frame (the controls, the drawing, the pointers); the runner builds it once a frame

@@ -47,7 +47,7 @@ struct Kicker : pf::Component {
 void addBox(pf::World& w, const char* name, pf::Vec3 pos, pf::Vec3 size, bool trigger = false,
             const char* tag = "") {
     pf::GameObject* o = w.create(name, tag);
-    o->transform.localPosition = pos;
+    o->transform.setLocalPosition(pos);
     auto* box = o->add<pf::BoxCollider>();
     box->size = size;
     box->isTrigger = trigger;
@@ -79,14 +79,14 @@ std::unique_ptr<pf::World> makePitch(std::mt19937& rng, int footballers = 20) {
         addBox(*w, "OB", {x, 0.5f, z}, {1.0f, 1.0f, 5.0f}, true, "OutBox");
     }
     pf::GameObject* ball = w->create("Ball", "Ball");
-    ball->transform.localPosition = {0.0f, 0.11f, 0.0f};
+    ball->transform.setLocalPosition({0.0f, 0.11f, 0.0f});
     auto* kicker = ball->add<Kicker>();
     kicker->ball = ball->add<pf::Rigidbody>();
     kicker->rng = &rng;
     std::uniform_real_distribution<float> x(-8.0f, 8.0f), z(-13.0f, 13.0f);
     for (int i = 0; i < footballers; ++i) {
         pf::GameObject* f = w->create("Footballer");
-        f->transform.localPosition = {x(rng), 0.0f, z(rng)};
+        f->transform.setLocalPosition({x(rng), 0.0f, z(rng)});
         auto* wander = f->add<Wanderer>();
         wander->agent = f->add<pf::NavAgent>();
         wander->rng = &rng;

@@ -42,6 +42,11 @@ void Animator::update() { stateTime += deltaTime(); }
 
 void Animator::play(std::string_view stateName) {
     if (!controller) return;
+    // Asking for the state that plays, as the footballers do every frame, changes nothing:
+    // answered without searching the states (their names are distinct).
+    if (current >= 0 && size_t(current) < controller->states.size() &&
+        controller->states[size_t(current)].name == stateName)
+        return;
     if (const AnimState* s = controller->find(stateName)) play(s->hash);
 }
 

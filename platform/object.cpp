@@ -1,6 +1,5 @@
 #include "platform/object.h"
 
-#include <cstring>
 
 #include "platform/log.h"
 #include "platform/render.h"
@@ -10,42 +9,40 @@ namespace pf {
 
 // ---------------------------------------------------------------- Transform
 
-namespace {
-uint64_t g_lastPoseStamp = 0;  // stamps are never reused, so a stale one is never taken for new
-
-// Bit for bit, so a pose made from 0 is made again from -0 and every read gives what working it
-// out afresh would. Fixed-size compares of the whole vector, which the compiler turns into a
-// couple of wide loads instead of one branch per float.
-bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-bool sameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
-static_assert(sizeof(Vec3) == 3 * sizeof(float) && sizeof(Quat) == 4 * sizeof(float));
-}  // namespace
-
-const Transform::Pose& Transform::worldPose() const {
-    const Pose* above = parent ? &parent->worldPose() : nullptr;
-    const bool fresh = stamp_ != 0 && (!parent || parentStamp_ == parent->stamp_) &&
-                       sameBits(madeFrom_.position, localPosition) && sameBits(madeFrom_.rotation, localRotation);
-    if (fresh) [[likely]] return world_;
-    if (above) {
-        world_.position = above->position + above->rotation * localPosition;
-        world_.rotation = above->rotation * localRotation;
-        parentStamp_ = parent->stamp_;
+const Transform::Pose& Transform::remakeWorldPose() const {
+    if (parent) {
+        const Pose& above = parent->worldPose();
+        world_.position = above.position + above.rotation * localPosition_;
+        world_.rotation = above.rotation * localRotation_;
     } else {
-        world_ = {localPosition, localRotation};
+        world_ = {localPosition_, localRotation_};
     }
-    madeFrom_ = {localPosition, localRotation};
-    stamp_ = ++g_lastPoseStamp;
+    stale_ = false;
+    inverseMade_ = false;
+    ++stamp_;
     return world_;
 }
 
+const Quat& Transform::inverseRotation() const {
+    const Pose& pose = worldPose();
+    if (!inverseMade_) {
+        inverse_ = glm::inverse(pose.rotation);
+        inverseMade_ = true;
+    }
+    return inverse_;
+}
+
+void Transform::markStale() {
+    stale_ = true;
+    for (Transform* child : children) child->touch();
+}
+
 void Transform::setPosition(Vec3 world) {
-    if (!parent) { localPosition = world; return; }
-    localPosition = glm::inverse(parent->rotation()) * (world - parent->position());
+    setLocalPosition(parent ? parent->inverseRotation() * (world - parent->position()) : world);
 }
 
 void Transform::setRotation(Quat world) {
-    if (!parent) { localRotation = world; return; }
-    localRotation = glm::inverse(parent->rotation()) * world;
+    setLocalRotation(parent ? parent->inverseRotation() * world : world);
 }
 
 Vec3 Transform::forward() const { return rotation() * Vec3(0.0f, 0.0f, 1.0f); }
@@ -64,11 +61,17 @@ void Transform::setParent(Transform* newParent) {
     Quat rot = rotation();
     if (parent) std::erase(parent->children, this);
     parent = newParent;
-    stamp_ = 0;  // made under another parent
     if (parent) parent->children.push_back(this);
+    markStale();  // made under another parent
     setPosition(pos);
     setRotation(rot);
     gameObject->refreshHierarchy();
+}
+
+void Transform::adoptChild(Transform& child) {
+    child.parent = this;
+    children.push_back(&child);
+    child.markStale();
 }
 
 // ---------------------------------------------------------------- GameObject

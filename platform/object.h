@@ -19,16 +19,21 @@ struct World;
 class Binder;
 
 // Position and rotation of an object, relative to its parent (or the world when it has none).
+// The local pose is written through its setters, so a change reaches the world poses kept
+// below it.
 struct Transform {
     GameObject* gameObject = nullptr;
-    Transform* parent = nullptr;
+    Transform* parent = nullptr;  // changed through setParent or adoptChild only
     std::vector<Transform*> children;
-    Vec3 localPosition{0.0f};
-    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-    Vec3 position() const { return parent ? worldPose().position : localPosition; }
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+    void setLocalRotation(Quat q) { localRotation_ = q; touch(); }
+
+    Vec3 position() const { return parent ? worldPose().position : localPosition_; }
     void setPosition(Vec3 world);
-    Quat rotation() const { return parent ? worldPose().rotation : localRotation; }
+    Quat rotation() const { return parent ? worldPose().rotation : localRotation_; }
     void setRotation(Quat world);
     Vec3 forward() const;  // world +z of this object
     Vec3 right() const;    // world +x
@@ -37,20 +42,45 @@ struct Transform {
     void lookAt(Vec3 point, Vec3 worldUp = kWorldUp);
     // Re-parent, keeping the world pose.
     void setParent(Transform* newParent);
+    // Changes whenever the world pose is worked out again after a write here or above: an
+    // unchanged number means an unchanged world pose, without comparing it.
+    uint64_t poseStamp() const {
+        worldPose();
+        return stamp_;
+    }
+    // Takes `child` (which has no parent yet) below this one, keeping its local pose: how a
+    // scene file places its objects.
+    void adoptChild(Transform& child);
 
 private:
     struct Pose {
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    // The world pose, kept: worked out again only when this object's local pose or a parent's
-    // world pose changed since, so a read does not walk the parent chain every time. The local
-    // fields may be written directly; they are compared with the ones the pose was made from.
-    const Pose& worldPose() const;
+    // The world pose, kept: worked out again only after this object's local pose or one above
+    // it was written, so a read does not walk the parent chain every time.
+    const Pose& worldPose() const {
+        if (!stale_) [[likely]] return world_;
+        return remakeWorldPose();
+    }
+    const Pose& remakeWorldPose() const;
+    // The inverse of the world rotation, which turns a world pose into a local one below this
+    // object: kept with the world pose, so the children's setters divide only after a turn.
+    const Quat& inverseRotation() const;
+    // Marks the kept world poses of this object and everything below it as out of date. A
+    // stale pose has only stale poses below it (a pose is made after its parent's), so the
+    // walk stops at the first one already marked.
+    void touch() {
+        if (!stale_) markStale();
+    }
+    void markStale();
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Pose world_;
-    mutable Pose madeFrom_;             // the local pose world_ was made from
-    mutable uint64_t stamp_ = 0;        // new whenever world_ changes; 0: not made yet
-    mutable uint64_t parentStamp_ = 0;  // the parent's stamp when world_ was made
+    mutable Quat inverse_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable uint64_t stamp_ = 0;  // counts the remakes of world_
+    mutable bool stale_ = true;
+    mutable bool inverseMade_ = false;
 };
 
 struct GameObject {
@@ -75,12 +105,9 @@ struct GameObject {
     // type, so only the first lookup of a type on an object walks its components.
     template <class T> T* get() const {
         const int id = componentTypeId<T>();
-        if (const void* const* kept = keptLookup(id)) return static_cast<T*>(const_cast<void*>(*kept));
-        T* found = nullptr;
-        for (auto& c : components)
-            if ((found = dynamic_cast<T*>(c.get()))) break;
-        keepLookup(id, found);  // the T itself, so a type reached through several bases stays right
-        return found;
+        if (const void* const* kept = keptLookup(id)) [[likely]]
+            return static_cast<T*>(const_cast<void*>(*kept));
+        return findAndKeep<T>(id);
     }
     // Adds a component; when the world is already running its creation call runs at once.
     template <class T> T* add() {
@@ -92,6 +119,15 @@ struct GameObject {
     Component* attach(std::unique_ptr<Component> c);
 
 private:
+    // The walk over the components for a type not asked for yet, out of line so the kept
+    // answer above is a short call.
+    template <class T> [[gnu::noinline]] T* findAndKeep(int id) const {
+        T* found = nullptr;
+        for (auto& c : components)
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        keepLookup(id, found);  // the T itself, so a type reached through several bases stays right
+        return found;
+    }
     // A small number per component type asked for, given out on first use.
     static int nextComponentTypeId();
     template <class T> static int componentTypeId() {

@@ -40,6 +40,7 @@ struct TriggerPose {
     float reach = 0.0f;  // centre to corner
     // What the pose was worked out from, bit for bit: position, rotation, box centre and size.
     std::array<float, 13> madeFrom{};
+    uint64_t stamp = 0;  // the object's pose stamp when madeFrom was read
 };
 
 std::array<float, 13> poseInputs(const BoxCollider& box) {
@@ -47,6 +48,16 @@ std::array<float, 13> poseInputs(const BoxCollider& box) {
     const Vec3 pos = t.position(), c = box.center, size = box.size;
     const Quat rot = t.rotation();
     return {pos.x, pos.y, pos.z, rot.w, rot.x, rot.y, rot.z, c.x, c.y, c.z, size.x, size.y, size.z};
+}
+
+// The same, taking the object's pose from `kept` while its stamp is still the one kept there.
+std::array<float, 13> poseInputs(const BoxCollider& box, const TriggerPose& kept, uint64_t stamp) {
+    if (stamp != kept.stamp) return poseInputs(box);
+    std::array<float, 13> in = kept.madeFrom;
+    const Vec3 c = box.center, size = box.size;
+    std::copy_n(&c.x, 3, in.begin() + 7);
+    std::copy_n(&size.x, 3, in.begin() + 10);
+    return in;
 }
 
 TriggerPose poseOfTrigger(const BoxCollider& box) {
@@ -150,6 +161,7 @@ struct StaticEntry {
     bool ownerHasBody = false;  // the object's body is a sphere; its box is not a collider
     Vec3 pos{0.0f};
     Quat rot{1.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t stamp = 0;  // the object's pose stamp when pos and rot were read
 };
 
 }  // namespace
@@ -219,7 +231,9 @@ void Physics::Impl::syncStatics() {
     for (auto& s : statics) {
         GameObject* o = s->box->gameObject;
         bool wanted = s->box->enabled && !s->ownerHasBody && o->activeInHierarchy();
-        if (wanted) {
+        const uint64_t stamp = wanted ? o->transform.poseStamp() : s->stamp;
+        if (wanted && stamp != s->stamp) {
+            s->stamp = stamp;
             Vec3 pos = o->transform.position();
             Quat rot = o->transform.rotation();
             if (pos != s->pos || rot != s->rot) {
@@ -290,8 +304,13 @@ void Physics::Impl::reportTriggers() {
             const BoxCollider& t = *triggers[i];
             TriggerPose& pose = triggerPoses[i];
             const bool on = t.enabled && t.gameObject->activeInHierarchy();
-            if (pose.box == &t && pose.on == on && (!on || sameBits(pose.madeFrom, poseInputs(t)))) continue;
+            const uint64_t stamp = t.gameObject->transform.poseStamp();
+            if (pose.box == &t && pose.on == on && (!on || sameBits(pose.madeFrom, poseInputs(t, pose, stamp)))) {
+                pose.stamp = stamp;
+                continue;
+            }
             TriggerPose fresh = poseOfTrigger(t);
+            fresh.stamp = stamp;
             moved = moved || !samePlace(fresh, pose);
             pose = fresh;
         }

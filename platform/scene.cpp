@@ -175,10 +175,11 @@ void Loader::readObject(const Json& o, GameObject* parent, const std::string& at
     std::string dummyName;
     b.field("name", dummyName);
     b.field("tag", obj->tag);
-    Vec3 rot{0.0f};
-    b.field("position", obj->transform.localPosition);
+    Vec3 pos{0.0f}, rot{0.0f};
+    b.field("position", pos);
     b.field("rotation", rot);
-    obj->transform.localRotation = eulerDegrees(rot);
+    obj->transform.setLocalPosition(pos);
+    obj->transform.setLocalRotation(eulerDegrees(rot));
     bool active = true;
     b.field("active", active);
     if (!active) obj->setActive(false);
@@ -186,8 +187,7 @@ void Loader::readObject(const Json& o, GameObject* parent, const std::string& at
 
     if (parent) {
         if (o.contains("parent")) faults_.add(path + ".parent", show(o["parent"]), "a child listed under its parent needs no parent field");
-        obj->transform.parent = &parent->transform;
-        parent->transform.children.push_back(&obj->transform);
+        parent->transform.adoptChild(obj->transform);
     } else if (o.contains("parent")) {
         parentRefs_.push_back({obj, &o["parent"]});
     }
@@ -231,8 +231,7 @@ void Loader::linkParents() {
             cycle = t == &obj->transform;
         if (cycle) { faults_.add(at, show(*ref), "an object cannot be its own ancestor"); continue; }
         if (depth > kMaxObjectNesting) { faults_.add(at, show(*ref), nestingLimit()); continue; }
-        obj->transform.parent = &it->second->transform;
-        it->second->transform.children.push_back(&obj->transform);
+        it->second->transform.adoptChild(obj->transform);
     }
 }
 

@@ -142,11 +142,9 @@ void World::step(double unscaledDt) {
     // 2. Physics.
     physics->step(scaled);
 
-    // 3. Per-frame steps, in object order. The list is copied: a step may add components.
+    // 3. Per-frame steps, in object order.
     if (tickDirty_) rebuildTickList();
-    const std::vector<Component*> ticking = tickList_;
-    for (Component* c : ticking)
-        if (c->enabled && c->gameObject->activeInHierarchy()) c->update();
+    runTickList([](Component& c) { c.update(); });
 
     // 4. Routines, then delayed calls.
     runRoutines();
@@ -158,11 +156,25 @@ void World::step(double unscaledDt) {
 
     // 6. After-update steps.
     if (tickDirty_) rebuildTickList();
-    const std::vector<Component*> lateTicking = tickList_;
-    for (Component* c : lateTicking)
-        if (c->enabled && c->gameObject->activeInHierarchy()) c->lateUpdate();
+    runTickList([](Component& c) { c.lateUpdate(); });
     sweepRoutines();
     input().endFrame();
+}
+
+// The list is walked in place: components added by a step join it only when it is next built,
+// and one that goes away meanwhile leaves a gap that is skipped, then closed.
+template <class Step> void World::runTickList(Step step) {
+    tickGaps_ = false;
+    inTickPhase_ = true;
+    // Nothing resizes the list during the pass (a departing component's entry is only nulled).
+    Component* const* const list = tickList_.data();
+    const size_t n = tickList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->enabled && c->gameObject->activeInHierarchy()) step(*c);
+    }
+    inTickPhase_ = false;
+    if (tickGaps_) std::erase(tickList_, nullptr);
 }
 
 void World::rebuildTickList() {
@@ -281,7 +293,12 @@ void World::runInvokes() {
 }
 
 void World::forget(Component* owner) {
-    std::erase(tickList_, owner);
+    if (inTickPhase_) {
+        std::replace(tickList_.begin(), tickList_.end(), owner, static_cast<Component*>(nullptr));
+        tickGaps_ = true;
+    } else {
+        std::erase(tickList_, owner);
+    }
     for (auto& e : routines_) {
         if (e.owner != owner) continue;
         e.cancelled = true;

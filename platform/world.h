@@ -116,7 +116,10 @@ private:
     bool awakeDirty_ = false;  // objects were created since the last creation pass
     std::vector<Component*> tickList_;  // components with per-frame work
     bool tickDirty_ = true;
+    bool inTickPhase_ = false;  // a per-frame or after-update pass is walking the list
+    bool tickGaps_ = false;     // a component went away during that pass
     void rebuildTickList();
+    template <class Step> void runTickList(Step step);  // used in world.cpp only
 public:
     void componentAwoken() { tickDirty_ = true; }
 private:

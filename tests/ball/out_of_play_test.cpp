@@ -146,14 +146,14 @@ struct LostBallFixture : BallFixture {
     }
     void addVolume(const std::string& tag, const std::string& name, pf::Vec3 at, pf::Vec3 size) {
         pf::GameObject* v = volume(tag, name);
-        v->transform.localPosition = at;
+        v->transform.setLocalPosition(at);
         auto* box = v->add<pf::BoxCollider>();
         box->size = size;
         box->isTrigger = true;
     }
     // The ball's own step at `at`.
     void ballAt(pf::Vec3 at) {
-        part->transform().localPosition = at;
+        part->transform().setLocalPosition(at);
         part->update();
     }
 };

@@ -57,7 +57,7 @@ int startingLevel(const pf::World& scene) {
     const pf::GameObject* mark = scene.find("ZoomMark");
     for (int level : {kNear, kMid, kFar})
         if (const pf::GameObject* place = scene.find("ZoomPlace" + std::to_string(level)); place && mark &&
-            place->transform.localPosition == mark->transform.localPosition)
+            place->transform.localPosition() == mark->transform.localPosition())
             return level;
     ADD_FAILURE() << "the zoom mark starts on none of the zoom places";
     return kMid;

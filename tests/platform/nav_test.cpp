@@ -22,7 +22,7 @@ void addPitch(pf::World& w) {
 
 pf::NavAgent* addFootballer(pf::World& w, pf::Vec3 pos, float stoppingDistance = 0.0f) {
     pf::GameObject* o = w.create("Footballer");
-    o->transform.localPosition = pos;
+    o->transform.setLocalPosition(pos);
     auto* agent = o->add<pf::NavAgent>();
     agent->stoppingDistance = stoppingDistance;
     return agent;
@@ -75,7 +75,7 @@ TEST(Navigation, AgentReachesItsMarkStopsWithinStoppingDistanceAndFacesTravel) {
         addPitch(w);
         const pf::Vec3 start{-6.0f, 0.0f, -10.0f}, mark{5.0f, 0.0f, 6.0f};
         pf::NavAgent* a = addFootballer(w, start, stop);
-        a->gameObject->transform.localRotation = pf::eulerDegrees({0.0f, 180.0f, 0.0f});
+        a->gameObject->transform.setLocalRotation(pf::eulerDegrees({0.0f, 180.0f, 0.0f}));
         ASSERT_TRUE(w.start());
         a->setDestination(mark);
         run(w, 1.0);
@@ -159,7 +159,7 @@ TEST(Navigation, TimeScaleZeroFreezesAgentsAndBall) {
     addPitch(w);
     pf::NavAgent* a = addFootballer(w, {0.0f, 0.0f, -10.0f});
     pf::GameObject* ball = w.create("Ball");
-    ball->transform.localPosition = {2.0f, 3.0f, 0.0f};
+    ball->transform.setLocalPosition({2.0f, 3.0f, 0.0f});
     ball->add<pf::Rigidbody>();
     ASSERT_TRUE(w.start());
     a->setDestination({0.0f, 0.0f, 10.0f});

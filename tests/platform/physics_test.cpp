@@ -22,14 +22,14 @@ struct EntryLog : pf::Component {
 
 pf::GameObject* addGround(pf::World& w) {
     pf::GameObject* g = w.create("Ground");
-    g->transform.localPosition = {0.0f, -0.5f, 0.0f};
+    g->transform.setLocalPosition({0.0f, -0.5f, 0.0f});
     g->add<pf::BoxCollider>()->size = {30.0f, 1.0f, 40.0f};
     return g;
 }
 
 pf::Rigidbody* addBall(pf::World& w, pf::Vec3 pos, float mass = 0.43f) {
     pf::GameObject* b = w.create("Ball", "Ball");
-    b->transform.localPosition = pos;
+    b->transform.setLocalPosition(pos);
     auto* rb = b->add<pf::Rigidbody>();
     rb->mass = mass;
     return rb;
@@ -75,7 +75,7 @@ TEST(Physics, SetVelocityMovesEvenAfterLongRest) {
 TEST(Physics, BodyAddedAtRunTimeSimulatesAtOnce) {
     pf::World w;
     pf::GameObject* thrown = w.create("Thrown");
-    thrown->transform.localPosition = {0.0f, 3.0f, 0.0f};
+    thrown->transform.setLocalPosition({0.0f, 3.0f, 0.0f});
     ASSERT_TRUE(w.start());
     w.step(kFrame);
     auto* rb = thrown->add<pf::Rigidbody>();
@@ -117,8 +117,8 @@ struct TouchLine {
         addGround(w);
         // A stretch of the touch line at x = 9.5, turned a little like a hand-placed volume.
         volume = w.create("OB_3", "OutBox");
-        volume->transform.localPosition = {10.0f, 0.5f, 4.0f};
-        volume->transform.localRotation = pf::eulerDegrees({0.0f, 10.0f, 0.0f});
+        volume->transform.setLocalPosition({10.0f, 0.5f, 4.0f});
+        volume->transform.setLocalRotation(pf::eulerDegrees({0.0f, 10.0f, 0.0f}));
         auto* box = volume->add<pf::BoxCollider>();
         box->isTrigger = true;
         box->size = {1.0f, 1.0f, 5.0f};
@@ -161,14 +161,14 @@ TEST(Physics, RestingBallStillEntersAVolumeThatComesToIt) {
         const char* name;
         std::function<void(TouchLine&)> change;
     } cases[] = {
-        {"volume_moved_onto_it", [](TouchLine& t) { t.volume->transform.localPosition = {7.0f, 0.5f, 4.0f}; }},
+        {"volume_moved_onto_it", [](TouchLine& t) { t.volume->transform.setLocalPosition({7.0f, 0.5f, 4.0f}); }},
         {"volume_grown_over_it", [](TouchLine& t) { t.volume->get<pf::BoxCollider>()->size = {6.5f, 1.0f, 5.0f}; }},
         {"ball_grown_into_it", [](TouchLine& t) { t.ball->radius = 3.0f; }},
         {"volume_switched_on_over_it",
          [](TouchLine& t) {
              t.volume->setActive(false);
              t.w.step(kFrame);
-             t.volume->transform.localPosition = {7.0f, 0.5f, 4.0f};
+             t.volume->transform.setLocalPosition({7.0f, 0.5f, 4.0f});
              t.w.step(kFrame);
              t.volume->setActive(true);
          }},
@@ -210,7 +210,7 @@ pf::Vec3 kickAround() {
     pf::World w;
     addGround(w);
     pf::GameObject* post = w.create("Post");
-    post->transform.localPosition = {0.0f, 1.0f, 6.0f};
+    post->transform.setLocalPosition({0.0f, 1.0f, 6.0f});
     post->add<pf::BoxCollider>()->size = {0.2f, 2.0f, 0.2f};
     pf::Rigidbody* ball = addBall(w, {0.05f, 0.11f, 0.0f});
     EXPECT_TRUE(w.start());
@@ -227,5 +227,48 @@ TEST(Physics, SameKicksInAReloadedWorldGiveTheSameResult) {
     EXPECT_EQ(first, second);
     EXPECT_LT(first.z, 6.0f);  // the post stopped the first kick
 }
+
+}  // namespace
+
+namespace {
+
+// A wall moved by game code stops the ball where it now stands, whether the wall itself or
+// the object it sits under was moved, and a wall moved away lets the ball through.
+struct WallCase {
+    const char* name;
+    bool moveTheHolder;  // move the wall's parent instead of the wall
+};
+
+class MovedWall : public ::testing::TestWithParam<WallCase> {};
+
+TEST_P(MovedWall, StopsTheBallWhereItNowStands) {
+    pf::World w;
+    addGround(w);
+    pf::GameObject* holder = w.create("Holder");
+    pf::GameObject* wall = w.create("Wall");
+    wall->transform.setParent(&holder->transform);
+    wall->transform.setLocalPosition({0.0f, 0.5f, 30.0f});
+    wall->add<pf::BoxCollider>()->size = {6.0f, 1.0f, 0.2f};
+    pf::Rigidbody* ball = addBall(w, {0.0f, 0.11f, 0.0f});
+    ASSERT_TRUE(w.start());
+    run(w, 0.5);
+    const pf::Vec3 nearBall{0.0f, 0.5f, 3.0f};
+    if (GetParam().moveTheHolder) holder->transform.setPosition(nearBall - pf::Vec3(0.0f, 0.5f, 30.0f));
+    else wall->transform.setPosition(nearBall);
+    ball->setVelocity({0.0f, 0.0f, 4.0f});
+    run(w, 1.5);
+    EXPECT_LT(ball->transform().position().z, 3.0f);
+
+    // Moved away again (a read in between), the wall no longer stands in the way.
+    EXPECT_EQ(wall->transform.position(), nearBall);
+    wall->transform.setPosition({0.0f, 0.5f, 30.0f});
+    ball->setVelocity({0.0f, 0.0f, 4.0f});
+    run(w, 1.5);
+    EXPECT_GT(ball->transform().position().z, 3.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MovedWall,
+                         ::testing::Values(WallCase{"wall", false}, WallCase{"holder", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

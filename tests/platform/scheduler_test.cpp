@@ -104,6 +104,35 @@ TEST(FrameOrder, UpdatesThenRoutinesThenDelayedCallsThenLateUpdates) {
     EXPECT_EQ(journal, (Journal{"update:A", "update:B", "routine", "late:A", "late:B"}));
 }
 
+// A component that goes away during the per-frame pass (here its object's components are
+// cleared by an earlier step) is not stepped again, in that pass or the after-update one, and
+// the rest keep their order.
+TEST(FrameOrder, AComponentRemovedByAnEarlierStepIsSkippedFromThenOn) {
+    pf::World w;
+    auto* a = w.create("A")->add<fx::Recorder>();
+    pf::GameObject* bObj = w.create("B");
+    auto* b = bObj->add<fx::Recorder>();
+    auto* c = w.create("C")->add<fx::Recorder>();
+    Journal journal;
+    for (auto [r, name] : {std::pair{a, "A"}, std::pair{b, "B"}, std::pair{c, "C"}}) {
+        r->journal = &journal;
+        r->label = name;
+        r->frames = true;
+    }
+    ASSERT_TRUE(w.start());
+    a->onUpdate = [&](fx::Recorder&) {
+        if (w.time.frame == 2) bObj->components.clear();
+    };
+    w.step(1.0 / 60);
+    EXPECT_EQ(journal, (Journal{"update:A", "update:B", "update:C", "late:A", "late:B", "late:C"}));
+    journal.clear();
+    w.step(1.0 / 60);
+    EXPECT_EQ(journal, (Journal{"update:A", "update:C", "late:A", "late:C"}));
+    journal.clear();
+    w.step(1.0 / 60);
+    EXPECT_EQ(journal, (Journal{"update:A", "update:C", "late:A", "late:C"}));
+}
+
 // Restarts itself every frame, as the game's long-lived routines do.
 struct Cycler : pf::Component {
     long cycles = 0;

@@ -1,5 +1,6 @@
 // World poses kept per transform follow every change above them: a parent moved through its
-// setter or by writing its local fields, a grandparent turned, a new parent.
+// world or local setters, a grandparent turned, a new parent, a child placed under a parent
+// after its pose was read.
 #include <gtest/gtest.h>
 
 #include "platform/world.h"
@@ -19,11 +20,11 @@ TEST(Transform, AChildsWorldPoseFollowsEveryChangeAboveIt) {
     pf::Transform& leaf = w.create("leaf")->transform;
     mid.setParent(&top);
     leaf.setParent(&mid);
-    mid.localPosition = {1.0f, 0.0f, 0.0f};
-    leaf.localPosition = {0.0f, 0.0f, 2.0f};
+    mid.setLocalPosition({1.0f, 0.0f, 0.0f});
+    leaf.setLocalPosition({0.0f, 0.0f, 2.0f});
     expectNear(leaf.position(), {1.0f, 0.0f, 2.0f});
 
-    top.localPosition = {0.0f, 5.0f, 0.0f};  // written directly, two levels up
+    top.setLocalPosition({0.0f, 5.0f, 0.0f});  // written directly, two levels up
     expectNear(leaf.position(), {1.0f, 5.0f, 2.0f});
     top.setRotation(pf::eulerDegrees({0.0f, 90.0f, 0.0f}));  // +z turns to +x
     expectNear(mid.position(), {0.0f, 5.0f, -1.0f});
@@ -34,15 +35,34 @@ TEST(Transform, AChildsWorldPoseFollowsEveryChangeAboveIt) {
 
     // A new parent keeps the world pose; moving the old one no longer moves the leaf.
     pf::Transform& other = w.create("other")->transform;
-    other.localPosition = {-3.0f, 0.0f, 0.0f};
+    other.setLocalPosition({-3.0f, 0.0f, 0.0f});
     leaf.setParent(&other);
     expectNear(leaf.position(), {2.0f, 0.0f, 0.0f});
     mid.setPosition({9.0f, 9.0f, 9.0f});
     expectNear(leaf.position(), {2.0f, 0.0f, 0.0f});
-    other.localPosition = {-4.0f, 0.0f, 0.0f};
+    other.setLocalPosition({-4.0f, 0.0f, 0.0f});
     expectNear(leaf.position(), {1.0f, 0.0f, 0.0f});
-    leaf.localRotation = pf::eulerDegrees({0.0f, 180.0f, 0.0f});
+    leaf.setLocalRotation(pf::eulerDegrees({0.0f, 180.0f, 0.0f}));
     expectNear(leaf.forward(), {0.0f, 0.0f, -1.0f});
+}
+
+TEST(Transform, AChildPlacedUnderAParentKeepsItsLocalPose) {
+    pf::World w;
+    pf::Transform& top = w.create("top")->transform;
+    pf::Transform& mid = w.create("mid")->transform;
+    pf::Transform& leaf = w.create("leaf")->transform;
+    top.setLocalPosition({0.0f, 5.0f, 0.0f});
+    mid.setLocalPosition({1.0f, 0.0f, 0.0f});
+    leaf.setLocalPosition({0.0f, 0.0f, 2.0f});
+    top.adoptChild(mid);
+    expectNear(mid.position(), {1.0f, 5.0f, 0.0f});  // read before the leaf is placed under it
+    mid.adoptChild(leaf);
+    expectNear(leaf.position(), {1.0f, 5.0f, 2.0f});
+    // Two writes above a pose read in between: the second still reaches the leaf.
+    top.setLocalPosition({0.0f, 6.0f, 0.0f});
+    expectNear(mid.position(), {1.0f, 6.0f, 0.0f});
+    top.setLocalPosition({0.0f, 7.0f, 0.0f});
+    expectNear(leaf.position(), {1.0f, 7.0f, 2.0f});
 }
 
 }  // namespace

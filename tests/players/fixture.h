@@ -128,11 +128,11 @@ struct Pitch {
         p->BallFake = world.create(name + " fake ball");
         p->BallFake->add<pf::MeshRenderer>()->mesh = "ball";
         p->BallFake->transform.setParent(&o->transform);
-        p->BallFake->transform.localPosition = pf::Vec3(0.0f, 0.11f, 0.5f);
+        p->BallFake->transform.setLocalPosition(pf::Vec3(0.0f, 0.11f, 0.5f));
         p->BallFakeOut = world.create(name + " hands ball");
         p->BallFakeOut->add<pf::MeshRenderer>()->mesh = "ball";
         p->BallFakeOut->transform.setParent(&o->transform);
-        p->BallFakeOut->transform.localPosition = pf::Vec3(0.0f, 2.0f, 0.2f);
+        p->BallFakeOut->transform.setLocalPosition(pf::Vec3(0.0f, 2.0f, 0.2f));
 
         auto* calm = o->add<pf::AudioSource>();
         calm->clip = clip(name + " calm", 1.0f);
