@@ -37,7 +37,9 @@ glm::vec2 zoomButton(const pf::World& scene, int level) {
 }
 
 std::optional<client::Image> drawFrame(const std::string& name, const std::string& taps, int shadowTexels) {
+    // A negative side draws the shadows as the game does.
     if (shadowTexels >= 0) setenv("FOOTBALL_SHADOW_TEXELS", std::to_string(shadowTexels).c_str(), 1);
+    else unsetenv("FOOTBALL_SHADOW_TEXELS");
     const std::string prefs = window_test::seasonedPrefs(name + ".prefs");
     std::ostringstream args;
     args << kWidth << "x" << kHeight << " --no-ui --prefs '" << prefs << "' --autopilot --skip-intro --length 0"
