@@ -643,7 +643,7 @@ void SceneRenderer::setLighting(GLuint p, const glm::mat4& viewProj, glm::vec3 e
     glUniform3f(glGetUniformLocation(p, "uEye"), eye.x, eye.y, eye.z);
     glUniform3f(glGetUniformLocation(p, "uFog"), kFog.r, kFog.g, kFog.b);
     glUniform1i(glGetUniformLocation(p, "uShadow"), kShadowUnit);
-    const float texel = 1.0f / float(shadow_.size());
+    const float texel = 1.0f / float(std::max(shadow_.size(), 1));
     glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
 }
 
