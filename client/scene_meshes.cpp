@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kLineWidth = 0.1f;
+constexpr float kStandFrontWall = 1.0f;  // the advertising boards' height
 
 void quad(std::vector<StaticVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n,
           glm::vec3 color, float sway = 0.0f, Surface surface = Surface::Plain) {
@@ -197,8 +198,15 @@ void buildStand(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec3 size, glm
     const float y0 = c.y - size.y * 0.5f;
     const glm::vec3 base = glm::vec3(c.x, y0, c.z) - V * (depth * 0.5f);
     auto P = [&](float u, float v, float y) { return base + U * u + V * v + glm::vec3(0, y, 0); };
-    const int tiers = std::max(2, int(std::lround(size.y / 0.5f)));
-    const float dv = depth / tiers, dh = size.y / tiers, hu = length * 0.5f;
+    // The first row sits on a wall as high as the boards in front of the stand, so its
+    // spectators show right over them; a stand too low for that starts one step up.
+    // Steps about half a unit high and at most about 0.6 deep, so a deep stand gets more rows
+    // rather than wide bare seats between them.
+    const bool walled = size.y >= 2.0f * kStandFrontWall;
+    const int tiers = std::max(2, int(std::lround(std::max(size.y / 0.5f, depth / 0.6f))));
+    const float dv = depth / tiers, hu = length * 0.5f;
+    const float dh = walled ? (size.y - kStandFrontWall) / float(tiers - 1) : size.y / float(tiers);
+    const float firstRow = walled ? kStandFrontWall : dh;
 
     static const glm::vec3 palette[] = {{0.15f, 0.35f, 0.85f}, {0.8f, 0.1f, 0.12f}, {0.95f, 0.95f, 0.95f},
                                         {0.1f, 0.1f, 0.12f},  {0.95f, 0.8f, 0.15f}, {0.55f, 0.55f, 0.6f},
@@ -208,8 +216,11 @@ void buildStand(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec3 size, glm
     uint32_t rng = seed * 2654435761u + 12345u;
     if (!rng) rng = 1;
     for (int i = 0; i < tiers; ++i) {
-        float v0 = i * dv, v1 = (i + 1) * dv, top = (i + 1) * dh;
-        quad(out, P(-hu, v0, top - dh), P(hu, v0, top - dh), P(hu, v0, top), P(-hu, v0, top), -V, structure * 0.8f);
+        float v0 = i * dv, v1 = (i + 1) * dv, top = firstRow + i * dh, riser = i == 0 ? 0.0f : top - dh;
+        // The wall under the first row is painted like the seats: where its top shows over the
+        // boards it reads as the stand's front, not as a dark gap.
+        const glm::vec3 face = (walled && i == 0) ? accent * 0.75f : structure * 0.8f;
+        quad(out, P(-hu, v0, riser), P(hu, v0, riser), P(hu, v0, top), P(-hu, v0, top), -V, face);
         glm::vec3 seat = (i & 1) ? accent : accent * 0.8f;
         quad(out, P(-hu, v0, top), P(hu, v0, top), P(hu, v1, top), P(-hu, v1, top), {0, 1, 0}, seat);
         for (float s : {-1.0f, 1.0f})

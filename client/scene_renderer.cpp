@@ -31,9 +31,6 @@ const glm::vec3 kSkyHorizon{0.1f, 0.14f, 0.27f};
 const glm::vec3 kHaze{0.36f, 0.37f, 0.42f};
 const glm::vec3 kFog{0.15f, 0.18f, 0.27f};
 constexpr int kShadowMapSize = 1024;
-// How far beyond the ground in view a shadow can come from: a crossbar's or a jumping keeper's.
-constexpr float kShadowReach = 2.5f;
-constexpr float kShadowBias = 0.0008f;
 // Texture units: 0 for the digits, then the shadow map and the grass noise.
 constexpr int kShadowUnit = 1;
 constexpr int kNoiseUnit = 2;
@@ -259,37 +256,6 @@ std::vector<glm::vec2> skyPolygon(const glm::mat4& viewProj, glm::vec3 eye, floa
     return out;
 }
 
-void shadowedGround(const glm::mat4& viewProj, float margin, glm::vec3* lo, glm::vec3* hi) {
-    const glm::mat4 inv = glm::inverse(viewProj);
-    auto at = [&](float x, float y, float z) {
-        const glm::vec4 p = inv * glm::vec4(x, y, z, 1.0f);
-        return glm::vec3(p) / p.w;
-    };
-    glm::vec2 a(1e9f), b(-1e9f);
-    const float ground = lo->y;
-    for (float x : {-1.0f, 1.0f})
-        for (float y : {-1.0f, 1.0f}) {
-            // Each edge of the view from near to far, ended where it meets the ground.
-            const glm::vec3 n = at(x, y, -1.0f), f = at(x, y, 1.0f);
-            glm::vec3 end = f;
-            if (n.y > ground && f.y < ground) end = glm::mix(n, f, (n.y - ground) / (n.y - f.y));
-            for (glm::vec3 q : {n, end}) {
-                a = glm::min(a, glm::vec2(q.x, q.z));
-                b = glm::max(b, glm::vec2(q.x, q.z));
-            }
-        }
-    a = glm::floor(a - margin);
-    b = glm::ceil(b + margin);
-    // A view that sees none of the box (the sky, the stands) keeps it whole.
-    if (b.x - a.x < 1.0f || b.y - a.y < 1.0f || a.x >= hi->x - 1.0f || b.x <= lo->x + 1.0f || a.y >= hi->z - 1.0f ||
-        b.y <= lo->z + 1.0f)
-        return;
-    lo->x = std::max(a.x, lo->x);
-    lo->z = std::max(a.y, lo->z);
-    hi->x = std::min(b.x, hi->x);
-    hi->z = std::min(b.y, hi->z);
-}
-
 void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances) {
     // The view's six planes (left, right, bottom, top, near, far), each pointing inwards.
     const glm::mat4 t = glm::transpose(viewProj);
@@ -500,7 +466,10 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     // compare the anti-aliasing against.
     const char* filter = std::getenv("FOOTBALL_EDGE_FILTER");
     if (!(filter && std::string(filter) == "0") && !target_.init(error)) return false;
-    if (!shadow_.init(kShadowMapSize)) {
+    // FOOTBALL_SHADOW_TEXELS sets the shadow map's side (0: no shadows): pictures to compare
+    // the shadows' edges against.
+    const int shadowSide = shadowTexels(kShadowMapSize);
+    if (shadowSide > 0 && !shadow_.init(shadowSide)) {
         if (error) *error = "the shadow map's framebuffer is incomplete";
         return false;
     }
@@ -674,9 +643,8 @@ void SceneRenderer::setLighting(GLuint p, const glm::mat4& viewProj, glm::vec3 e
     glUniform3f(glGetUniformLocation(p, "uEye"), eye.x, eye.y, eye.z);
     glUniform3f(glGetUniformLocation(p, "uFog"), kFog.r, kFog.g, kFog.b);
     glUniform1i(glGetUniformLocation(p, "uShadow"), kShadowUnit);
-    const float texel = 1.0f / float(shadow_.size());
+    const float texel = 1.0f / float(std::max(shadow_.size(), 1));
     glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
-    glUniform1f(glGetUniformLocation(p, "uShadowBias"), kShadowBias);
 }
 
 void SceneRenderer::drawShadowMap() {
@@ -801,12 +769,10 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     viewport_ = {float(std::max(width, 1)), float(std::max(height, 1))};
     glm::vec3 eye = ct.position();
 
-    // The shadow map covers only the ground in view (and what can cast a shadow into it), so
-    // its texels are spent where they are seen: the closer the view, the sharper the shadows.
-    glm::vec3 lo = pitchLo_, hi = pitchHi_;
-    shadowedGround(viewProj, kShadowReach, &lo, &hi);
-    lightViewProj_ = fitLightFrustum(kLightDir, lo, hi);
-    drawShadowMap();
+    // The shadow map lies over the ground as this view sees it: its texels are spent where they
+    // are seen, about one a pixel, so shadows are as smooth up close as far away.
+    lightViewProj_ = groundShadowProjection(kLightDir, viewProj, pitchLo_, pitchHi_);
+    if (shadow_.size() > 0) drawShadowMap();
     // Everything out of view is left out of the main pass (the shadow map above has had it all:
     // a footballer just off screen still casts a shadow into it). Vertex work is what a
     // software renderer pays most for in the rounded footballers.
@@ -875,7 +841,7 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         glBindTexture(GL_TEXTURE_2D, 0);
     }
 
-    drawGroundShadows(viewProj, eye);
+    if (shadow_.size() > 0) drawGroundShadows(viewProj, eye);
     // The sky last among the opaque things: only the pixels nothing covered pay for it.
     drawSky(viewProj, eye);
 

@@ -97,11 +97,6 @@ std::vector<glm::vec2> skyPolygon(const glm::mat4& viewProj, glm::vec3 eye, floa
 // shadow map covers; a default box when the world has no pitch.
 void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi);
 
-// The part of the box [lo, hi] whose shadows can show in the view of `viewProj`: the ground the
-// view sees, widened by `margin` (the reach of shadows cast from beyond the edge) and rounded
-// out to whole units so the shadow map's texels hold still while the camera drifts.
-void shadowedGround(const glm::mat4& viewProj, float margin, glm::vec3* lo, glm::vec3* hi);
-
 // Removes the instances lying wholly outside the view of `viewProj` (each a unit shape, cube
 // or sphere, centred on its model's origin).
 void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances);

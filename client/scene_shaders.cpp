@@ -41,25 +41,25 @@ precision highp sampler2DShadow;
 uniform mat4 uLightViewProj;
 uniform sampler2DShadow uShadow;
 uniform vec2 uShadowTexel;
-uniform float uShadowBias;  // depth units, on top of the casters' slope-scaled offset
 
-// Fraction of the floodlight reaching the ground at `world`: four bilinear depth comparisons
-// round the point, each already a 2x2 filter, so edges fade over about four texels.
+// Fraction of the floodlight reaching the ground at `world`. The map lies over the ground as the
+// screen shows it, a texel about a pixel, and holds heights above the ground: the point is looked
+// up a centimetre above the grass, so only what stands over it darkens it. Each tap is a filtered
+// comparison of 2x2 texels; five of them fade an edge over about three texels.
 float sunVisibility(vec3 world) {
     vec4 l = uLightViewProj * vec4(world + vec3(0.0, 0.012, 0.0), 1.0);
     vec3 s = l.xyz / l.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float z = s.z - uShadowBias;
     // One filtered tap tells whether the point is near a shadow's edge at all; only there do
     // four more widen the penumbra.
-    float centre = texture(uShadow, vec3(s.xy, z));
+    float centre = texture(uShadow, s);
     if (centre == 0.0 || centre == 1.0) return centre;
     vec2 o = uShadowTexel * 1.2;
     float sum = centre;
-    sum += texture(uShadow, vec3(s.xy + vec2(-o.x, -o.y), z));
-    sum += texture(uShadow, vec3(s.xy + vec2(o.x, o.y), z));
-    sum += texture(uShadow, vec3(s.xy + vec2(o.x, -o.y), z));
-    sum += texture(uShadow, vec3(s.xy + vec2(-o.x, o.y), z));
+    sum += texture(uShadow, vec3(s.xy + vec2(-o.x, -o.y), s.z));
+    sum += texture(uShadow, vec3(s.xy + vec2(o.x, o.y), s.z));
+    sum += texture(uShadow, vec3(s.xy + vec2(o.x, -o.y), s.z));
+    sum += texture(uShadow, vec3(s.xy + vec2(-o.x, o.y), s.z));
     return sum * 0.2;
 }
 )";

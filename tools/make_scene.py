@@ -17,6 +17,8 @@ import sys
 HALF_W, HALF_L = 9.5, 15.0          # touch lines at x = +-9.5, goal lines at z = +-15
 GOAL_HALF_W, GOAL_H, GOAL_DEPTH = 1.0, 0.8, 0.6
 BOARD_GAP = 2.5                     # boards stand this far outside the lines
+BOARD_T, FOLLOW_T = 0.2, 0.3        # the fixed boards' and the sliding boards' thickness
+STAND_BACK_X, STAND_BACK_Z = 18.5, 23.0  # the stands' back walls beside and behind the pitch
 # Out-of-play volumes reach this high: no kick clears them, so every ball over a line is out.
 VOLUME_H = 40.0
 NAV_MARGIN = 1.5                    # walkable area beyond the lines
@@ -314,10 +316,11 @@ def build_pitch():
         comp("BoxCollider", center=[0, -0.5, 0], size=[60, 1, 60]),
     ], note="ground: the walkable area reaches 1.5 beyond the lines"))
     bx, bz = w + BOARD_GAP, l + BOARD_GAP
-    for name, c, s in [("Board_East", (bx, 0.5, 0), (0.2, 1.0, 2 * bz + 0.2)),
-                       ("Board_West", (-bx, 0.5, 0), (0.2, 1.0, 2 * bz + 0.2)),
-                       ("Board_North", (0, 0.5, bz), (2 * bx + 0.2, 1.0, 0.2)),
-                       ("Board_South", (0, 0.5, -bz), (2 * bx + 0.2, 1.0, 0.2))]:
+    t = BOARD_T
+    for name, c, s in [("Board_East", (bx, 0.5, 0), (t, 1.0, 2 * bz + t)),
+                       ("Board_West", (-bx, 0.5, 0), (t, 1.0, 2 * bz + t)),
+                       ("Board_North", (0, 0.5, bz), (2 * bx + t, 1.0, t)),
+                       ("Board_South", (0, 0.5, -bz), (2 * bx + t, 1.0, t))]:
         objects.append(box(name, c, s, mesh="box", color=[0.85, 0.85, 0.9]))
     # A walled tray under the parking point: a ball parked with its velocity kept (a keeper's
     # catch) stays there instead of falling forever.
@@ -535,13 +538,24 @@ def build_balls_and_cameras():
     # Advertising boards along both touch lines that slide with the play (scenery: the Manager's
     # following groups are the two formations, which the goal sequence and the keepers send back
     # to their kick-off shape).
-    for name, x in (("FollowBoards_R", 12.7), ("FollowBoards_L", -12.7)):
+    # They stand right behind the fixed boards, and the stands begin right behind them (behind
+    # the fixed boards at the ends): no strip of ground shows between the boards and the crowd.
+    follow_x = HALF_W + BOARD_GAP + BOARD_T / 2 + FOLLOW_T / 2
+    for name, x in (("FollowBoards_R", follow_x), ("FollowBoards_L", -follow_x)):
         objects.append(obj(name, [comp("MeshRenderer", mesh="stand", color=[0.95, 0.55, 0.1], color2=[0.1, 0.1, 0.3],
-                                       size=[0.3, 0.8, 10.0]),
+                                       size=[FOLLOW_T, 0.8, 10.0]),
                                   comp("FollowOnZ", target="Ball", followDistance=0, minZ=-10, maxZ=10, followSpeed=3)],
                            pos=(x, 0.4, 0)))
-    stands = [("Stand_East", (16.5, 2.0, 0), (4, 4, 38)), ("Stand_West", (-16.5, 2.0, 0), (4, 4, 38)),
-              ("Stand_North", (0, 2.0, 21), (37, 4, 4)), ("Stand_South", (0, 2.0, -21), (37, 4, 4)),
+    side_front = follow_x + FOLLOW_T / 2              # the follow boards' back
+    end_front = HALF_L + BOARD_GAP + BOARD_T / 2      # the end boards' back
+    side_depth, end_depth = STAND_BACK_X - side_front, STAND_BACK_Z - end_front
+    side_x, end_z = round(side_front + side_depth / 2, 3), round(end_front + end_depth / 2, 3)
+    # The side stands run the boards' length; the end stands reach across the corners.
+    side_len = round(2 * end_front, 3)
+    stands = [("Stand_East", (side_x, 2.0, 0), (round(side_depth, 3), 4, side_len)),
+              ("Stand_West", (-side_x, 2.0, 0), (round(side_depth, 3), 4, side_len)),
+              ("Stand_North", (0, 2.0, end_z), (2 * STAND_BACK_X, 4, round(end_depth, 3))),
+              ("Stand_South", (0, 2.0, -end_z), (2 * STAND_BACK_X, 4, round(end_depth, 3))),
               ("Crowd_East", (19.0, 5.0, 0), (1, 4, 38)), ("Crowd_West", (-19.0, 5.0, 0), (1, 4, 38))]
     for name, p, sz in stands:
         objects.append(obj(name, [comp("MeshRenderer", mesh="stand", color=[0.35, 0.35, 0.42], color2=[0.7, 0.2, 0.2],

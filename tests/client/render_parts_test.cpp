@@ -1,4 +1,4 @@
-// Pieces of the renderer that need no GL: the shadow map's frustum, the ground a caster's shadow
+// Pieces of the renderer that need no GL: the shadow map's projection, the ground a caster's shadow
 // can reach, pose crossfades and the run cycle, and the shirt numbers.
 #include <gtest/gtest.h>
 
@@ -15,48 +15,68 @@
 
 namespace {
 
-TEST(ShadowFrustum, HoldsThePitchBoxTouchingItsSides) {
-    const glm::vec3 lo(-12.5f, 0.0f, -18.0f), hi(12.5f, 3.0f, 18.0f);
-    for (glm::vec3 light : {glm::vec3(0.45f, 1.0f, 0.6f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(-1.0f, 0.4f, 0.2f)}) {
-        glm::mat4 m = client::fitLightFrustum(light, lo, hi);
-        glm::vec3 most(0.0f);
-        for (int c = 0; c < 8; ++c) {
-            glm::vec4 p = m * glm::vec4((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z, 1.0f);
-            for (int k = 0; k < 3; ++k) {
-                EXPECT_LE(std::abs(p[k]), 1.0f + 1e-4f) << "corner " << c << " axis " << k;
-                most[k] = std::max(most[k], std::abs(p[k]));
+glm::vec3 clipToNdc(const glm::mat4& m, glm::vec3 p) {
+    const glm::vec4 c = m * glm::vec4(p, 1.0f);
+    return glm::vec3(c) / c.w;
+}
+
+TEST(ShadowProjection, LaysTheMapOverTheGroundAsTheScreenShowsIt) {
+    const glm::vec3 pitchLo(-12.5f, 0.0f, -18.0f), pitchHi(12.5f, 3.0f, 18.0f);
+    const glm::vec3 light = glm::normalize(glm::vec3(0.45f, 1.0f, 0.6f));
+    const glm::mat4 proj = glm::perspective(glm::radians(55.0f), 16.0f / 9.0f, 0.05f, 250.0f);
+    const glm::vec3 ball(2.0f, 0.0f, 5.0f);
+    // Views from the side as the three zooms have them, and one from a corner, high up.
+    for (glm::vec3 offset : {glm::vec3(2.07f, 1.74f, 0.0f), glm::vec3(4.5f, 3.8f, 0.0f), glm::vec3(6.2f, 5.2f, 0.0f),
+                             glm::vec3(4.0f, 7.5f, 7.0f)}) {
+        const glm::mat4 viewProj = proj * glm::lookAt(ball + offset, ball, glm::vec3(0, 1, 0));
+        const glm::mat4 m = client::groundShadowProjection(light, viewProj, pitchLo, pitchHi);
+        const glm::mat4 inverse = glm::inverse(viewProj);
+        for (float sx : {-0.95f, -0.3f, 0.4f, 0.95f})
+            for (float sy : {-0.95f, -0.2f, 0.5f}) {
+                // The ground point this pixel shows lands on the map where the pixel is on the
+                // screen (shrunk by the margin): texels the same size at every distance.
+                const glm::vec3 a = clipToNdc(inverse, {sx, sy, -1.0f}), b = clipToNdc(inverse, {sx, sy, 1.0f});
+                ASSERT_GT(a.y, 0.0f);
+                if (b.y >= 0.0f) continue;  // over the horizon
+                const glm::vec3 g = glm::mix(a, b, a.y / (a.y - b.y));
+                const glm::vec3 onMap = clipToNdc(m, g);
+                EXPECT_NEAR(onMap.x, sx / client::kShadowScreenMargin, 1e-3f) << offset.y << " at " << sx << "," << sy;
+                EXPECT_NEAR(onMap.y, sy / client::kShadowScreenMargin, 1e-3f) << offset.y << " at " << sx << "," << sy;
+                // Whatever stands over that point along the light falls on the same texel, the
+                // higher the nearer the light, and all of it within the map's depth range.
+                float last = onMap.z;
+                EXPECT_LE(std::abs(last), 1.0f);
+                for (float h : {0.05f, 1.0f, 2.5f, 12.0f, client::kShadowCeiling * 0.99f}) {
+                    const glm::vec3 caster = clipToNdc(m, g + light * (h / light.y));
+                    EXPECT_NEAR(caster.x, onMap.x, 1e-3f);
+                    EXPECT_NEAR(caster.y, onMap.y, 1e-3f);
+                    EXPECT_LT(caster.z, last) << "height " << h;
+                    EXPECT_GE(caster.z, -1.0f) << "height " << h;
+                    last = caster.z;
+                }
+                // Below the ground (a parked ball) is farther than the ground itself.
+                EXPECT_GT(clipToNdc(m, g + glm::vec3(0.0f, -1.0f, 0.0f) + light * (-1.0f / light.y)).z, onMap.z);
             }
-        }
-        // Fitted, not merely inside: no texels wasted beyond the box.
-        EXPECT_NEAR(most.x, 1.0f, 1e-3f);
-        EXPECT_NEAR(most.y, 1.0f, 1e-3f);
     }
 }
 
-TEST(ShadowFrustum, CoversTheGroundInViewAndNoMore) {
-    const glm::vec3 pitchLo(-12.5f, 0.0f, -18.0f), pitchHi(12.5f, 3.0f, 18.0f);
+TEST(ShadowProjection, AViewOfTheSkyTakesTheGroundBoxEvenly) {
+    const glm::vec3 lo(-12.5f, 0.0f, -18.0f), hi(12.5f, 3.0f, 18.0f);
+    const glm::vec3 light = glm::normalize(glm::vec3(0.45f, 1.0f, 0.6f));
     const glm::mat4 proj = glm::perspective(glm::radians(55.0f), 16.0f / 9.0f, 0.05f, 250.0f);
-    // A close view from the side at (2, 0, 5), as the near zoom has it.
-    const glm::vec3 ball(2.0f, 0.0f, 5.0f);
-    const glm::mat4 close = proj * glm::lookAt(ball + glm::vec3(2.07f, 1.74f, 0.0f), ball, glm::vec3(0, 1, 0));
-    glm::vec3 lo = pitchLo, hi = pitchHi;
-    client::shadowedGround(close, 2.5f, &lo, &hi);
-    EXPECT_LE(lo.x, ball.x - 2.5f);
-    EXPECT_GE(hi.x, ball.x + 2.5f);
-    EXPECT_LE(lo.z, ball.z - 2.5f);
-    EXPECT_GE(hi.z, ball.z + 2.5f);
-    // Well short of the whole pitch along its length, so its texels are finer.
-    EXPECT_LT(hi.z - lo.z, (pitchHi.z - pitchLo.z) * 0.6f);
-    EXPECT_GE(lo.x, pitchLo.x);
-    EXPECT_LE(hi.z, pitchHi.z);
-    EXPECT_EQ(lo.y, pitchLo.y);
-    EXPECT_EQ(hi.y, pitchHi.y);
-    // A view of the sky sees no ground: the whole box stays.
-    const glm::mat4 sky = proj * glm::lookAt(glm::vec3(0, 5, 0), glm::vec3(0, 50, 1), glm::vec3(0, 0, 1));
-    lo = pitchLo, hi = pitchHi;
-    client::shadowedGround(sky, 2.5f, &lo, &hi);
-    EXPECT_EQ(lo, pitchLo);
-    EXPECT_EQ(hi, pitchHi);
+    // Looking straight up, and up over the far stands: the lower edge sees no ground.
+    for (const glm::mat4& view : {glm::lookAt(glm::vec3(0, 5, 0), glm::vec3(0, 50, 1), glm::vec3(0, 0, 1)),
+                                  glm::lookAt(glm::vec3(0, 6, 0), glm::vec3(0, 29, 40), glm::vec3(0, 1, 0))}) {
+        const glm::mat4 m = client::groundShadowProjection(light, proj * view, lo, hi);
+        for (int c = 0; c < 4; ++c) {
+            const glm::vec3 corner((c & 1) ? hi.x : lo.x, lo.y, (c & 2) ? hi.z : lo.z);
+            const glm::vec3 p = clipToNdc(m, corner);
+            EXPECT_NEAR(std::abs(p.x), 1.0f, 1e-4f);
+            EXPECT_NEAR(std::abs(p.y), 1.0f, 1e-4f);
+            EXPECT_LT(clipToNdc(m, corner + light * 2.0f).z, p.z);
+        }
+        EXPECT_NEAR(clipToNdc(m, 0.5f * (lo + glm::vec3(hi.x, lo.y, hi.z))).x, 0.0f, 1e-4f);
+    }
 }
 
 TEST(PartDetail, PartsFarFromTheCameraTakeTheCoarseMesh) {
