@@ -9,38 +9,32 @@
 #include <memory>
 #include <vector>
 
+#include "client/mix_core.h"
 #include "platform/world.h"
 
 namespace client {
 
-// The mixing core, kept apart from the device so it can be driven by tests.
+// The world's sources mixed for a stereo device; the mixing rules are MixCore's, kept apart
+// from the device so they can be driven by tests.
 class Mixer {
 public:
-    explicit Mixer(int outputRate) : rate_(outputRate) {}
+    explicit Mixer(int outputRate) : core_(outputRate) {}
     void sync(const pf::World* world);
     // Mixes `frames` stereo frames (interleaved floats) into `out`, replacing its contents.
     void mix(float* out, int frames);
-    size_t voiceCount() const { return voices_.size(); }
-    size_t playingCount() const;
+    size_t voiceCount() const { return core_.voiceCount(); }
+    size_t playingCount() const { return core_.playingCount(); }
 
 private:
-    struct Voice {
-        std::shared_ptr<const std::vector<int16_t>> samples;
-        int sampleRate = 22050;
-        double pos = 0.0;  // in source samples
-        float volume = 1.0f;
-        bool loop = false;
-        bool playing = false;
-        uint64_t generation = 0;
-        const pf::AudioClip* clip = nullptr;
-    };
-    std::shared_ptr<const std::vector<int16_t>> samplesOf(const pf::AudioClip* clip);
+    // The clip's id for the mixer, its samples copied in the first time.
+    int clipId(const pf::AudioClip* clip);
 
-    int rate_;
+    MixCore core_;
     const pf::World* world_ = nullptr;
     uint64_t worldFrame_ = 0;
-    std::map<const pf::AudioSource*, Voice> voices_;
-    std::map<const pf::AudioClip*, std::shared_ptr<const std::vector<int16_t>>> clips_;
+    std::map<const pf::AudioClip*, int> clipIds_;
+    std::vector<SourceState> states_;
+    std::vector<float> mono_;
 };
 
 class AudioOut {

@@ -25,7 +25,7 @@ step "Release tests"
 step "Browser test"
 wait "$web_build" || { tail -n 40 "$here/build-web/build.log"; echo "the browser build failed" >&2; exit 1; }
 node "$here/build-web/web_numbers_test.js"
-node "$here/tests/web/sound_mixer_test.mjs"
+node "$here/tests/web/sound_mixer_test.mjs" "$here/build-web/compiled/mixer.wasm"
 node "$here/tests/web/browser_test.mjs" "$here/build-web/site" "$here/build-web/browser-test.png"
 
 bash "$here/scripts/build.sh" "$here/build-asan" -DFOOTBALL_WERROR=ON -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

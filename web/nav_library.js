@@ -1,15 +1,22 @@
 // The browser's navigation: Recast/Detour compiled to WebAssembly (the @recast-navigation npm
 // packages, loaded by the page before the game starts and handed over as
 // window.footballRecast = {core, generators}). The game's navigation backend calls these few
-// functions; vectors go through the game's memory as float triples.
+// functions; vectors go through the game's memory as float triples. The calls made every step
+// (a move, new parameters, a halt, a read) go straight to the library's raw bindings with
+// objects made once: its friendlier wrappers make and free several objects in its own memory
+// on every call, which costs a slow phone more than the query itself.
 mergeInto(LibraryManager.library, {
   $footballNav: {
-    mesh: null, query: null, crowd: null, agents: {},
+    mesh: null, query: null, crowd: null,
+    agents: {},      // by crowd index: the library's raw agent
+    sentParams: {},  // by crowd index: the 8 floats of the parameters it was last given
+    scratch: null,   // raw objects reused by every query: {ref, point, over, params, filter}
     lib: function () {
       if (!window.footballRecast) throw new Error('navigation: the page did not load the navigation library');
       return window.footballRecast;
     },
     vec: function (ptr) { return {x: HEAPF32[ptr >> 2], y: HEAPF32[(ptr >> 2) + 1], z: HEAPF32[(ptr >> 2) + 2]}; },
+    array: function (ptr) { return [HEAPF32[ptr >> 2], HEAPF32[(ptr >> 2) + 1], HEAPF32[(ptr >> 2) + 2]]; },
     put: function (ptr, v) { HEAPF32[ptr >> 2] = v.x; HEAPF32[(ptr >> 2) + 1] = v.y; HEAPF32[(ptr >> 2) + 2] = v.z; },
     // Agent parameters as 8 floats: radius, height, acceleration, speed, collision query range,
     // path optimisation range, separation weight, update flags.
@@ -19,12 +26,32 @@ mergeInto(LibraryManager.library, {
               pathOptimizationRange: f[5], separationWeight: f[6], updateFlags: f[7] | 0,
               obstacleAvoidanceType: 0, queryFilterType: 0};
     },
+    // Keeps the 8 floats at `ptr` as the agent's last parameters; false when they were those.
+    keepParams: function (index, ptr) {
+      var kept = footballNav.sentParams[index] || (footballNav.sentParams[index] = new Float32Array(8).fill(NaN));
+      var f = ptr >> 2, changed = false;
+      for (var i = 0; i < 8; i++) if (kept[i] !== HEAPF32[f + i]) { kept[i] = HEAPF32[f + i]; changed = true; }
+      return changed;
+    },
+    // The nearest mesh polygon to `pos` within the half extents `ext`: its reference (0 for
+    // none), with the point in scratch.point.
+    nearest: function (pos, ext) {
+      var s = footballNav.scratch;
+      var status = footballNav.query.raw.findNearestPoly(footballNav.array(pos), footballNav.array(ext), s.filter, s.ref, s.point, s.over);
+      return footballNav.lib().core.statusSucceed(status) ? s.ref.value : 0;
+    },
     destroy: function () {
+      var s = footballNav.scratch;
+      if (s) {
+        var Raw = footballNav.lib().core.Raw;
+        Raw.destroy(s.ref); Raw.destroy(s.point); Raw.destroy(s.over); Raw.destroy(s.params);
+      }
       if (footballNav.crowd) footballNav.crowd.destroy();
       if (footballNav.query) footballNav.query.destroy();
       if (footballNav.mesh) footballNav.mesh.destroy();
-      footballNav.crowd = footballNav.query = footballNav.mesh = null;
+      footballNav.crowd = footballNav.query = footballNav.mesh = footballNav.scratch = null;
       footballNav.agents = {};
+      footballNav.sentParams = {};
     },
   },
 
@@ -58,6 +85,9 @@ mergeInto(LibraryManager.library, {
     var oa = raw.getObstacleAvoidanceParams(0);
     oa.velBias = 0.5; oa.adaptiveDivs = 5; oa.adaptiveRings = 2; oa.adaptiveDepth = 1;
     raw.setObstacleAvoidanceParams(0, oa);
+    var Raw = lib.core.Raw;
+    footballNav.scratch = {ref: new Raw.UnsignedIntRef(), point: new Raw.Vec3(), over: new Raw.BoolRef(),
+                           params: new Raw.Module.dtCrowdAgentParams(), filter: footballNav.query.defaultFilter.raw};
     return 1;
   },
 
@@ -67,10 +97,8 @@ mergeInto(LibraryManager.library, {
   // The mesh point nearest `pos` within the half extents `ext`: 1 and the point in `out`, or 0.
   football_nav_nearest__deps: ['$footballNav'],
   football_nav_nearest: function (pos, ext, out) {
-    if (!footballNav.query) return 0;
-    var r = footballNav.query.findNearestPoly(footballNav.vec(pos), {halfExtents: footballNav.vec(ext)});
-    if (!r.success || !r.nearestRef) return 0;
-    footballNav.put(out, r.nearestPoint);
+    if (!footballNav.query || !footballNav.nearest(pos, ext)) return 0;
+    footballNav.put(out, footballNav.scratch.point);
     return 1;
   },
 
@@ -79,7 +107,9 @@ mergeInto(LibraryManager.library, {
   football_nav_add: function (pos, params) {
     var agent = footballNav.crowd.addAgent(footballNav.vec(pos), footballNav.params(params));
     if (!agent || agent.agentIndex < 0) return -1;
-    footballNav.agents[agent.agentIndex] = agent;
+    footballNav.agents[agent.agentIndex] = footballNav.crowd.raw.getEditableAgent(agent.agentIndex);
+    delete footballNav.sentParams[agent.agentIndex];
+    footballNav.keepParams(agent.agentIndex, params);
     return agent.agentIndex;
   },
 
@@ -87,30 +117,38 @@ mergeInto(LibraryManager.library, {
   football_nav_remove: function (index) {
     if (footballNav.crowd) footballNav.crowd.removeAgent(index);
     delete footballNav.agents[index];
+    delete footballNav.sentParams[index];
   },
 
+  // New parameters for an agent; the same ones again change nothing and are not sent.
   football_nav_set_params__deps: ['$footballNav'],
   football_nav_set_params: function (index, params) {
-    footballNav.agents[index].setParameters(footballNav.params(params));
+    if (!footballNav.keepParams(index, params)) return;
+    var v = footballNav.params(params), p = footballNav.scratch.params;
+    p.radius = v.radius; p.height = v.height; p.maxAcceleration = v.maxAcceleration; p.maxSpeed = v.maxSpeed;
+    p.collisionQueryRange = v.collisionQueryRange; p.pathOptimizationRange = v.pathOptimizationRange;
+    p.separationWeight = v.separationWeight; p.updateFlags = v.updateFlags;
+    p.obstacleAvoidanceType = v.obstacleAvoidanceType; p.queryFilterType = v.queryFilterType; p.userData = 0;
+    footballNav.crowd.raw.updateAgentParameters(index, p);
   },
 
   // Asks the agent to walk to the mesh point nearest `pos` within `ext`: 1 and that point in
   // `out`, or 0 when no mesh point is near.
   football_nav_move__deps: ['$footballNav'],
   football_nav_move: function (index, pos, ext, out) {
-    var r = footballNav.query.findNearestPoly(footballNav.vec(pos), {halfExtents: footballNav.vec(ext)});
-    if (!r.success || !r.nearestRef) return 0;
-    footballNav.crowd.raw.requestMoveTarget(index, r.nearestRef, [r.nearestPoint.x, r.nearestPoint.y, r.nearestPoint.z]);
-    footballNav.put(out, r.nearestPoint);
+    var ref = footballNav.nearest(pos, ext);
+    if (!ref) return 0;
+    var point = footballNav.scratch.point;
+    footballNav.crowd.raw.requestMoveTarget(index, ref, [point.x, point.y, point.z]);
+    footballNav.put(out, point);
     return 1;
   },
 
   // Drops the move request and stands the agent still at once.
   football_nav_halt__deps: ['$footballNav'],
   football_nav_halt: function (index) {
-    var raw = footballNav.crowd.raw;
-    raw.resetMoveTarget(index);
-    var a = raw.getEditableAgent(index);
+    footballNav.crowd.raw.resetMoveTarget(index);
+    var a = footballNav.agents[index];
     for (var i = 0; i < 3; ++i) { a.set_vel(i, 0); a.set_dvel(i, 0); a.set_nvel(i, 0); }
   },
 
@@ -120,7 +158,7 @@ mergeInto(LibraryManager.library, {
   // Position, velocity and neighbour count of one agent: 7 floats at `out`.
   football_nav_read__deps: ['$footballNav'],
   football_nav_read: function (index, out) {
-    var a = footballNav.crowd.raw.getAgent(index);
+    var a = footballNav.agents[index];
     var f = out >> 2;
     for (var i = 0; i < 3; ++i) { HEAPF32[f + i] = a.get_npos(i); HEAPF32[f + 3 + i] = a.get_vel(i); }
     HEAPF32[f + 6] = a.get_nneis();

@@ -1,5 +1,5 @@
 // Lays out the browser build's site: the page, manifest and icons under their plain names, and
-// the compiled game, its data package and the navigation library under names made from their
+// the compiled game, its sound mixer, its data package and the navigation library under names made from their
 // contents (an update fetches only what changed); the page and the service worker get the
 // lists of both written in, with a version made from every file's contents; a gzip copy of each
 // file goes beside it for servers that send it compressed. Prints the download size, as sent
@@ -22,6 +22,7 @@ const named = [
   ['football.js', join(game, 'football.js'), ''],
   ['football.wasm', join(game, 'football.wasm'), ''],
   ['football.data', join(game, 'football.data'), ''],
+  ['mixer.wasm', join(game, 'mixer.wasm'), ''],
   ['core.mjs', join(recast, 'core', 'dist', 'index.mjs'), 'recast/'],
   ['generators.mjs', join(recast, 'generators', 'dist', 'index.mjs'), 'recast/'],
   ['recast-navigation.wasm.js', join(recast, 'wasm', 'dist', 'recast-navigation.wasm.js'), 'recast/'],
@@ -29,7 +30,7 @@ const named = [
 ];
 for (const [name, from] of named) {
   if (!existsSync(from)) {
-    console.error(`package-site: ${from} is missing: ${name.startsWith('football') ? 'build the football target first' : 'run npm install in ' + web}`);
+    console.error(`package-site: ${from} is missing: ${name.startsWith('football') || name.startsWith('mixer') ? 'build the football and mixer targets first' : 'run npm install in ' + web}`);
     process.exit(1);
   }
 }

@@ -1,5 +1,6 @@
 // Sound output in the browser: the mixing itself runs in an AudioWorklet on the browser's audio
-// thread (web/sound_mixer.js), so a slow frame on the page never starves the sound card. Once a
+// thread (web/sound_mixer.js, with the desktop's mixing code compiled to the module the page
+// fetched as mixer.wasm), so a slow frame on the page never starves the sound card. Once a
 // frame the page sends it what every sound source of the world is doing, and each clip's
 // samples the first time a source plays it. Browsers let a page make sound only after a tap:
 // until then (and while the page is hidden) the context is suspended.
@@ -18,7 +19,7 @@ constexpr int kVoiceFields = 6;  // source, clip, generation, playing, volume, l
 // Makes the context and its mixer; returns its sample rate, or 0 without Web Audio.
 EM_JS(int, football_audio_open, (int rate), {
     var Ctx = window.AudioContext || window.webkitAudioContext;
-    if (!Ctx || !window.AudioWorkletNode) return 0;
+    if (!Ctx || !window.AudioWorkletNode || !Module.footballMixerWasm) return 0;
     // At the sounds' own rate the worklet mixes half the frames of a 44.1 kHz card and the
     // browser converts; a browser that refuses the rate gets its own.
     var ctx;
@@ -28,7 +29,8 @@ EM_JS(int, football_audio_open, (int rate), {
     Module.footballAudio = a;
     var url = URL.createObjectURL(new Blob([Module['footballMixerCode']], {type: 'text/javascript'}));
     ctx.audioWorklet.addModule(url).then(function() {
-        var node = new AudioWorkletNode(ctx, 'football-mixer', {numberOfInputs: 0, outputChannelCount: [2]});
+        var node = new AudioWorkletNode(ctx, 'football-mixer', {
+            numberOfInputs: 0, outputChannelCount: [2], processorOptions: {wasm: Module.footballMixerWasm}});
         node.port.onmessage = function(e) {
             a.played = e.data.mixed;
             a.playedAt = e.data.time;

@@ -32,6 +32,8 @@ Real real;
 
 struct State {
     GLuint program = 0, vertexArray = 0, arrayBuffer = 0;
+    // The framebuffers drawn to and read from (0: the canvas's own).
+    GLuint drawFramebuffer = 0, readFramebuffer = 0;
     GLenum activeUnit = GL_TEXTURE0;
     std::array<GLuint, kTextureUnits> texture2d{};  // by unit
     std::map<GLenum, bool> enabled;
@@ -109,6 +111,25 @@ void GL_APIENTRY bindBuffer(GLenum target, GLuint buffer) {
 void GL_APIENTRY deleteBuffers(GLsizei n, const GLuint* buffers) {
     if (std::find(buffers, buffers + n, state.arrayBuffer) != buffers + n) state.arrayBuffer = 0;
     real.glDeleteBuffers(n, buffers);
+}
+void GL_APIENTRY bindFramebuffer(GLenum target, GLuint framebuffer) {
+    const bool draw = target != GL_READ_FRAMEBUFFER, read = target != GL_DRAW_FRAMEBUFFER;
+    if (same((!draw || state.drawFramebuffer == framebuffer) && (!read || state.readFramebuffer == framebuffer))) return;
+    if (draw) state.drawFramebuffer = framebuffer;
+    if (read) state.readFramebuffer = framebuffer;
+    real.glBindFramebuffer(target, framebuffer);
+}
+void GL_APIENTRY deleteFramebuffers(GLsizei n, const GLuint* framebuffers) {
+    for (GLuint* bound : {&state.drawFramebuffer, &state.readFramebuffer})
+        if (std::find(framebuffers, framebuffers + n, *bound) != framebuffers + n) *bound = 0;
+    real.glDeleteFramebuffers(n, framebuffers);
+}
+// The framebuffer bindings are answered from what was bound: asking the browser is a round trip
+// through WebGL's state for one number.
+void GL_APIENTRY getIntegerv(GLenum name, GLint* out) {
+    if (name == GL_DRAW_FRAMEBUFFER_BINDING) *out = GLint(state.drawFramebuffer);
+    else if (name == GL_READ_FRAMEBUFFER_BINDING) *out = GLint(state.readFramebuffer);
+    else real.glGetIntegerv(name, out);
 }
 void GL_APIENTRY activeTexture(GLenum unit) {
     if (same(unit == state.activeUnit)) return;
@@ -208,6 +229,9 @@ void keepState() {
     glDeleteVertexArrays = deleteVertexArrays;
     glBindBuffer = bindBuffer;
     glDeleteBuffers = deleteBuffers;
+    glBindFramebuffer = bindFramebuffer;
+    glDeleteFramebuffers = deleteFramebuffers;
+    glGetIntegerv = getIntegerv;
     glActiveTexture = activeTexture;
     glBindTexture = bindTexture;
     glDeleteTextures = deleteTextures;

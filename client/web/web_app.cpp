@@ -48,19 +48,20 @@ constexpr double kMinRenderScale = 0.6;
 constexpr double kRenderScaleStep = 0.85;  // one step back up
 constexpr double kRenderScaleGrain = 0.05;
 
-EM_JS(double, football_pixel_ratio, (), { return window.devicePixelRatio || 1; });
-// The safe area's insets (left, top, right, bottom) in CSS pixels, as the page measured them.
-EM_JS(void, football_insets, (float* out), {
-    var v = window.footballInsets || [0, 0, 0, 0];
-    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = v[i];
-});
-// The canvas's size in CSS pixels as the page last measured it; false before it has.
-EM_JS(int, football_canvas_css_size, (double* w, double* h), {
-    var v = window.footballCanvasSize;
-    if (!v) return 0;
-    HEAPF64[w >> 3] = v[0];
-    HEAPF64[h >> 3] = v[1];
-    return 1;
+// What the page last measured of the screen, in one call a frame: the canvas's size in CSS
+// pixels (0 before it has measured), the screen's pixel density, and the safe area's insets
+// (left, top, right, bottom) in CSS pixels.
+struct PageScreen {
+    double cssW = 0, cssH = 0, pixelRatio = 1;
+    double inset[4] = {0, 0, 0, 0};
+};
+EM_JS(void, football_screen, (double* out), {
+    var size = window.footballCanvasSize || [0, 0], inset = window.footballInsets || [0, 0, 0, 0];
+    var f = out >> 3;
+    HEAPF64[f] = size[0];
+    HEAPF64[f + 1] = size[1];
+    HEAPF64[f + 2] = window.devicePixelRatio || 1;
+    for (var i = 0; i < 4; i++) HEAPF64[f + 3 + i] = inset[i];
 });
 // Whether the browser lets this page keep anything in its local storage.
 EM_JS(int, football_storage_works, (), {
@@ -412,18 +413,22 @@ void WebApp::fitDrawable(double intervalMs) {
             recentIntervals_.clear();
         }
     }
-    if (!football_canvas_css_size(&cssW_, &cssH_)) emscripten_get_element_css_size(kCanvasSelector, &cssW_, &cssH_);
+    PageScreen screen;
+    static_assert(sizeof(PageScreen) == 7 * sizeof(double), "football_screen writes seven numbers");
+    football_screen(&screen.cssW);
+    cssW_ = screen.cssW;
+    cssH_ = screen.cssH;
+    if (cssW_ <= 0 || cssH_ <= 0) emscripten_get_element_css_size(kCanvasSelector, &cssW_, &cssH_);
     cssW_ = std::max(cssW_, 1.0);
     cssH_ = std::max(cssH_, 1.0);
-    const double ratio = std::min(football_pixel_ratio(), kMaxPixelRatio) * renderScale_;
+    const double ratio = std::min(screen.pixelRatio, kMaxPixelRatio) * renderScale_;
     int w = std::max(1, int(cssW_ * ratio + 0.5)), h = std::max(1, int(cssH_ * ratio + 0.5));
     if (w != drawW_ || h != drawH_) emscripten_set_canvas_element_size(kCanvasSelector, w, h);
     drawW_ = w;
     drawH_ = h;
-    float inset[4];
-    football_insets(inset);
-    const float k = float(drawW_ / cssW_);
-    canvas_ = client::fitCanvasInside(drawW_, drawH_, inset[0] * k, inset[1] * k, inset[2] * k, inset[3] * k);
+    const double k = drawW_ / cssW_;
+    canvas_ = client::fitCanvasInside(drawW_, drawH_, float(screen.inset[0] * k), float(screen.inset[1] * k),
+                                      float(screen.inset[2] * k), float(screen.inset[3] * k));
     touch_.layout(canvas_);
 }
 

@@ -237,7 +237,7 @@ const TAP_CODE = `class FootballTap extends AudioWorkletProcessor {
   constructor() {
     super();
     this.blocks = 0; this.silent = 0; this.begun = false;
-    this.port.onmessage = () => this.port.postMessage({blocks: this.blocks, silent: this.silent});
+    this.port.onmessage = () => this.port.postMessage({blocks: this.blocks, silent: this.silent, begun: this.begun});
   }
   process(inputs, outputs) {
     const input = inputs[0], out = outputs[0];
@@ -281,8 +281,9 @@ async function soundWithoutGaps(browser, url) {
     await sleep(15000);
     const b = await heard(), wall = (Date.now() - t0) / 1000;
     const seconds = ((b.blocks - a.blocks) * 128) / b.rate, fps = (b.frames - a.frames) / wall;
-    check('sound at 15 frames a second has no gaps', b.silent === a.silent && seconds > 14 && fps <= 16,
-          `${b.silent - a.silent} silent blocks in ${seconds.toFixed(1)} s of sound at ${fps.toFixed(1)} frames a second`);
+    // Silence from the start would have no gaps either: the game's sound must have been heard.
+    check('sound at 15 frames a second has no gaps', a.begun && b.silent === a.silent && seconds > 14 && fps <= 16,
+          `${a.begun ? '' : 'no sound heard; '}${b.silent - a.silent} silent blocks in ${seconds.toFixed(1)} s of sound at ${fps.toFixed(1)} frames a second`);
   } finally {
     await p.close();
   }

@@ -5,7 +5,8 @@
 // library, the rest of the page's JavaScript and the browser's own work. Prints the shares and
 // the busiest functions, and the page's frame counter lines. With --no-profile only the frame
 // counter lines (the page's own figures, without the profiler's cost). A tool to read, not a test.
-//   node tests/web/profile_page.mjs SITE_DIR [SECONDS] [--no-profile]
+//   node tests/web/profile_page.mjs SITE_DIR [SECONDS] [--no-profile | --thread-time]
+// With PROFILE_OUT=FILE the raw profile is written there too, for reading call trees.
 import puppeteer from 'puppeteer-core';
 
 import {siteServer} from '../../web/serve.mjs';
@@ -87,6 +88,7 @@ async function profileFor(cdp, lines) {
   await cdp.send('Profiler.start');
   await sleep(seconds * 1000);
   const {profile} = await cdp.send('Profiler.stop');
+  if (process.env.PROFILE_OUT) (await import('node:fs')).writeFileSync(process.env.PROFILE_OUT, JSON.stringify(profile));
 
   // Self time of every node, charged to the kind of code it is; native functions (the WebGL
   // calls) to the kind of their caller.

@@ -1,13 +1,15 @@
-// The browser's sound mixer (web/sound_mixer.js) under node, with a stand-in for the audio
-// thread: it follows what the page tells it of the sources as the desktop's mixer does
-// (starts from the clip's beginning, restarts on a new start, stops, ends, loops, volume,
-// resampling, sources that go away, a new world) and puts out samples every block.
-//   node tests/web/sound_mixer_test.mjs
+// The browser's sound mixer (web/sound_mixer.js with the mixer module the web build makes)
+// under node, with a stand-in for the audio thread: it follows what the page tells it of the
+// sources as the desktop's mixer does (starts from the clip's beginning, restarts on a new
+// start, stops, ends, loops, volume, resampling, sources that go away, a new world) and puts
+// out samples every block.
+//   node tests/web/sound_mixer_test.mjs [MIXER_WASM]   (build-web/compiled/mixer.wasm by default)
 import {readFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
+const wasm = readFileSync(process.argv[2] ?? join(here, '..', '..', 'build-web', 'compiled', 'mixer.wasm'));
 const Module = {};
 new Function('Module', readFileSync(join(here, '..', '..', 'web', 'sound_mixer.js'), 'utf8'))(Module);
 
@@ -20,7 +22,7 @@ function makeMixer(cardRate = RATE) {
   }
   new Function('AudioWorkletProcessor', 'registerProcessor', 'sampleRate', 'currentTime', Module.footballMixerCode)(
     AudioWorkletProcessor, (name, c) => { Processor = c; }, cardRate, 0);
-  const m = new Processor();
+  const m = new Processor({processorOptions: {wasm}});
   return {
     send: (data) => m.port.onmessage({data}),
     // The next block's left and right channels.
