@@ -128,6 +128,7 @@ public:
         crowd_.reset(dtAllocCrowd());
         slotsUsed_ = 0;
         crowd_->init(kMaxCrowdAgents, kMaxCrowdAgentRadius, mesh_.get());
+        for (int i = 0; i < kMaxCrowdAgents; ++i) slots_[i] = crowd_->getEditableAgent(i);
         dtObstacleAvoidanceParams oa = *crowd_->getObstacleAvoidanceParams(0);
         oa.velBias = 0.5f;
         oa.adaptiveDivs = 5;
@@ -168,7 +169,7 @@ public:
 
     void halt(int index) override {
         crowd_->resetMoveTarget(index);
-        dtCrowdAgent* ag = crowd_->getEditableAgent(index);
+        dtCrowdAgent* ag = slots_[index];
         dtVset(ag->vel, 0, 0, 0);
         dtVset(ag->dvel, 0, 0, 0);
         dtVset(ag->nvel, 0, 0, 0);
@@ -185,7 +186,7 @@ public:
     long leftOut() const override { return leftOut_; }
 
     CrowdAgentState state(int index) const override {
-        const dtCrowdAgent* ag = crowd_->getAgent(index);
+        const dtCrowdAgent* ag = slots_[index];
         return {fromDt(ag->npos), fromDt(ag->vel), ag->nneis};
     }
 
@@ -201,7 +202,7 @@ private:
         int active = 0, still = 0;
         float maxRange = 0.0f;
         for (int i = 0; i < count; ++i) {
-            dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+            dtCrowdAgent* ag = slots_[i];
             if (!ag->active) continue;
             xs_[active] = ag->npos[0];
             zs_[active] = ag->npos[2];
@@ -263,6 +264,7 @@ private:
     FlatPolygon flat_;
     bool leaveOut_ = true;
     int slotsUsed_ = 0;  // one past the highest slot an agent was ever added to
+    dtCrowdAgent* slots_[kMaxCrowdAgents] = {};  // the crowd's agents, each at a place of its own for the crowd's life
     long leftOut_ = 0;
     // Scratch of setAsideStill: the active agents, their places (x and z) and those left out.
     dtCrowdAgent* agents_[kMaxCrowdAgents] = {};
