@@ -37,6 +37,30 @@ constexpr float kRestartPullMax = 0.45f;
 constexpr float kRestartAcross = 0.1f;
 constexpr float kSixYards = 1.6f;  // the goal-kick spot's distance from the goal line
 
+// Near a goal, a ball beyond the goal's line of sight from the camera (the far side of the
+// pitch) would put the goal and its keeper low in the picture, down among the joystick and the
+// buttons: the view comes towards the camera until the goal's near post stands above the
+// picture's middle, at most this share of the camera's reach across and fully from this far from the
+// goal line along the pitch, fading out over the next stretch.
+constexpr float kLiftShare = 2.0f;
+constexpr float kLiftFullWithin = 12.0f, kLiftFade = 4.0f;
+constexpr float kGoalHalfWidth = 1.0f;  // from the middle of the goal mouth to a post
+constexpr float kBelowPost = 0.5f;
+
+// How far the view moves towards the camera (standing at `offset` from it) while the ball at
+// `ball` heads for the goal at `goalZ` along the pitch.
+pf::Vec3 goalwardLift(pf::Vec3 ball, float goalZ, pf::Vec3 offset) {
+    pf::Vec3 across{offset.x, 0.0f, offset.z};
+    const float reach = glm::length(across);
+    if (reach < 1e-4f) return pf::Vec3{0.0f};
+    across /= reach;
+    // The foot of the goal's near post, with room below it.
+    const pf::Vec3 mouth = pf::Vec3{0.0f, 0.0f, goalZ} + across * (kGoalHalfWidth + kBelowPost);
+    const float behind = glm::dot(mouth - ball, across);  // how much nearer the camera the goal is
+    const float nearness = std::clamp(1.0f - (std::fabs(goalZ - ball.z) - kLiftFullWithin) / kLiftFade, 0.0f, 1.0f);
+    return across * (std::clamp(behind, 0.0f, kLiftShare * reach) * nearness);
+}
+
 bool parked(pf::Vec3 ball, pf::Vec3 parking) {
     const pf::Vec3 d = ball - parking;
     return std::fabs(d.y) < kParkedHeight && std::sqrt(d.x * d.x + d.z * d.z) < kParkedReach;
@@ -112,11 +136,13 @@ void ballCam::lateUpdate() {
         if (std::fabs(speedZ) > kPlacedBallSpeed) speedZ = 0.0f;
         lastBall = b;
         seenBall = true;
-        const float want = headingSign(*_man, b.z, speedZ) * kLeadShare * distance;
+        const float heading = headingSign(*_man, b.z, speedZ);
+        const float want = heading * kLeadShare * distance;
         lead += (want - lead) * std::clamp(dt * kLeadRate, 0.0f, 1.0f);
         aim = b;
         const float edge = kHalfLength - kGoalLineMargin;
         aim.z = std::clamp(b.z + lead, std::min(b.z, -edge), std::max(b.z, edge));
+        if (heading != 0.0f) aim += goalwardLift(b, heading * kHalfLength, offset);
     }
     float t = std::clamp(smoothSpeed, 0.0f, 1.0f);
     pf::Vec3 p = transform().position();

@@ -232,6 +232,7 @@ TEST(Orbit, CelebrationCameraRecentresOnTheNewLastCarrierKeepingTheAngle) {
     pf::GameObject* camObj = w.create("happyCam");
     happyCam* cam = camObj->add<happyCam>();
     cam->_man = &man;
+    cam->lens = 0.0f;  // the orbit itself, through the camera's own lens
     pf::GameObject* a = w.create("a");
     pf::GameObject* b = w.create("b");
     a->transform.setPosition({0.0f, 0.0f, 0.0f});
