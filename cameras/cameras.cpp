@@ -29,12 +29,16 @@ constexpr float kGoalLineMargin = 2.0f;
 constexpr float kHalfLength = 15.0f;
 // At a restart the view centre sits along the pitch from the spot towards the halfway line, by
 // this share of the spot's distance from it and at most this share of the camera's distance
-// (the box or the receivers come into view), and across it a little towards the middle: a spot
-// on the near touch line shows below the middle of the picture (above the caption band), one
-// on the far touch line above it.
+// (the box or the receivers come into view), and across it towards the middle: a little from
+// a spot on the near touch line, which shows below the middle of the picture (above the caption
+// band) with the pitch beyond it; more from one on the far side, which shows high in the
+// picture with the receivers in front of it, between it and the camera.
 constexpr float kRestartPull = 0.3f;
 constexpr float kRestartPullMax = 0.45f;
-constexpr float kRestartAcross = 0.1f;
+constexpr float kRestartAcrossNear = 0.1f, kRestartAcrossFar = 0.4f;
+// And from a spot beyond the middle the camera stands back along its line of sight, by this
+// share of its offset, so the taker's team-mates between it and him come into the picture.
+constexpr float kRestartStandBack = 1.25f;
 constexpr float kSixYards = 1.6f;  // the goal-kick spot's distance from the goal line
 
 // Near a goal, a ball beyond the goal's line of sight from the camera (the far side of the
@@ -115,13 +119,18 @@ void ballCam::lateUpdate() {
     pf::World* w = gameObject->world;
     pf::Vec3 aim;
     pf::Vec3 spot;
+    float reach = 1.0f;  // the share of the zoom's offset the camera stands at
     const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
     if (restartSpot(*_man, *w, &spot)) {
         aim = spot;
         const float pull = std::min(std::fabs(spot.z) * kRestartPull, kRestartPullMax * distance);
         aim.z -= (spot.z > 0.0f ? 1.0f : -1.0f) * pull;
-        if (std::fabs(spot.x) > 1.0f) aim.x -= (spot.x > 0.0f ? 1.0f : -1.0f) * kRestartAcross * distance;
+        // Which side of the middle the camera watches from: the side of its offset.
+        const bool nearSide = (spot.x > 0.0f) == (offset.x > 0.0f);
+        if (std::fabs(spot.x) > 1.0f)
+            aim.x -= (spot.x > 0.0f ? 1.0f : -1.0f) * (nearSide ? kRestartAcrossNear : kRestartAcrossFar) * distance;
         seenBall = false;
+        if (!nearSide) reach = kRestartStandBack;
     } else {
         if (_man->stayCamWhenOut) return;  // parked with no restart to show: hold still
         pf::GameObject* ballObj = w->findWithTag("Ball");
@@ -146,7 +155,7 @@ void ballCam::lateUpdate() {
     }
     float t = std::clamp(smoothSpeed, 0.0f, 1.0f);
     pf::Vec3 p = transform().position();
-    pf::Vec3 desired = aim + offset;
+    pf::Vec3 desired = aim + offset * reach;
     transform().setPosition(p + (desired - p) * t);
 }
 
