@@ -29,13 +29,41 @@ constexpr float kGoalLineMargin = 2.0f;
 constexpr float kHalfLength = 15.0f;
 // At a restart the view centre sits along the pitch from the spot towards the halfway line, by
 // this share of the spot's distance from it and at most this share of the camera's distance
-// (the box or the receivers come into view), and across it a little towards the middle: a spot
-// on the near touch line shows below the middle of the picture (above the caption band), one
-// on the far touch line above it.
+// (the box or the receivers come into view), and across it towards the middle: a little from
+// a spot on the near touch line, which shows below the middle of the picture (above the caption
+// band) with the pitch beyond it; more from one on the far side, which shows high in the
+// picture with the receivers in front of it, between it and the camera.
 constexpr float kRestartPull = 0.3f;
 constexpr float kRestartPullMax = 0.45f;
-constexpr float kRestartAcross = 0.1f;
+constexpr float kRestartAcrossNear = 0.1f, kRestartAcrossFar = 0.4f;
+// And from a spot beyond the middle the camera stands back along its line of sight, by this
+// share of its offset, so the taker's team-mates between it and him come into the picture.
+constexpr float kRestartStandBack = 1.25f;
 constexpr float kSixYards = 1.6f;  // the goal-kick spot's distance from the goal line
+
+// Near a goal, a ball beyond the goal's line of sight from the camera (the far side of the
+// pitch) would put the goal and its keeper low in the picture, down among the joystick and the
+// buttons: the view comes towards the camera until the goal's near post stands above the
+// picture's middle, at most this share of the camera's reach across and fully from this far from the
+// goal line along the pitch, fading out over the next stretch.
+constexpr float kLiftShare = 2.0f;
+constexpr float kLiftFullWithin = 12.0f, kLiftFade = 4.0f;
+constexpr float kGoalHalfWidth = 1.0f;  // from the middle of the goal mouth to a post
+constexpr float kBelowPost = 0.5f;
+
+// How far the view moves towards the camera (standing at `offset` from it) while the ball at
+// `ball` heads for the goal at `goalZ` along the pitch.
+pf::Vec3 goalwardLift(pf::Vec3 ball, float goalZ, pf::Vec3 offset) {
+    pf::Vec3 across{offset.x, 0.0f, offset.z};
+    const float reach = glm::length(across);
+    if (reach < 1e-4f) return pf::Vec3{0.0f};
+    across /= reach;
+    // The foot of the goal's near post, with room below it.
+    const pf::Vec3 mouth = pf::Vec3{0.0f, 0.0f, goalZ} + across * (kGoalHalfWidth + kBelowPost);
+    const float behind = glm::dot(mouth - ball, across);  // how much nearer the camera the goal is
+    const float nearness = std::clamp(1.0f - (std::fabs(goalZ - ball.z) - kLiftFullWithin) / kLiftFade, 0.0f, 1.0f);
+    return across * (std::clamp(behind, 0.0f, kLiftShare * reach) * nearness);
+}
 
 bool parked(pf::Vec3 ball, pf::Vec3 parking) {
     const pf::Vec3 d = ball - parking;
@@ -91,13 +119,18 @@ void ballCam::lateUpdate() {
     pf::World* w = gameObject->world;
     pf::Vec3 aim;
     pf::Vec3 spot;
+    float reach = 1.0f;  // the share of the zoom's offset the camera stands at
     const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
     if (restartSpot(*_man, *w, &spot)) {
         aim = spot;
         const float pull = std::min(std::fabs(spot.z) * kRestartPull, kRestartPullMax * distance);
         aim.z -= (spot.z > 0.0f ? 1.0f : -1.0f) * pull;
-        if (std::fabs(spot.x) > 1.0f) aim.x -= (spot.x > 0.0f ? 1.0f : -1.0f) * kRestartAcross * distance;
+        // Which side of the middle the camera watches from: the side of its offset.
+        const bool nearSide = (spot.x > 0.0f) == (offset.x > 0.0f);
+        if (std::fabs(spot.x) > 1.0f)
+            aim.x -= (spot.x > 0.0f ? 1.0f : -1.0f) * (nearSide ? kRestartAcrossNear : kRestartAcrossFar) * distance;
         seenBall = false;
+        if (!nearSide) reach = kRestartStandBack;
     } else {
         if (_man->stayCamWhenOut) return;  // parked with no restart to show: hold still
         pf::GameObject* ballObj = w->findWithTag("Ball");
@@ -112,15 +145,17 @@ void ballCam::lateUpdate() {
         if (std::fabs(speedZ) > kPlacedBallSpeed) speedZ = 0.0f;
         lastBall = b;
         seenBall = true;
-        const float want = headingSign(*_man, b.z, speedZ) * kLeadShare * distance;
+        const float heading = headingSign(*_man, b.z, speedZ);
+        const float want = heading * kLeadShare * distance;
         lead += (want - lead) * std::clamp(dt * kLeadRate, 0.0f, 1.0f);
         aim = b;
         const float edge = kHalfLength - kGoalLineMargin;
         aim.z = std::clamp(b.z + lead, std::min(b.z, -edge), std::max(b.z, edge));
+        if (heading != 0.0f) aim += goalwardLift(b, heading * kHalfLength, offset);
     }
     float t = std::clamp(smoothSpeed, 0.0f, 1.0f);
     pf::Vec3 p = transform().position();
-    pf::Vec3 desired = aim + offset;
+    pf::Vec3 desired = aim + offset * reach;
     transform().setPosition(p + (desired - p) * t);
 }
 

@@ -47,9 +47,19 @@ struct FollowOnZ : pf::Component {
     void ispass();
 };
 
+// How the celebration camera frames the scorer: the orbit (`distance`, `disHight` x `distance`
+// up, `speed` degrees a second) looking at `aimHeight` above his feet, taken through a lens of
+// `fieldOfView` degrees from `stretch` times as far along the same line of sight.
+struct ShotGeometry {
+    float distance, disHight, aimHeight, speed, fieldOfView, stretch;
+};
+
 // Orbits `target` at `distance`, `dis_hight` x `distance` above it, `speed` degrees a second,
-// looking at his middle. Each time the celebration comes on screen the orbit first moves on to
-// the angle that keeps the other footballers out of the foreground for the whole celebration.
+// looking at his middle. The shot is taken through a long lens from high and far back on the
+// same line of sight: the scorer stays as large as the orbit frames him, while the footballers
+// between the camera and him stand below the picture rather than across it. Each time the
+// celebration comes on screen the orbit first moves on to the angle whose pictures stay clear
+// for the whole celebration.
 struct happyCam : pf::Component {
     static constexpr const char* kTypeName = "happyCam";
     const char* typeName() const override { return kTypeName; }
@@ -62,18 +72,36 @@ struct happyCam : pf::Component {
     Manager* _man = nullptr;  // the match manager
     float currentAngle = 0.0f;  // orbit angle in degrees; only grows
     float aimHeight = 0.3f;  // the camera looks this far above the footballer's feet: his middle
+    float lens = 18.0f;  // the field of view the shot is taken with, degrees (0: the camera's own)
+    float sceneFieldOfView = 0.0f;  // the camera's own field of view, read once (0: not yet)
+    float shotLens = 0.0f;  // the field of view the shot has now
+    bool clearView = true;  // the last picture cut nobody
     bool reframe = true;  // the celebration has just come on screen: choose the angle first
 
+    ShotGeometry geometry() const;
     void onEnable() override;
-    void update() override;
+    void lateUpdate() override;
 };
 
-// The orbit angle, at `from` or up to a turn after it, from which the celebration camera turning
-// at `speed` degrees a second sees the footballer at `target` clearest through the celebration,
-// everybody running on as they run now (his team-mates up to his side): nobody else between
-// the camera and him or large in the foreground, and the camera inside the stadium.
-float clearestOrbitAngle(const pf::World& world, const pf::GameObject& target, float distance, float disHight,
-                         float aimHeight, float from, float speed);
+// Where the celebration camera stands for `shot` at `angle` degrees round the point `target`.
+pf::Vec3 shotPosition(const ShotGeometry& shot, pf::Vec3 target, float angle);
+
+// The orbit angle, at `from` or up to a turn after it, from which the celebration camera sees
+// the footballer `target` best through the celebration, everybody moving as the celebration
+// sends them (the scorer off towards the centre spot, his team-mates to his side): him whole
+// in the picture on every shape of phone screen, nobody in front of him or much larger, nobody
+// in the foreground cut by the picture's edge, and the camera inside the stadium.
+float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::GameObject& target, const ShotGeometry& shot,
+                         float from);
+
+// The field of view nearest `current`, between `longest` and `widest` degrees, at which the
+// picture from `eye` of the footballer `target` cuts nobody at its edges on any phone screen
+// and keeps him whole and in front: `current` itself when it does. `clear` says whether one does.
+float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float current,
+                   float widest, float longest, bool* clear);
+
+// Whether somebody stands between the camera at `eye` and the footballer `target`, covering him.
+bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float fieldOfView);
 
 struct replayCam : pf::Component {
     static constexpr const char* kTypeName = "replayCam";

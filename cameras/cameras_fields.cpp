@@ -27,6 +27,7 @@ void happyCam::bind(pf::Binder& b) {
     b.field("speed", speed);
     b.ref<Manager>("_man", _man);
     b.field("aimHeight", aimHeight);
+    b.field("lens", lens);
 }
 
 void replayCam::bind(pf::Binder& b) {

@@ -1,4 +1,5 @@
-// The celebration camera: circles the scorer, choosing where to start so that nobody blocks him.
+// The celebration camera: a long lens on the scorer from high on his orbit, the orbit started
+// where the picture keeps him whole, in front and largest, and cuts nobody at its edges.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -6,114 +7,284 @@
 #include "cameras/cameras.h"
 #include "match/manager.h"
 #include "platform/nav.h"
+#include "platform/render.h"
 #include "platform/world.h"
 #include "players/celebration.h"
+#include "players/player.h"
 
 namespace {
 // The camera stays over the pitch and its surrounds: inside the advertising boards along the
 // touch lines and in front of the goal nets at the ends.
 constexpr float kInsideBoardsX = 12.0f;
 constexpr float kInsideGoalsZ = 14.6f;
-constexpr float kFigureMiddle = 0.3f;  // a footballer's middle above his feet
-constexpr float kFigureReach = 0.3f;   // half a footballer's width, arms out
-// A figure this close to the line of sight hides the footballer the camera looks at.
-constexpr float kBlocksSight = 0.45f;
-constexpr float kBlockWeight = 4.0f;
-constexpr float kOutsideCost = 100.0f;
-constexpr float kInsideCameraCost = 50.0f;
-// Half the picture's width seen from the camera, as wide as the widest phone shows it.
-constexpr float kHalfWideRadians = 0.8f;
-constexpr float kAngleStep = 10.0f;  // degrees between the starting angles tried
-constexpr int kSweepSamples = 4;     // views checked along the coming sweep of the orbit
-constexpr float kAdvanceCost = 1e-3f;  // per degree: of equally clear angles, the nearest
+// The shapes of picture the shot must hold at: from a 16:9 screen to the widest phones.
+constexpr float kAspects[] = {16.0f / 9.0f, 19.5f / 9.0f};
+constexpr float kUsualFieldOfView = 50.0f;  // a camera's when the scene gives none
+constexpr pf::Vec3 kFigureSize{0.3f, 0.6f, 0.3f};  // a footballer's box when his mesh gives none
+// What spoils a picture, by how much.
+constexpr float kScorerLostCost = 1000.0f;  // the scorer not whole in it
+constexpr float kOutsideCost = 1000.0f;     // the camera out among the boards or the stands
+constexpr float kCutCost = 100.0f;          // somebody in the foreground cut by its edge
+constexpr float kInFrontCost = 100.0f;      // somebody covering the scorer
+constexpr float kLargerCost = 20.0f;        // somebody much larger than the scorer
+constexpr float kForegroundBehind = 1.0f;   // up to this far behind the scorer is the foreground
+constexpr float kMayCover = 0.15f;          // share of the scorer another may cover
+constexpr float kHugTaller = 1.12f;         // a team-mate at his side may stand this much taller
+constexpr float kAngleStep = 5.0f;          // degrees between the starting angles tried
+constexpr int kSweepSamples = 6;            // pictures checked along the coming sweep of the orbit
+constexpr float kAdvanceCost = 1e-3f;       // per degree: of equally good angles, the nearest
+// Through the celebration the lens may close or widen to this share of its own, in steps.
+constexpr float kLongestLens = 0.5f, kWidestLens = 2.5f;
+constexpr float kLensStep = 0.25f;  // degrees
+constexpr float kHurry = 4.0f;      // the orbit's speed, times its own, while the scorer is covered
 
-// How much the other figures spoil the view from `cam` of the point `aim`: each one in the
-// picture in front of it by its apparent size, much more when he stands in the line of sight.
-float viewCost(pf::Vec3 cam, pf::Vec3 aim, const std::vector<pf::Vec3>& others) {
-    float cost = 0.0f;
-    if (std::fabs(cam.x) > kInsideBoardsX || std::fabs(cam.z) > kInsideGoalsZ) cost += kOutsideCost;
-    const pf::Vec3 sight = aim - cam;
-    const float range = glm::length(sight);
-    if (range < 1e-4f) return cost;
-    const pf::Vec3 forward = sight / range;
-    for (const pf::Vec3& p : others) {
-        const pf::Vec3 v = p - cam;
-        const float depth = glm::dot(v, forward);
-        if (depth <= kFigureReach) {
-            if (glm::length(v) < 2.0f * kFigureReach) cost += kInsideCameraCost;
-            continue;
+// The box of a footballer in the picture, in the picture's own units (-1 to 1 both ways, y up).
+struct Box {
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    float depth = 0.0f;
+    bool behind = false;
+    float height() const { return hi.y - lo.y; }
+};
+
+struct Lens {
+    pf::Vec3 eye, right, up, forward;
+    float tanHalf, aspect;
+    Box box(pf::Vec3 feet, pf::Vec3 size) const {
+        Box b;
+        const float half = size.x * 0.5f;
+        for (int i = 0; i < 8; ++i) {
+            const pf::Vec3 p = feet + pf::Vec3(i & 1 ? half : -half, i & 2 ? size.y : 0.0f, i & 4 ? half : -half);
+            const pf::Vec3 v = p - eye;
+            const float z = glm::dot(v, forward);
+            if (z < 0.05f) {
+                b.behind = true;
+                continue;
+            }
+            const glm::vec2 ndc{glm::dot(v, right) / (z * tanHalf * aspect), glm::dot(v, up) / (z * tanHalf)};
+            b.lo = glm::min(b.lo, ndc);
+            b.hi = glm::max(b.hi, ndc);
         }
-        if (depth > range - kFigureReach) continue;  // behind him: in the picture, not in the way
-        const float across = glm::length(v - forward * depth);
-        if (across > depth * std::tan(kHalfWideRadians) + kFigureReach) continue;
-        cost += (2.0f * kFigureMiddle / depth) * (across < kBlocksSight ? kBlockWeight : 1.0f);
+        b.depth = glm::dot(feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye, forward);
+        return b;
+    }
+};
+Lens lensAt(pf::Vec3 eye, pf::Vec3 aim, float fieldOfView, float aspect) {
+    Lens l;
+    l.eye = eye;
+    l.forward = glm::normalize(aim - eye);
+    l.right = glm::normalize(glm::cross(pf::kWorldUp, l.forward));
+    l.up = glm::cross(l.forward, l.right);
+    l.tanHalf = std::tan(fieldOfView * 0.5f * pf::kDegToRad);
+    l.aspect = aspect;
+    return l;
+}
+// Whole in the picture, or wholly out of it.
+bool inside(const Box& b) { return !b.behind && b.lo.x >= -1 && b.hi.x <= 1 && b.lo.y >= -1 && b.hi.y <= 1; }
+bool outside(const Box& b) {
+    // Part of him behind the camera: out when the part in front shows nowhere.
+    if (b.lo.x > b.hi.x) return true;
+    return b.hi.x < -1 || b.lo.x > 1 || b.hi.y < -1 || b.lo.y > 1;
+}
+float covered(const Box& a, const Box& b) {
+    const glm::vec2 lo = glm::max(a.lo, b.lo), hi = glm::min(a.hi, b.hi);
+    if (hi.x <= lo.x || hi.y <= lo.y) return 0.0f;
+    const float area = (a.hi.x - a.lo.x) * (a.hi.y - a.lo.y);
+    return area > 0.0f ? (hi.x - lo.x) * (hi.y - lo.y) / area : 0.0f;
+}
+
+struct Figure {
+    pf::Vec3 feet, size;
+};
+
+
+// How much the picture from `eye` of the scorer spoils the shot, over every shape of screen.
+float pictureCost(pf::Vec3 eye, pf::Vec3 aim, float fieldOfView, const Figure& scorer, const std::vector<Figure>& others) {
+    float cost = 0.0f;
+    if (std::fabs(eye.x) > kInsideBoardsX || std::fabs(eye.z) > kInsideGoalsZ) cost += kOutsideCost;
+    for (float aspect : kAspects) {
+        const Lens lens = lensAt(eye, aim, fieldOfView, aspect);
+        const Box s = lens.box(scorer.feet, scorer.size);
+        if (!inside(s)) cost += kScorerLostCost;
+        for (const Figure& f : others) {
+            const Box b = lens.box(f.feet, f.size);
+            if (outside(b)) continue;
+            const bool whole = inside(b);
+            if (!whole && (b.lo.y < -1.0f || b.depth < s.depth + kForegroundBehind)) cost += kCutCost;
+            if (b.depth < s.depth && covered(s, b) > kMayCover) cost += kInFrontCost;
+            if (b.height() > s.height() * kHugTaller) cost += kLargerCost;
+        }
     }
     return cost;
 }
 
+// Who goes where over the celebration: the scorer walks off to the centre spot, his team-mates
+// run to his side, an own goal's gainers walk back to the centre, everybody else stands.
 struct Mover {
-    pf::Vec3 at, velocity;
+    Figure now;
+    pf::Vec3 to{0.0f};
+    float speed = 0.0f;
+    bool hugs = false;
 };
-Mover moverOf(const pf::GameObject& o) {
-    const pf::NavAgent* agent = o.get<pf::NavAgent>();
-    return {o.transform.position(), agent && agent->enabled ? agent->velocity() : pf::Vec3{0.0f}};
+pf::Vec3 walked(pf::Vec3 from, pf::Vec3 to, float distance) {
+    pf::Vec3 d = to - from;
+    d.y = 0.0f;
+    const float gap = glm::length(d);
+    return gap <= distance || gap < 1e-4f ? pf::Vec3{to.x, from.y, to.z} : from + d * (distance / gap);
 }
-// Where a footballer will be `t` seconds on: running on as he runs now, except that one running
-// to the scorer stops beside him.
-pf::Vec3 ahead(const Mover& m, pf::Vec3 scorerThen, float t) {
-    const pf::Vec3 run = m.velocity * t;
-    pf::Vec3 toScorer = scorerThen - m.at;
-    toScorer.y = 0.0f;
-    const float gap = glm::length(toScorer);
-    const pf::Vec3 place = huddlePlace(scorerThen, m.at);
-    if (glm::dot(run, toScorer) > 0.0f && glm::length(run) >= gap - glm::length(place - scorerThen)) return place;
-    return m.at + run;
+Figure figureOf(const pf::GameObject& o) {
+    const pf::MeshRenderer* mesh = o.get<pf::MeshRenderer>();
+    return {o.transform.position(), mesh && mesh->size.y > 0.0f ? mesh->size : kFigureSize};
 }
 }  // namespace
 
-float clearestOrbitAngle(const pf::World& world, const pf::GameObject& target, float distance, float disHight,
-                         float aimHeight, float from, float speed) {
+float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::GameObject& target, const ShotGeometry& shot,
+                         float from) {
+    const int scoring = man.newGoolRewardSilde;  // 1 the right group scored
+    auto ofScoring = [&](const player* p) { return p && ((scoring == 1 && p->isRG) || (scoring == 0 && p->isLG)); };
+    const player* hero = target.get<player>();
+    const bool scored = ofScoring(hero);
+    const pf::Vec3 centre = man.centerPoss ? man.centerPoss->position() : pf::Vec3{0.0f};
+    Mover scorer{figureOf(target)};
+    if (scored && hero) scorer.to = centre, scorer.speed = hero->walkSpeed;
     std::vector<Mover> others;
     for (const char* tag : {"Player", "Goalkeeper"})
-        for (const pf::GameObject* o : world.findAllWithTag(tag))
-            if (o != &target) others.push_back(moverOf(*o));
-    const Mover scorer = moverOf(target);
-    // The views along the coming sweep: where the scorer and everybody else will be then.
+        for (const pf::GameObject* o : world.findAllWithTag(tag)) {
+            if (o == &target) continue;
+            Mover m{figureOf(*o)};
+            const player* p = o->get<player>();
+            if (ofScoring(p)) {
+                if (scored) m.hugs = true, m.speed = p->runSpeed;
+                else m.to = centre, m.speed = p->walkSpeed;
+            }
+            others.push_back(m);
+        }
     struct Moment {
-        pf::Vec3 scorer;
-        std::vector<pf::Vec3> middles;
+        Figure scorer;
+        std::vector<Figure> others;
+        float angle;  // how far the orbit has turned by then
     };
     std::vector<Moment> moments(kSweepSamples);
     for (int i = 0; i < kSweepSamples; ++i) {
         const float t = kCelebrationSeconds * float(i) / float(kSweepSamples - 1);
-        moments[size_t(i)].scorer = scorer.at + scorer.velocity * t;
-        for (const Mover& m : others)
-            moments[size_t(i)].middles.push_back(ahead(m, moments[size_t(i)].scorer, t) + pf::Vec3{0.0f, kFigureMiddle, 0.0f});
+        Moment& at = moments[size_t(i)];
+        at.angle = shot.speed * t;
+        at.scorer = scorer.now;
+        if (scorer.speed > 0.0f) at.scorer.feet = walked(scorer.now.feet, scorer.to, scorer.speed * t);
+        for (const Mover& m : others) {
+            Figure f = m.now;
+            if (m.hugs) f.feet = walked(f.feet, huddlePlace(at.scorer.feet, f.feet), m.speed * t);
+            else if (m.speed > 0.0f) f.feet = walked(f.feet, m.to, m.speed * t);
+            at.others.push_back(f);
+        }
     }
     float best = from, bestCost = std::numeric_limits<float>::max();
     for (float advance = 0.0f; advance < 360.0f; advance += kAngleStep) {
         float cost = advance * kAdvanceCost;
-        for (int i = 0; i < kSweepSamples; ++i) {
-            const Moment& at = moments[size_t(i)];
-            const float angle = from + advance + speed * kCelebrationSeconds * float(i) / float(kSweepSamples - 1);
-            cost += viewCost(orbitPosition(at.scorer, distance, disHight, angle),
-                             at.scorer + pf::Vec3{0.0f, aimHeight, 0.0f}, at.middles);
+        for (const Moment& at : moments) {
+            const pf::Vec3 aim = at.scorer.feet + pf::Vec3{0.0f, shot.aimHeight, 0.0f};
+            cost += pictureCost(shotPosition(shot, at.scorer.feet, from + advance + at.angle), aim, shot.fieldOfView,
+                                at.scorer, at.others);
         }
         if (cost < bestCost) bestCost = cost, best = from + advance;
     }
     return best;
 }
 
+pf::Vec3 shotPosition(const ShotGeometry& shot, pf::Vec3 target, float angle) {
+    const pf::Vec3 aim = target + pf::Vec3{0.0f, shot.aimHeight, 0.0f};
+    return aim + (orbitPosition(target, shot.distance, shot.disHight, angle) - aim) * shot.stretch;
+}
+
+ShotGeometry happyCam::geometry() const {
+    const float own = sceneFieldOfView > 0.0f ? sceneFieldOfView : kUsualFieldOfView;
+    ShotGeometry g{distance, dis_hight, aimHeight, speed, own, 1.0f};
+    if (lens > 0.0f && own > lens) {
+        // The same framing of the scorer through a longer lens, from farther back.
+        g.stretch = std::tan(own * 0.5f * pf::kDegToRad) / std::tan(lens * 0.5f * pf::kDegToRad);
+        g.fieldOfView = lens;
+    }
+    return g;
+}
+
+float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float current,
+                   float widest, float longest, bool* clear) {
+    *clear = true;
+    // Everybody where he stands and where he will stand a frame on: footballers may still
+    // move after the camera in a frame.
+    std::vector<Figure> others;
+    for (const char* tag : {"Player", "Goalkeeper"})
+        for (const pf::GameObject* o : world.findAllWithTag(tag)) {
+            if (o == &target) continue;
+            Figure f = figureOf(*o);
+            others.push_back(f);
+            const pf::NavAgent* agent = o->get<pf::NavAgent>();
+            if (agent && agent->enabled) f.feet += agent->velocity() * float(pf::deltaTime());
+            others.push_back(f);
+        }
+    const Figure scorer = figureOf(target);
+    const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
+    auto cost = [&](float fov) { return pictureCost(eye, aim, fov, scorer, others); };
+    if (cost(current) <= 0.0f) return current;
+    // The nearest lens, longer or wider, whose picture cuts nobody; else the least spoilt.
+    float best = current, bestCost = std::numeric_limits<float>::max();
+    for (float step = kLensStep; step <= widest - longest; step += kLensStep)
+        for (float fov : {current - step, current + step}) {
+            if (fov < longest || fov > widest) continue;
+            const float c = cost(fov);
+            if (c <= 0.0f) return fov;
+            if (c < bestCost) bestCost = c, best = fov;
+        }
+    *clear = false;
+    return best;
+}
+
+bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float fieldOfView) {
+    const Figure scorer = figureOf(target);
+    const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
+    for (float aspect : kAspects) {
+        const Lens lens = lensAt(eye, aim, fieldOfView, aspect);
+        const Box s = lens.box(scorer.feet, scorer.size);
+        for (const char* tag : {"Player", "Goalkeeper"})
+            for (const pf::GameObject* o : world.findAllWithTag(tag)) {
+                if (o == &target) continue;
+                const Figure f = figureOf(*o);
+                const Box b = lens.box(f.feet, f.size);
+                if (b.depth < s.depth && covered(s, b) > kMayCover) return true;
+            }
+    }
+    return false;
+}
+
 void happyCam::onEnable() { reframe = true; }
 
 // Circles whoever carried the ball last; a new carrier re-centres the orbit at the same angle.
-void happyCam::update() {
+// It runs after every footballer's step, so it frames them where the picture shows them.
+void happyCam::lateUpdate() {
     if (!_man || !_man->objLastMan) return;
     target = &_man->objLastMan->transform;
+    pf::Camera* cam = gameObject->get<pf::Camera>();
+    if (cam && sceneFieldOfView <= 0.0f) sceneFieldOfView = cam->fieldOfView;
+    const ShotGeometry shot = geometry();
     if (reframe && gameObject->world) {
-        currentAngle =
-            clearestOrbitAngle(*gameObject->world, *_man->objLastMan, distance, dis_hight, aimHeight, currentAngle, speed);
+        currentAngle = clearestOrbitAngle(*gameObject->world, *_man, *_man->objLastMan, shot, currentAngle);
+        shotLens = shot.fieldOfView;
+        clearView = true;
     }
     reframe = false;
-    orbitStep(transform(), *target, distance, dis_hight, speed, currentAngle, pf::deltaTime(), aimHeight);
+    const pf::Vec3 t = target->position();
+    // Somebody stepping between the camera and the scorer, or no lens that cuts nobody: the
+    // orbit hurries on.
+    const bool hurry = gameObject->world && lens > 0.0f &&
+                       (!clearView || blocked(*gameObject->world, *_man->objLastMan, shotPosition(shot, t, currentAngle),
+                                              aimHeight, shotLens));
+    currentAngle += speed * (hurry ? kHurry : 1.0f) * pf::deltaTime();
+    const pf::Vec3 eye = shotPosition(shot, t, currentAngle);
+    transform().setPosition(eye);
+    transform().lookAt(t + pf::Vec3{0.0f, aimHeight, 0.0f});
+    // Somebody walking into the picture's edge: the lens widens or closes until he is in
+    // whole or out.
+    if (gameObject->world && lens > 0.0f)
+        shotLens = clearestLens(*gameObject->world, *_man->objLastMan, eye, aimHeight, shotLens, lens * kWidestLens,
+                                lens * kLongestLens, &clearView);
+    if (cam) cam->fieldOfView = shotLens;
 }

@@ -77,6 +77,7 @@ private:
     void render();
     bool takeScreenshot(const std::string& file);
     bool carrierBox(const MatchView& view, glm::vec2* lo, glm::vec2* hi) const;
+    bool figureBox(const FigureView& f, glm::vec2* lo, glm::vec2* hi) const;
     glm::vec2 toDrawable(glm::vec2 windowPx) const;
 
     Options options_;
@@ -373,8 +374,13 @@ bool WindowApp::carrierBox(const MatchView& view, glm::vec2* lo, glm::vec2* hi) 
         const pf::Vec3 d = f.position - *view.ball;
         if (float dist = std::hypot(d.x, d.z); dist < best) best = dist, at = &f;
     }
-    if (!at) return false;
-    const pf::Vec3 feet = at->position, size = at->size;
+    return at && figureBox(*at, lo, hi);
+}
+
+// The window pixels spanned by a footballer's standing box, arms included, or false when a
+// corner of it lies behind the camera.
+bool WindowApp::figureBox(const FigureView& f, glm::vec2* lo, glm::vec2* hi) const {
+    const pf::Vec3 feet = f.position, size = f.size;
     *lo = glm::vec2(1e9f);
     *hi = glm::vec2(-1e9f);
     for (int i = 0; i < 8; ++i) {
@@ -413,6 +419,11 @@ bool WindowApp::takeScreenshot(const std::string& file) {
     glm::vec2 lo, hi;
     if (carrierBox(view, &lo, &hi))
         std::printf("screenshot %s carrier %d %d %d %d\n", file.c_str(), int(lo.x), int(lo.y), int(hi.x), int(hi.y));
+    // And every footballer's, for checks of who is in the picture.
+    for (const FigureView& f : view.figures)
+        if (f.object && figureBox(f, &lo, &hi))
+            std::printf("screenshot %s figure %s %d %d %d %d\n", file.c_str(), f.object->name.c_str(), int(lo.x), int(lo.y),
+                        int(hi.x), int(hi.y));
     std::fflush(stdout);
     return true;
 }

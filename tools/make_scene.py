@@ -645,7 +645,7 @@ def build_ui():
     # and slowly, a sixth of a turn over the celebration
     ui.append(panel("CelebrationPanel", [
         obj("HappyCamera", [comp("Camera", depth=8, fieldOfView=50),
-                            comp("happyCam", distance=2.6, dis_hight=0.75, speed=12, aimHeight=0.3, _man=MAN)],
+                            comp("happyCam", distance=1.5, dis_hight=1.6, speed=12, aimHeight=0.3, _man=MAN)],
             pos=(0, 1.5, 3)),
         anchored(text("GoalBanner", "GOAL!", BANNER[0], BANNER[1] - 8, BANNER[2], 80, size=72, layer=18, color=(1.0, 0.9, 0.2)), "top"),
     ], False))

@@ -151,9 +151,13 @@ TEST_F(BallCamFixture, FramesTheRestartSpotWhileTheBallIsParked) {
     expectNear(camObj->transform.position(), {-3.0f, 5.0f, 0.0f});
     part->once_ob = true;  // the ball went out over the touch line
     w.step(0.02);
-    // Looking from the spot towards the centre spot: the taker and the receivers in view.
-    const pf::Vec3 aim = camObj->transform.position() - cam->offset;
-    EXPECT_NEAR(aim.y, 0.0f, 1e-4f);
+    // Looking from the spot towards the centre spot: the taker and the receivers in view. The
+    // camera stands along its offset from the point it frames on the ground, at least as far
+    // back as the zoom puts it.
+    const pf::Vec3 p = camObj->transform.position();
+    const float back = p.y / cam->offset.y;
+    EXPECT_GE(back, 1.0f);
+    const pf::Vec3 aim = p - cam->offset * back;
     const float toSpot = glm::length(glm::vec2(aim.x - 9.35f, aim.z + 5.0f));
     EXPECT_GT(toSpot, 1.0f);
     EXPECT_LT(toSpot, 4.0f);
@@ -232,6 +236,7 @@ TEST(Orbit, CelebrationCameraRecentresOnTheNewLastCarrierKeepingTheAngle) {
     pf::GameObject* camObj = w.create("happyCam");
     happyCam* cam = camObj->add<happyCam>();
     cam->_man = &man;
+    cam->lens = 0.0f;  // the orbit itself, through the camera's own lens
     pf::GameObject* a = w.create("a");
     pf::GameObject* b = w.create("b");
     a->transform.setPosition({0.0f, 0.0f, 0.0f});

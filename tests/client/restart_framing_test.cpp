@@ -1,7 +1,9 @@
 // Restarts on camera and the score bug, in the real game under a window at two phone shapes:
 // half-way through surveyed throw-in, corner and goal-kick set-ups the ball the game reports is
-// in the picture, clear of the control corners and the banner band, and a ball is drawn there;
-// after a goal, in its replay and over the half-time and full-time panels the score bug shows.
+// in the picture, clear of the control corners and the banner band, and a ball is drawn there,
+// with the taker and at least two of his team-mates (the receivers, in the box at a corner)
+// whole in the picture and clear of the controls; after a goal, in its replay and over the
+// half-time and full-time panels the score bug shows.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "client/canvas.h"
 #include "client/png_file.h"
+#include "client/touch_controls.h"
 #include "window_fixture.h"
 
 namespace {
@@ -31,8 +35,14 @@ constexpr int kHalfTimeSlot = 4, kFullTimeSlot = 5;
 // some restarts by luck (the ball went out near where it looked) does not pass.
 constexpr size_t kSetUpsOfEachKind = 3;
 
+// A set-up half-way through, and who takes the restart.
+struct SetUp {
+    double at;
+    std::string taker;
+};
+
 struct Moments {
-    std::vector<double> throwIns, corners, goalKicks;
+    std::vector<SetUp> throwIns, corners, goalKicks;
     double goal = -1, halfTime = -1, fullTime = -1;
 };
 
@@ -53,8 +63,8 @@ Moments survey(const std::vector<nlohmann::json>& trace) {
         }
         if (type != "kick") continue;
         const std::string kind = j["kind"], who = j["object"];
-        auto note = [](std::vector<double>& setUps, double at) {
-            if (setUps.size() < kSetUpsOfEachKind) setUps.push_back(at);
+        auto note = [&](std::vector<SetUp>& setUps, double at) {
+            if (setUps.size() < kSetUpsOfEachKind) setUps.push_back({at, who});
         };
         if (kind == "sant_void") note(m.throwIns, t - kThrowInSetUp / 2);
         if (kind == "korner_void") {
@@ -76,6 +86,56 @@ bool bugBox(Rgb p) { return std::abs(p.r - 15) < 14 && std::abs(p.g - 20) < 14 &
 struct Shape {
     int w, h;
 };
+
+struct Box {
+    int x0, y0, x1, y1;
+};
+// "screenshot FILE figure NAME X0 Y0 X1 Y1" lines of a run's log: where each footballer is in
+// each picture.
+std::map<std::string, std::map<std::string, Box>> figureBoxes(const std::string& log) {
+    std::map<std::string, std::map<std::string, Box>> out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first, file, kind, name;
+        Box b{};
+        if (words >> first >> file >> kind >> name >> b.x0 >> b.y0 >> b.x1 >> b.y1 && first == "screenshot" && kind == "figure")
+            out[file][name] = b;
+    }
+    return out;
+}
+// The group a footballer plays in, from the scene's names ("R3", "KeeperL").
+char groupOf(const std::string& name) {
+    const std::string keeper = "Keeper";
+    return name.rfind(keeper, 0) == 0 && name.size() > keeper.size() ? name[keeper.size()] : name.empty() ? '?' : name[0];
+}
+// Rectangles in window pixels round the joystick at rest and round the four buttons.
+std::vector<Box> controlCorners(Shape s) {
+    const client::Canvas canvas = client::fitCanvas(s.w, s.h);
+    client::TouchControls controls;
+    controls.layout(canvas);
+    auto box = [&](glm::vec2 lo, glm::vec2 hi) {
+        lo = canvas.toWindow(lo), hi = canvas.toWindow(hi);
+        return Box{int(lo.x), int(lo.y), int(hi.x), int(hi.y)};
+    };
+    const glm::vec2 c = controls.stickCentre();
+    std::vector<Box> out = {box(c - controls.stickRadius(), c + controls.stickRadius())};
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const client::PadButton& b : controls.buttons()) lo = glm::min(lo, b.centre - b.radius), hi = glm::max(hi, b.centre + b.radius);
+    out.push_back(box(lo, hi));
+    return out;
+}
+bool inside(const Box& b, int x, int y) { return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1; }
+bool overlaps(const Box& a, const Box& b) { return a.x1 > b.x0 && a.x0 < b.x1 && a.y1 > b.y0 && a.y0 < b.y1; }
+// A footballer in view: whole in the picture and not under the joystick or the buttons.
+bool inView(const Box& b, Shape s) {
+    if (b.x0 < 0 || b.y0 < 0 || b.x1 >= s.w || b.y1 >= s.h) return false;
+    for (const Box& corner : controlCorners(s))
+        if (overlaps(b, corner)) return false;
+    return true;
+}
+// Team-mates a restart's taker needs in view: somebody to throw, cross or kick to.
+constexpr int kReceiversInView = 2;
 
 class RestartFraming : public ::testing::TestWithParam<Shape> {};
 
@@ -104,14 +164,14 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
         {"celebration", m.goal + kCelebration}, {"replay", m.goal + kReplay}, {"half-time", m.halfTime},
         {"full-time", m.fullTime}};
     // The set-ups: the first of each kind by its own name, the next ones numbered.
-    std::vector<std::string> setUps;
+    std::vector<std::pair<std::string, std::string>> setUps;  // picture and taker
     for (auto [kind, times] : {std::pair{"throw-in-set-up", &m.throwIns}, {"corner-set-up", &m.corners},
                                {"goal-kick", &m.goalKicks}})
         for (size_t i = 0; i < times->size(); ++i) {
             char numbered[48];
             std::snprintf(numbered, sizeof numbered, "%s-%zu", kind, i + 1);
-            setUps.push_back(i ? numbered : kind);
-            shots.push_back({setUps.back(), (*times)[i]});
+            setUps.push_back({i ? numbered : kind, (*times)[i].taker});
+            shots.push_back({setUps.back().first, (*times)[i].at});
         }
     // The window takes its screenshots in the order given: in time order.
     std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -128,9 +188,21 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
     const std::string log = tag + ".log";
     ASSERT_EQ(window_test::runGame(args, {}, log), 0) << "see " << log;
     const auto balls = window_test::ballPixels(window_test::outPath(log));
+    const auto figures = figureBoxes(window_test::outPath(log));
 
-    for (const std::string& name : setUps) {
-        SCOPED_TRACE(name);
+    int framed = 0;
+    for (const auto& [name, taker] : setUps) {
+        SCOPED_TRACE(name + ", taken by " + taker);
+        const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        // The taker and his receivers whole in the picture, clear of the controls.
+        const auto seen = figures.find(gallery(name));
+        ASSERT_NE(seen, figures.end()) << "the game reports nobody in the picture";
+        const auto him = seen->second.find(taker);
+        EXPECT_TRUE(him != seen->second.end() && inView(him->second, s)) << "the taker is not in view";
+        int receivers = 0;
+        for (const auto& [who, box] : seen->second)
+            receivers += who != taker && groupOf(who) == groupOf(taker) && inView(box, s) ? 1 : 0;
+        EXPECT_GE(receivers, kReceiversInView) << "too few of the taker's team-mates in the picture";
         auto it = balls.find(gallery(name));
         ASSERT_NE(it, balls.end()) << "the game reports no ball inside the picture";
         const auto [bx, by] = it->second;
@@ -138,8 +210,8 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
         // (a restart is announced there) and of the joystick's and the buttons' corners.
         EXPECT_GT(by, s.h * 0.24) << "ball at " << bx << "," << by;
         EXPECT_LT(by, s.h * 0.75) << "ball at " << bx << "," << by;
-        const bool lowSide = by > s.h * 0.55 && (bx < s.w * 0.25 || bx > s.w * 0.75);
-        EXPECT_FALSE(lowSide) << "ball at " << bx << "," << by << " under the controls";
+        for (const Box& corner : controlCorners(s))
+            EXPECT_FALSE(inside(corner, bx, by)) << "ball at " << bx << "," << by << " under the controls";
         // Framed: the restart is in the middle of the picture, the play round it on both sides.
         EXPECT_GT(bx, s.w * 0.3) << "ball at " << bx << "," << by;
         EXPECT_LT(bx, s.w * 0.7) << "ball at " << bx << "," << by;
@@ -149,7 +221,9 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
         const int r = std::max(4, s.h / 110);
         EXPECT_GE(window_test::count(img, bx - r, by - r, bx + r + 1, by + r + 1, bright), 4);
         EXPECT_GE(window_test::count(img, bx - r, by - r, bx + r + 1, by + r + 1, dark), 1);
+        framed += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failuresBefore;
     }
+    std::printf("%d of %zu restart set-ups framed\n", framed, setUps.size());
     // The score bug: present after the goal, in its replay, and uncovered by the break panels.
     const float scale = std::min(s.w / 1280.0f, s.h / 720.0f);
     const int x0 = int(14 * scale), y0 = int(12 * scale), x1 = int(230 * scale), y1 = int(104 * scale);

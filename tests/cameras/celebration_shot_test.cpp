@@ -1,0 +1,120 @@
+// The celebration shot in seeded matches, as a phone of each shape would draw it: at moments
+// through each goal's celebration the scorer is in the picture whole and plainly its subject
+// (nearest the middle, nobody in front of him, nobody much larger), and no footballer in the
+// foreground is cut by the picture's edge.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "match/manager.h"
+#include "picture.h"
+#include "support/headless_match.h"
+
+namespace {
+
+constexpr uint64_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+constexpr size_t kGoalsWanted = 6;
+// Seconds into the celebration at which the picture is looked at.
+constexpr double kMoments[] = {0.2, 1.2, 2.2, 3.2, 4.2, 4.9};
+// Share of the pictures in which somebody else may spoil the shot.
+constexpr double kMaySpoil = 0.03;
+// The scorer stands at least this share of the picture's height.
+constexpr float kLeastHeight = 0.1f;
+// A team-mate hugging the scorer on the camera's side may stand this much taller than him.
+constexpr float kHugTaller = 1.15f;
+// Footballers up to this far behind the scorer count as the foreground: cut there, they show.
+constexpr float kForegroundBehind = 1.0f;
+// Another footballer nearer the camera may cover this share of the scorer at most; a team-mate
+// hugging him (this close) up to half of him.
+constexpr float kMayCover = 0.2f, kHugMayCover = 0.5f;
+constexpr float kHugReach = 0.6f;
+
+std::string describe(const picture::Box& b) {
+    std::ostringstream s;
+    s << "box " << int(b.lo.x) << "," << int(b.lo.y) << " to " << int(b.hi.x) << "," << int(b.hi.y) << " at depth " << b.depth;
+    return s.str();
+}
+
+struct Faults {
+    std::vector<std::string> scorer;  // the scorer himself not whole, or too small
+    std::vector<std::string> crowd;   // somebody else cut, in front of him or larger
+};
+
+// Every fault of one picture, in words; none when the shot is right.
+Faults faults(const MatchView& view, const pf::GameObject* scorer, const picture::View& pic) {
+    Faults out;
+    const FigureView* him = nullptr;
+    for (const FigureView& f : view.figures)
+        if (f.object == scorer) him = &f;
+    if (!him) return {{"the scorer is not drawn"}, {}};
+    const picture::Box s = pic.figure(*him);
+    if (!pic.whollyInside(s)) out.scorer.push_back("the scorer is not whole in the picture: " + describe(s));
+    if (s.height() < pic.shape().h * kLeastHeight) out.scorer.push_back("the scorer is too small to pick out: " + describe(s));
+    const glm::vec2 middle{pic.shape().w * 0.5f, pic.shape().h * 0.5f};
+    for (const FigureView& f : view.figures) {
+        if (&f == him) continue;
+        const picture::Box b = pic.figure(f);
+        const float apart = glm::length(glm::vec2(f.position.x - him->position.x, f.position.z - him->position.z));
+        const std::string who = f.object->name + " (" + describe(b) + ", " + std::to_string(apart) + " from the scorer)";
+        if (pic.whollyOutside(b)) continue;
+        const bool inside = pic.whollyInside(b);
+        if (!inside && b.hi.y > pic.shape().h && b.lo.y < pic.shape().h) out.crowd.push_back(who + " is cut by the bottom edge");
+        else if (!inside && b.depth < s.depth + kForegroundBehind) out.crowd.push_back(who + " is cut by the edge in the foreground");
+        if (b.depth < s.depth && picture::covered(s, b) > (apart < kHugReach ? kHugMayCover : kMayCover))
+            out.crowd.push_back(who + " stands in front of the scorer");
+        if (b.height() > s.height() * kHugTaller) out.crowd.push_back(who + " is larger than the scorer");
+        if (inside && glm::length(b.centre() - middle) < glm::length(s.centre() - middle) - 1.0f &&
+            picture::covered(s, b) < 0.5f)
+            out.crowd.push_back(who + " is nearer the middle than the scorer");
+    }
+    return out;
+}
+
+TEST(CelebrationShot, TheScorerIsTheWholeSubjectAndNobodyInFrontIsCut) {
+    size_t goals = 0, pictures = 0, spoilt = 0;
+    for (uint64_t seed : kSeeds) {
+        if (goals >= kGoalsWanted) break;
+        support::LoadedMatch m(support::fullAutopilotMatch(seed));
+        ASSERT_TRUE(m.loaded) << m.error;
+        MatchRunner& r = m.runner;
+        const double dt = 1.0 / r.options().fps;
+        double celebrating = -1.0;  // seconds into the first celebration of this match
+        size_t next = 0;
+        for (double t = 0; !r.finished() && next < std::size(kMoments) && t < 3600; t += dt) {
+            r.frame(dt);
+            const Manager& man = *r.manager();
+            if (!man.isHappy) {
+                if (celebrating >= 0) break;  // over before its last moment (skipped)
+                continue;
+            }
+            celebrating = celebrating < 0 ? 0.0 : celebrating + dt;
+            if (celebrating + 1e-9 < kMoments[next]) continue;
+            ++next;
+            const MatchView& view = r.view();
+            const pf::Camera* cam = picture::activeCamera(*r.world());
+            ASSERT_NE(cam, nullptr);
+            ASSERT_EQ(cam->gameObject->name, "HappyCamera") << "the celebration is not on screen";
+            for (picture::Shape shape : picture::kShapes) {
+                ++pictures;
+                const picture::View pic(*cam, shape);
+                std::ostringstream where;
+                where << "seed " << seed << ", " << kMoments[next - 1] << " s into the celebration, " << shape.w << "x"
+                      << shape.h << ": ";
+                const Faults f = faults(view, man.objLastMan, pic);
+                for (const std::string& s : f.scorer) ADD_FAILURE() << where.str() << s;
+                if (f.crowd.empty()) continue;
+                ++spoilt;
+                for (const std::string& s : f.crowd) std::printf("%s%s\n", where.str().c_str(), s.c_str());
+            }
+        }
+        if (next > 0) ++goals;
+    }
+    EXPECT_GE(goals, kGoalsWanted) << "too few goals in the seeds to judge the shot";
+    EXPECT_GE(pictures, kGoalsWanted * std::size(kMoments) * 2);
+    // Footballers running in can leave the camera no clean picture for a moment: a few such
+    // moments, printed above, are allowed.
+    EXPECT_LE(double(spoilt), double(pictures) * kMaySpoil) << spoilt << " of " << pictures << " pictures spoilt";
+}
+
+}  // namespace
