@@ -121,14 +121,19 @@ void BM_ChildPoseWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ChildPoseWrite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-// Every footballer's animator asked for the state it plays, as the animation by speed does
-// every frame: answered without searching the states.
+// Every running footballer's animator asked for the state it plays, as the animation by speed
+// does every frame: answered without searching the states.
 void BM_AnimatorAskedForItsState(benchmark::State& state) {
     auto runner = loadedMatch(state, benchOptions(), 0);
     if (!runner) return;
     std::vector<std::pair<pf::Animator*, std::string>> asks;
-    for (pf::GameObject* f : footballersOf(*runner))
-        if (auto* a = f->get<pf::Animator>()) asks.emplace_back(a, a->currentName());
+    for (pf::GameObject* f : footballersOf(*runner)) {
+        auto* a = f->get<pf::Animator>();
+        if (!a) continue;
+        const std::string& run = f->get<player>()->runAnim;
+        a->play(run);
+        asks.emplace_back(a, run);
+    }
     for (auto _ : state)
         for (auto& [animator, name] : asks) animator->play(name);
     state.counters["footballers"] = double(asks.size());

@@ -9,32 +9,53 @@ namespace pf {
 
 // ---------------------------------------------------------------- Transform
 
-const Transform::Pose& Transform::remakeWorldPose() const {
+const Vec3& Transform::remakeWorldPosition() const {
     if (parent) {
-        const Pose& above = parent->worldPose();
-        world_.position = above.position + above.rotation * localPosition_;
-        world_.rotation = above.rotation * localRotation_;
+        worldPosition_ = parent->worldPosition() + parent->worldRotation() * localPosition_;
+        parent->belowStale_ = false;
     } else {
-        world_ = {localPosition_, localRotation_};
+        worldPosition_ = localPosition_;
     }
-    stale_ = false;
+    positionStale_ = false;
+    ++stamp_;
+    return worldPosition_;
+}
+
+const Quat& Transform::remakeWorldRotation() const {
+    if (parent) {
+        worldRotation_ = parent->worldRotation() * localRotation_;
+        parent->belowStale_ = false;
+    } else {
+        worldRotation_ = localRotation_;
+    }
+    rotationStale_ = false;
     inverseMade_ = false;
     ++stamp_;
-    return world_;
+    return worldRotation_;
 }
 
 const Quat& Transform::inverseRotation() const {
-    const Pose& pose = worldPose();
+    const Quat& rotation = worldRotation();
     if (!inverseMade_) {
-        inverse_ = glm::inverse(pose.rotation);
+        inverse_ = glm::inverse(rotation);
         inverseMade_ = true;
     }
     return inverse_;
 }
 
-void Transform::markStale() {
-    stale_ = true;
-    for (Transform* child : children) child->touch();
+void Transform::markBelowStale() {
+    for (Transform* child : children) {
+        child->positionStale_ = true;
+        child->rotationStale_ = true;
+        child->touchBelow();
+    }
+    belowStale_ = true;
+}
+
+void Transform::markAllStale() {
+    positionStale_ = true;
+    rotationStale_ = true;
+    markBelowStale();
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -62,7 +83,7 @@ void Transform::setParent(Transform* newParent) {
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->children.push_back(this);
-    markStale();  // made under another parent
+    markAllStale();  // made under another parent
     setPosition(pos);
     setRotation(rot);
     gameObject->refreshHierarchy();
@@ -71,7 +92,7 @@ void Transform::setParent(Transform* newParent) {
 void Transform::adoptChild(Transform& child) {
     child.parent = this;
     children.push_back(&child);
-    child.markStale();
+    child.markAllStale();
 }
 
 // ---------------------------------------------------------------- GameObject

@@ -28,12 +28,20 @@ struct Transform {
 
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
-    void setLocalRotation(Quat q) { localRotation_ = q; touch(); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touchBelow();
+        positionStale_ = true;
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        touchBelow();
+        rotationStale_ = true;
+    }
 
-    Vec3 position() const { return parent ? worldPose().position : localPosition_; }
+    Vec3 position() const { return parent ? worldPosition() : localPosition_; }
     void setPosition(Vec3 world);
-    Quat rotation() const { return parent ? worldPose().rotation : localRotation_; }
+    Quat rotation() const { return parent ? worldRotation() : localRotation_; }
     void setRotation(Quat world);
     Vec3 forward() const;  // world +z of this object
     Vec3 right() const;    // world +x
@@ -45,7 +53,8 @@ struct Transform {
     // Changes whenever the world pose is worked out again after a write here or above: an
     // unchanged number means an unchanged world pose, without comparing it.
     uint64_t poseStamp() const {
-        worldPose();
+        worldPosition();
+        worldRotation();
         return stamp_;
     }
     // Takes `child` (which has no parent yet) below this one, keeping its local pose: how a
@@ -53,34 +62,41 @@ struct Transform {
     void adoptChild(Transform& child);
 
 private:
-    struct Pose {
-        Vec3 position{0.0f};
-        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    };
-    // The world pose, kept: worked out again only after this object's local pose or one above
-    // it was written, so a read does not walk the parent chain every time.
-    const Pose& worldPose() const {
-        if (!stale_) [[likely]] return world_;
-        return remakeWorldPose();
+    // The world position and rotation, kept: each is worked out again only after this
+    // object's local pose or one above it was written, so a read does not walk the parent
+    // chain every time. A position does not depend on the object's own rotation, so turning
+    // leaves the kept position standing.
+    const Vec3& worldPosition() const {
+        if (!positionStale_) [[likely]] return worldPosition_;
+        return remakeWorldPosition();
     }
-    const Pose& remakeWorldPose() const;
+    const Quat& worldRotation() const {
+        if (!rotationStale_) [[likely]] return worldRotation_;
+        return remakeWorldRotation();
+    }
+    const Vec3& remakeWorldPosition() const;
+    const Quat& remakeWorldRotation() const;
     // The inverse of the world rotation, which turns a world pose into a local one below this
-    // object: kept with the world pose, so the children's setters divide only after a turn.
+    // object: kept with the world rotation, so the children's setters divide only after a turn.
     const Quat& inverseRotation() const;
-    // Marks the kept world poses of this object and everything below it as out of date. A
-    // stale pose has only stale poses below it (a pose is made after its parent's), so the
-    // walk stops at the first one already marked.
-    void touch() {
-        if (!stale_) markStale();
+    // Marks the kept world poses below this object out of date. The walk stops where nothing
+    // was worked out again below since the last walk: everything there is out of date already.
+    void touchBelow() {
+        if (!belowStale_) markBelowStale();
     }
-    void markStale();
+    void markBelowStale();
+    void markAllStale();  // this object's whole pose and everything below it
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable Pose world_;
+    mutable Vec3 worldPosition_{0.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Quat inverse_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable uint64_t stamp_ = 0;  // counts the remakes of world_
-    mutable bool stale_ = true;
+    mutable uint64_t stamp_ = 0;  // counts the remakes of the world position and rotation
+    mutable bool positionStale_ = true;
+    mutable bool rotationStale_ = true;
     mutable bool inverseMade_ = false;
+    // Everything below is out of date (cleared whenever a child works out a part of its pose).
+    mutable bool belowStale_ = false;
 };
 
 struct GameObject {

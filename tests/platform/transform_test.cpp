@@ -13,13 +13,21 @@ void expectNear(pf::Vec3 got, pf::Vec3 want) {
     EXPECT_NEAR(got.z, want.z, 1e-5f);
 }
 
-TEST(Transform, AChildsWorldPoseFollowsEveryChangeAboveIt) {
+// Three objects, the second placed under the first and the third under the second.
+struct Chain {
     pf::World w;
     pf::Transform& top = w.create("top")->transform;
     pf::Transform& mid = w.create("mid")->transform;
     pf::Transform& leaf = w.create("leaf")->transform;
-    mid.setParent(&top);
-    leaf.setParent(&mid);
+    Chain() {
+        mid.setParent(&top);
+        leaf.setParent(&mid);
+    }
+};
+
+TEST(Transform, AChildsWorldPoseFollowsEveryChangeAboveIt) {
+    Chain c;
+    auto& [w, top, mid, leaf] = c;
     mid.setLocalPosition({1.0f, 0.0f, 0.0f});
     leaf.setLocalPosition({0.0f, 0.0f, 2.0f});
     expectNear(leaf.position(), {1.0f, 0.0f, 2.0f});
@@ -63,6 +71,24 @@ TEST(Transform, AChildPlacedUnderAParentKeepsItsLocalPose) {
     expectNear(mid.position(), {1.0f, 6.0f, 0.0f});
     top.setLocalPosition({0.0f, 7.0f, 0.0f});
     expectNear(leaf.position(), {1.0f, 7.0f, 2.0f});
+}
+
+// A position and a rotation are kept apart (turning does not move an object's own position),
+// and a rotation read while the position above was out of date still follows a later turn.
+TEST(Transform, ARotationReadBetweenAMoveAndATurnAboveFollowsTheTurn) {
+    Chain c;
+    auto& [w, top, mid, leaf] = c;
+    leaf.setLocalPosition({0.0f, 0.0f, 2.0f});
+    expectNear(leaf.position(), {0.0f, 0.0f, 2.0f});
+    top.setLocalPosition({0.0f, 1.0f, 0.0f});
+    expectNear(leaf.forward(), {0.0f, 0.0f, 1.0f});  // rotations read, positions left out of date
+    top.setLocalRotation(pf::eulerDegrees({0.0f, 90.0f, 0.0f}));
+    expectNear(leaf.forward(), {1.0f, 0.0f, 0.0f});
+    expectNear(mid.forward(), {1.0f, 0.0f, 0.0f});
+    expectNear(leaf.position(), {2.0f, 1.0f, 0.0f});
+    mid.setLocalRotation(pf::eulerDegrees({0.0f, 90.0f, 0.0f}));  // a turn moves only what is below
+    expectNear(mid.position(), {0.0f, 1.0f, 0.0f});
+    expectNear(leaf.position(), {0.0f, 1.0f, -2.0f});
 }
 
 }  // namespace
