@@ -35,7 +35,8 @@ constexpr int kSweepSamples = 6;            // pictures checked along the coming
 constexpr float kAdvanceCost = 1e-3f;       // per degree: of equally good angles, the nearest
 // Through the celebration the lens may close or widen to this share of its own, in steps.
 constexpr float kLongestLens = 0.5f, kWidestLens = 2.5f;
-constexpr float kLensStep = 0.25f;  // degrees
+constexpr float kLensStep = 0.25f;       // degrees
+constexpr float kCoarseLensStep = 1.0f;  // degrees: tried first, then the steps between
 constexpr float kHurry = 4.0f;      // the orbit's speed, times its own, while the scorer is covered
 
 // The box of a footballer in the picture, in the picture's own units (-1 to 1 both ways, y up).
@@ -46,10 +47,12 @@ struct Box {
     float height() const { return hi.y - lo.y; }
 };
 
-struct Lens {
+// Where a footballer's box corners fall as seen from an eye looking at an aim, before any lens:
+// each corner's sideways and upward offset over its distance ahead. A lens then only scales
+// these, so one look at everybody serves every lens and every shape of screen tried.
+struct View {
     pf::Vec3 eye, right, up, forward;
-    float tanHalf, aspect;
-    Box box(pf::Vec3 feet, pf::Vec3 size) const {
+    Box seen(pf::Vec3 feet, pf::Vec3 size) const {
         Box b;
         const float half = size.x * 0.5f;
         for (int i = 0; i < 8; ++i) {
@@ -60,23 +63,34 @@ struct Lens {
                 b.behind = true;
                 continue;
             }
-            const glm::vec2 ndc{glm::dot(v, right) / (z * tanHalf * aspect), glm::dot(v, up) / (z * tanHalf)};
-            b.lo = glm::min(b.lo, ndc);
-            b.hi = glm::max(b.hi, ndc);
+            const glm::vec2 offset{glm::dot(v, right) / z, glm::dot(v, up) / z};
+            b.lo = glm::min(b.lo, offset);
+            b.hi = glm::max(b.hi, offset);
         }
         b.depth = glm::dot(feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye, forward);
         return b;
     }
 };
-Lens lensAt(pf::Vec3 eye, pf::Vec3 aim, float fieldOfView, float aspect) {
-    Lens l;
-    l.eye = eye;
-    l.forward = glm::normalize(aim - eye);
-    l.right = glm::normalize(glm::cross(pf::kWorldUp, l.forward));
-    l.up = glm::cross(l.forward, l.right);
-    l.tanHalf = std::tan(fieldOfView * 0.5f * pf::kDegToRad);
-    l.aspect = aspect;
-    return l;
+View viewAt(pf::Vec3 eye, pf::Vec3 aim) {
+    View v;
+    v.eye = eye;
+    v.forward = glm::normalize(aim - eye);
+    v.right = glm::normalize(glm::cross(pf::kWorldUp, v.forward));
+    v.up = glm::cross(v.forward, v.right);
+    return v;
+}
+// How a lens of `fieldOfView` on a screen of `aspect` scales what the eye sees into its picture.
+glm::vec2 lensScale(float fieldOfView, float aspect) {
+    const float tanHalf = std::tan(fieldOfView * 0.5f * pf::kDegToRad);
+    return {1.0f / (tanHalf * aspect), 1.0f / tanHalf};
+}
+// A box seen from the eye, in the picture of the lens that scales by `scale`.
+Box inPicture(const Box& seen, glm::vec2 scale) {
+    if (seen.lo.x > seen.hi.x) return seen;  // nothing of him in front of the eye
+    Box b = seen;
+    b.lo = seen.lo * scale;
+    b.hi = seen.hi * scale;
+    return b;
 }
 // Whole in the picture, or wholly out of it.
 bool inside(const Box& b) { return !b.behind && b.lo.x >= -1 && b.hi.x <= 1 && b.lo.y >= -1 && b.hi.y <= 1; }
@@ -97,16 +111,31 @@ struct Figure {
 };
 
 
-// How much the picture from `eye` of the scorer spoils the shot, over every shape of screen.
-float pictureCost(pf::Vec3 eye, pf::Vec3 aim, float fieldOfView, const Figure& scorer, const std::vector<Figure>& others) {
-    float cost = 0.0f;
-    if (std::fabs(eye.x) > kInsideBoardsX || std::fabs(eye.z) > kInsideGoalsZ) cost += kOutsideCost;
+// Everybody as seen from one eye aiming at the scorer.
+struct Looked {
+    bool outOfBounds = false;  // the eye out among the boards or the stands
+    Box scorer;
+    std::vector<Box> others;
+};
+Looked lookFrom(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vector<Figure>& others) {
+    const View view = viewAt(eye, aim);
+    Looked l;
+    l.outOfBounds = std::fabs(eye.x) > kInsideBoardsX || std::fabs(eye.z) > kInsideGoalsZ;
+    l.scorer = view.seen(scorer.feet, scorer.size);
+    l.others.reserve(others.size());
+    for (const Figure& f : others) l.others.push_back(view.seen(f.feet, f.size));
+    return l;
+}
+
+// How much the picture through a lens of `fieldOfView` spoils the shot, over every shape of screen.
+float pictureCost(const Looked& looked, float fieldOfView) {
+    float cost = looked.outOfBounds ? kOutsideCost : 0.0f;
     for (float aspect : kAspects) {
-        const Lens lens = lensAt(eye, aim, fieldOfView, aspect);
-        const Box s = lens.box(scorer.feet, scorer.size);
+        const glm::vec2 scale = lensScale(fieldOfView, aspect);
+        const Box s = inPicture(looked.scorer, scale);
         if (!inside(s)) cost += kScorerLostCost;
-        for (const Figure& f : others) {
-            const Box b = lens.box(f.feet, f.size);
+        for (const Box& seen : looked.others) {
+            const Box b = inPicture(seen, scale);
             if (outside(b)) continue;
             const bool whole = inside(b);
             if (!whole && (b.lo.y < -1.0f || b.depth < s.depth + kForegroundBehind)) cost += kCutCost;
@@ -182,8 +211,8 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
         float cost = advance * kAdvanceCost;
         for (const Moment& at : moments) {
             const pf::Vec3 aim = at.scorer.feet + pf::Vec3{0.0f, shot.aimHeight, 0.0f};
-            cost += pictureCost(shotPosition(shot, at.scorer.feet, from + advance + at.angle), aim, shot.fieldOfView,
-                                at.scorer, at.others);
+            const pf::Vec3 eye = shotPosition(shot, at.scorer.feet, from + advance + at.angle);
+            cost += pictureCost(lookFrom(eye, aim, at.scorer, at.others), shot.fieldOfView);
         }
         if (cost < bestCost) bestCost = cost, best = from + advance;
     }
@@ -223,16 +252,23 @@ float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec
         }
     const Figure scorer = figureOf(target);
     const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
-    auto cost = [&](float fov) { return pictureCost(eye, aim, fov, scorer, others); };
+    const Looked looked = lookFrom(eye, aim, scorer, others);
+    auto cost = [&](float fov) { return pictureCost(looked, fov); };
     if (cost(current) <= 0.0f) return current;
-    // The nearest lens, longer or wider, whose picture cuts nobody; else the least spoilt.
+    // The nearest lens, longer or wider, whose picture cuts nobody; else the least spoilt. The
+    // lenses are tried a degree apart, and once one is clear, the ones between it and the last
+    // tried on its side.
     float best = current, bestCost = std::numeric_limits<float>::max();
-    for (float step = kLensStep; step <= widest - longest; step += kLensStep)
-        for (float fov : {current - step, current + step}) {
+    for (float step = kCoarseLensStep; step <= widest - longest; step += kCoarseLensStep)
+        for (float side : {-1.0f, 1.0f}) {
+            const float fov = current + side * step;
             if (fov < longest || fov > widest) continue;
             const float c = cost(fov);
-            if (c <= 0.0f) return fov;
             if (c < bestCost) bestCost = c, best = fov;
+            if (c > 0.0f) continue;
+            for (float nearer = step - kCoarseLensStep + kLensStep; nearer < step; nearer += kLensStep)
+                if (cost(current + side * nearer) <= 0.0f) return current + side * nearer;
+            return fov;
         }
     *clear = false;
     return best;
@@ -241,17 +277,19 @@ float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec
 bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float fieldOfView) {
     const Figure scorer = figureOf(target);
     const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
-    for (float aspect : kAspects) {
-        const Lens lens = lensAt(eye, aim, fieldOfView, aspect);
-        const Box s = lens.box(scorer.feet, scorer.size);
-        for (const char* tag : {"Player", "Goalkeeper"})
-            for (const pf::GameObject* o : world.findAllWithTag(tag)) {
-                if (o == &target) continue;
-                const Figure f = figureOf(*o);
-                const Box b = lens.box(f.feet, f.size);
+    const View view = viewAt(eye, aim);
+    const Box seenScorer = view.seen(scorer.feet, scorer.size);
+    for (const char* tag : {"Player", "Goalkeeper"})
+        for (const pf::GameObject* o : world.findAllWithTag(tag)) {
+            if (o == &target) continue;
+            const Figure f = figureOf(*o);
+            const Box seen = view.seen(f.feet, f.size);
+            for (float aspect : kAspects) {
+                const glm::vec2 scale = lensScale(fieldOfView, aspect);
+                const Box s = inPicture(seenScorer, scale), b = inPicture(seen, scale);
                 if (b.depth < s.depth && covered(s, b) > kMayCover) return true;
             }
-    }
+        }
     return false;
 }
 
