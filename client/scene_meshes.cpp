@@ -335,6 +335,18 @@ IndexedShape superellipsoid(float k, int n) {
 }
 }  // namespace
 
+IndexedShape indexShape(const std::vector<ShapeVertex>& verts) {
+    IndexedShape s;
+    std::map<std::array<float, 7>, uint16_t> seen;
+    for (const ShapeVertex& v : verts) {
+        const std::array<float, 7> key{v.pos.x, v.pos.y, v.pos.z, v.normal.x, v.normal.y, v.normal.z, v.second};
+        auto [it, added] = seen.try_emplace(key, uint16_t(s.vertices.size()));
+        if (added) s.vertices.push_back(v);
+        s.indices.push_back(it->second);
+    }
+    return s;
+}
+
 IndexedShape unitRounded(int cells) { return superellipsoid(2.6f, cells); }
 IndexedShape unitSphere(int cells) { return superellipsoid(2.0f, cells); }
 

@@ -101,6 +101,9 @@ struct IndexedShape {
 IndexedShape unitRounded(int cells = 3);
 IndexedShape unitSphere(int cells = 3);
 
+// The triangles of `verts` as indices into their distinct vertices.
+IndexedShape indexShape(const std::vector<ShapeVertex>& verts);
+
 // A quad of side 1 in the z = 0 plane facing -z, for the shirt numbers.
 std::vector<ShapeVertex> unitQuad();
 

@@ -566,9 +566,12 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     attrib(4, 1, offsetof(StaticVertex, surface));
     attrib(5, 1, offsetof(StaticVertex, along));
 
-    makeShape(cube_, unitCube());
-    makeShape(ball_, unitBall());
-    makeShape(cone_, unitCone());
+    // Drawn indexed, each distinct corner once: a software renderer shades a vertex once per
+    // instance however many triangles share it.
+    for (auto [shape, verts] : {std::pair{&cube_, unitCube()}, std::pair{&ball_, unitBall()}, std::pair{&cone_, unitCone()}}) {
+        const IndexedShape indexed = indexShape(verts);
+        makeShape(*shape, indexed.vertices, indexed.indices);
+    }
     IndexedShape rounded = unitRounded(), sphere = unitSphere();
     makeShape(rounded_, rounded.vertices, rounded.indices);
     makeShape(sphere_, sphere.vertices, sphere.indices);
