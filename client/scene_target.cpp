@@ -1,5 +1,7 @@
 #include "client/scene_target.h"
 
+#include <cstring>
+
 #include "client/gpu.h"
 #include "client/scene_shaders.h"
 
@@ -12,11 +14,14 @@ namespace {
 // The colour texture is stored in the window's own byte order where the GL has it (desktop GL
 // does, GLES does not), so the copy to the screen is a copy of memory on a software renderer.
 void colourStorage(int width, int height) {
-    while (glGetError() != GL_NO_ERROR) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version && !std::strstr(version, "OpenGL ES")) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        if (glGetError() == GL_NO_ERROR) return;
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    if (glGetError() != GL_NO_ERROR)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
 void appendQuad(std::vector<float>& out, float x0, float y0, float x1, float y1) {
