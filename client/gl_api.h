@@ -11,6 +11,7 @@
     X(PFNGLENABLEPROC, glEnable)                                                   \
     X(PFNGLDISABLEPROC, glDisable)                                                 \
     X(PFNGLBLENDFUNCPROC, glBlendFunc)                                             \
+    X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                             \
     X(PFNGLDEPTHMASKPROC, glDepthMask)                                             \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                             \
     X(PFNGLCULLFACEPROC, glCullFace)                                               \

@@ -15,6 +15,12 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kLineWidth = 0.1f;
 constexpr float kStandFrontWall = 1.0f;  // the advertising boards' height
+// How far the dark surround reaches round the pitch, under the stands and out of sight.
+constexpr float kSurroundReach = 80.0f;
+// The width of the band over which one mown stripe turns into the next.
+constexpr float kStripeBlend = 0.15f;
+// The markings' height over the grass (their quads are also drawn pulled towards the camera).
+constexpr float kMarkingLift = 0.004f;
 
 void quad(std::vector<StaticVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n,
           glm::vec3 color, float sway = 0.0f, Surface surface = Surface::Plain) {
@@ -47,42 +53,6 @@ glm::mat4 boxAt(glm::vec3 centre, glm::vec3 size) {
     return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
 }
 
-// A painted arc of radius r around (cx, cz) from angle a0 to a1 (radians, 0 along +x), keeping
-// only the segments whose midpoint passes `keep`.
-template <class Keep>
-void arc(std::vector<StaticVertex>& out, float y, float cx, float cz, float r, float a0, float a1, glm::vec3 color,
-         Keep keep) {
-    int segments = std::max(6, int(std::abs(a1 - a0) * r * 8.0f));
-    float ri = r - kLineWidth * 0.5f, ro = r + kLineWidth * 0.5f;
-    for (int i = 0; i < segments; ++i) {
-        float t0 = a0 + (a1 - a0) * i / segments, t1 = a0 + (a1 - a0) * (i + 1) / segments;
-        float tm = 0.5f * (t0 + t1);
-        if (!keep(cx + r * std::cos(tm), cz + r * std::sin(tm))) continue;
-        glm::vec3 p0i{cx + ri * std::cos(t0), y, cz + ri * std::sin(t0)};
-        glm::vec3 p0o{cx + ro * std::cos(t0), y, cz + ro * std::sin(t0)};
-        glm::vec3 p1i{cx + ri * std::cos(t1), y, cz + ri * std::sin(t1)};
-        glm::vec3 p1o{cx + ro * std::cos(t1), y, cz + ro * std::sin(t1)};
-        quad(out, p0i, p0o, p1o, p1i, {0, 1, 0}, color);
-    }
-}
-
-void disc(std::vector<StaticVertex>& out, float y, float cx, float cz, float r, glm::vec3 color) {
-    const int n = 16;
-    for (int i = 0; i < n; ++i) {
-        float a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
-        glm::vec3 c{cx, y, cz};
-        for (glm::vec3 p : {c, glm::vec3(cx + r * std::cos(a0), y, cz + r * std::sin(a0)),
-                            glm::vec3(cx + r * std::cos(a1), y, cz + r * std::sin(a1))})
-            out.push_back({p, {0, 1, 0}, color});
-    }
-}
-
-// A line from (x0, z0) to (x1, z1), axis-aligned.
-void line(std::vector<StaticVertex>& out, float y, float x0, float z0, float x1, float z1, glm::vec3 color) {
-    float h = kLineWidth * 0.5f;
-    flat(out, y, std::min(x0, x1) - h, std::min(z0, z1) - h, std::max(x0, x1) + h, std::max(z0, z1) + h, color);
-}
-
 // A spectator's card: `half` either side of the upright line from `foot` up `height`, facing
 // `n`. Each vertex keeps its signed distance from that line along cross(n, up), so the shader
 // can turn the card about it.
@@ -109,54 +79,132 @@ float unit(uint32_t& s) { return float(nextRandom(s) & 0xffffff) / float(0x10000
 
 }  // namespace
 
-void buildPitch(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec2 size, glm::vec3 grass, glm::vec3 lines,
-                glm::vec2 apron) {
-    const float hw = size.x * 0.5f, hl = size.y * 0.5f;
-    // Mown stripes across the pitch, continuing over the apron.
-    const float stripe = size.y / 12.0f;
-    const float ax = hw + apron.x, az = hl + apron.y;
-    int first = int(std::floor(-az / stripe)), last = int(std::ceil(az / stripe));
+PitchMarkings pitchMarkings(glm::vec3 centre, glm::vec2 size, glm::vec2 apron) {
+    PitchMarkings m;
+    m.centre = centre;
+    m.half = size * 0.5f;
+    m.lineHalfWidth = kLineWidth * 0.5f;
+    const float scaleX = size.x / 68.0f, scaleZ = size.y / 105.0f;  // markings in proportion
+    m.circleRadius = 9.15f * 0.5f * (scaleX + scaleZ);
+    m.box = {20.15f * scaleX, 16.5f * scaleZ};
+    m.area = {9.15f * scaleX, 5.5f * scaleZ};
+    m.spot = 11.0f * scaleZ;
+    m.stripe = size.y / 12.0f;
+    m.apron = apron;
+    return m;
+}
+
+void buildPitch(std::vector<StaticVertex>& grass, std::vector<StaticVertex>& surround, const PitchMarkings& m,
+                glm::vec3 grassColor) {
+    const glm::vec3 c = m.centre;
+    const float ax = m.half.x + m.apron.x, az = m.half.y + m.apron.y;
+    // Mown stripes across the pitch, alternately a little darker, continuing over the apron;
+    // each meets the next through a band where one colour turns into the other.
+    auto colour = [&](int i) { return (i & 1) ? grassColor * 0.86f : grassColor; };
+    auto strip = [&](float z0, float z1, glm::vec3 c0, glm::vec3 c1) {
+        z0 = std::max(z0, -az);
+        z1 = std::min(z1, az);
+        if (z1 <= z0) return;
+        const glm::vec3 a{c.x - ax, c.y, c.z + z0}, b{c.x + ax, c.y, c.z + z0}, d{c.x + ax, c.y, c.z + z1},
+            e{c.x - ax, c.y, c.z + z1};
+        const StaticVertex corners[4] = {{a, {0, 1, 0}, c0, 0.0f, float(Surface::Grass)},
+                                         {b, {0, 1, 0}, c0, 0.0f, float(Surface::Grass)},
+                                         {d, {0, 1, 0}, c1, 0.0f, float(Surface::Grass)},
+                                         {e, {0, 1, 0}, c1, 0.0f, float(Surface::Grass)}};
+        for (int k : {0, 1, 2, 0, 2, 3}) grass.push_back(corners[k]);
+    };
+    const float band = kStripeBlend * 0.5f;
+    const int first = int(std::floor(-az / m.stripe)), last = int(std::ceil(az / m.stripe));
     for (int i = first; i < last; ++i) {
-        float z0 = std::max(-az, i * stripe), z1 = std::min(az, (i + 1) * stripe);
-        glm::vec3 col = (i & 1) ? grass * 0.86f : grass;
-        flat(out, c.y, c.x - ax, c.z + z0, c.x + ax, c.z + z1, col, Surface::Grass);
+        const float z0 = float(i) * m.stripe, z1 = float(i + 1) * m.stripe;
+        strip(i == first ? -az : z0 + band, i + 1 == last ? az : z1 - band, colour(i), colour(i));
+        if (i + 1 < last) strip(z1 - band, z1 + band, colour(i), colour(i + 1));
     }
-    const float y = c.y + 0.004f;
-    auto L = [&](float x0, float z0, float x1, float z1) { line(out, y, c.x + x0, c.z + z0, c.x + x1, c.z + z1, lines); };
+    // The dark surround, a frame round the grass reaching under the stands, a little lower so
+    // the grass wins where they meet.
+    const float y = c.y - 0.02f, r = kSurroundReach;
+    const glm::vec3 dark = grassColor * 0.32f + glm::vec3(0.03f);
+    flat(surround, y, c.x - r, c.z - r, c.x + r, c.z - az, dark);
+    flat(surround, y, c.x - r, c.z + az, c.x + r, c.z + r, dark);
+    flat(surround, y, c.x - r, c.z - az, c.x - ax, c.z + az, dark);
+    flat(surround, y, c.x + ax, c.z - az, c.x + r, c.z + az, dark);
+}
+
+namespace {
+
+// The quad of corners a, b, c, d (in order round it), as two triangles.
+void markingQuad(std::vector<MarkingVertex>& out, const MarkingVertex& a, const MarkingVertex& b,
+                 const MarkingVertex& c, const MarkingVertex& d) {
+    for (const MarkingVertex* v : {&a, &b, &c, &a, &c, &d}) out.push_back(*v);
+}
+
+// A straight line from `a` to `b` with square ends, `h` half its width.
+void markingLine(std::vector<MarkingVertex>& out, glm::vec3 a, glm::vec3 b, float h) {
+    const glm::vec3 dir = glm::normalize(b - a), side{-dir.z, 0.0f, dir.x};
+    auto at = [&](glm::vec3 p, float s, float end) {
+        return MarkingVertex{p, side * (s * h), dir * (end * h), {s, end}, 0.0f};
+    };
+    markingQuad(out, at(a, -1, -1), at(a, 1, -1), at(b, 1, 1), at(b, -1, 1));
+}
+
+// An arc of radius r round `c` from angle a0 to a1 (radians, 0 along +x, towards +z), keeping
+// only the pieces whose middle passes `keep`.
+template <class Keep>
+void markingArc(std::vector<MarkingVertex>& out, glm::vec3 c, float r, float a0, float a1, float h, Keep keep) {
+    const int pieces = std::max(6, int(std::abs(a1 - a0) * r * 8.0f));
+    auto at = [&](float t, float s) {
+        const glm::vec3 radial{std::cos(t), 0.0f, std::sin(t)};
+        return MarkingVertex{c + radial * r, radial * (s * h), glm::vec3(0.0f), {s, 0.0f}, 0.0f};
+    };
+    for (int i = 0; i < pieces; ++i) {
+        const float t0 = a0 + (a1 - a0) * float(i) / float(pieces), t1 = a0 + (a1 - a0) * float(i + 1) / float(pieces);
+        const float tm = 0.5f * (t0 + t1);
+        if (!keep(c.x + r * std::cos(tm), c.z + r * std::sin(tm))) continue;
+        markingQuad(out, at(t0, -1), at(t0, 1), at(t1, 1), at(t1, -1));
+    }
+}
+
+void markingSpot(std::vector<MarkingVertex>& out, glm::vec3 c, float r) {
+    auto at = [&](float x, float z) {
+        return MarkingVertex{c, glm::vec3(x * r, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, z * r), {x, z}, 1.0f};
+    };
+    markingQuad(out, at(-1, -1), at(1, -1), at(1, 1), at(-1, 1));
+}
+
+}  // namespace
+
+void buildMarkings(const PitchMarkings& m, std::vector<MarkingVertex>& out) {
+    const glm::vec3 c = m.centre + glm::vec3(0.0f, kMarkingLift, 0.0f);
+    const float hw = m.half.x, hl = m.half.y, h = m.lineHalfWidth;
+    auto L = [&](float x0, float z0, float x1, float z1) {
+        markingLine(out, c + glm::vec3(x0, 0.0f, z0), c + glm::vec3(x1, 0.0f, z1), h);
+    };
     auto all = [](float, float) { return true; };
     L(-hw, -hl, -hw, hl);
     L(hw, -hl, hw, hl);
     L(-hw, -hl, hw, -hl);
     L(-hw, hl, hw, hl);
     L(-hw, 0, hw, 0);
-    const float scaleX = size.x / 68.0f, scaleZ = size.y / 105.0f;  // markings in proportion
-    const float circle = 9.15f * 0.5f * (scaleX + scaleZ);
-    arc(out, y, c.x, c.z, circle, 0, 2 * kPi, lines, all);
-    disc(out, y, c.x, c.z, 0.12f, lines);
-    const float boxW = 20.15f * scaleX, boxD = 16.5f * scaleZ, areaW = 9.15f * scaleX, areaD = 5.5f * scaleZ;
-    const float spot = 11.0f * scaleZ;
+    markingArc(out, c, m.circleRadius, 0, 2 * kPi, h, all);
+    markingSpot(out, c, m.centreSpot);
     for (float s : {-1.0f, 1.0f}) {
-        float gl = s * hl;
-        L(-boxW, gl, -boxW, gl - s * boxD);
-        L(boxW, gl, boxW, gl - s * boxD);
-        L(-boxW, gl - s * boxD, boxW, gl - s * boxD);
-        L(-areaW, gl, -areaW, gl - s * areaD);
-        L(areaW, gl, areaW, gl - s * areaD);
-        L(-areaW, gl - s * areaD, areaW, gl - s * areaD);
-        float sz = gl - s * spot;
-        disc(out, y, c.x, c.z + sz, 0.1f, lines);
-        float edge = c.z + gl - s * boxD;
-        arc(out, y, c.x, c.z + sz, circle, 0, 2 * kPi, lines,
-            [&](float, float pz) { return s > 0 ? pz < edge : pz > edge; });
+        const float gl = s * hl;
+        L(-m.box.x, gl, -m.box.x, gl - s * m.box.y);
+        L(m.box.x, gl, m.box.x, gl - s * m.box.y);
+        L(-m.box.x, gl - s * m.box.y, m.box.x, gl - s * m.box.y);
+        L(-m.area.x, gl, -m.area.x, gl - s * m.area.y);
+        L(m.area.x, gl, m.area.x, gl - s * m.area.y);
+        L(-m.area.x, gl - s * m.area.y, m.area.x, gl - s * m.area.y);
+        const glm::vec3 spot = c + glm::vec3(0.0f, 0.0f, gl - s * m.spot);
+        markingSpot(out, spot, m.penaltySpot);
+        const float edge = c.z + gl - s * m.box.y;
+        markingArc(out, spot, m.circleRadius, 0, 2 * kPi, h, [&](float, float pz) { return s > 0 ? pz < edge : pz > edge; });
         for (float sx : {-1.0f, 1.0f}) {
-            float a0 = std::atan2(-s, -sx);
-            arc(out, y, c.x + sx * hw, c.z + gl, 0.35f, a0 - kPi * 0.5f, a0 + kPi * 0.5f, lines,
-                [&](float px, float pz) { return std::abs(px - c.x) <= hw && std::abs(pz - c.z) <= hl; });
+            const float a0 = std::atan2(-s, -sx);
+            markingArc(out, c + glm::vec3(sx * hw, 0.0f, gl), m.cornerRadius, a0 - kPi * 0.5f, a0 + kPi * 0.5f, h,
+                       [&](float px, float pz) { return std::abs(px - c.x) <= hw && std::abs(pz - c.z) <= hl; });
         }
     }
-    // Dark surround reaching under the stands, drawn after the pitch so the depth test spares
-    // the pixels the grass already covers.
-    flat(out, c.y - 0.02f, c.x - 80.0f, c.z - 80.0f, c.x + 80.0f, c.z + 80.0f, grass * 0.32f + glm::vec3(0.03f));
 }
 
 void buildGoal(std::vector<StaticVertex>& out, std::vector<StaticVertex>& netOut, const glm::mat4& placement,
@@ -297,6 +345,18 @@ IndexedShape superellipsoid(float k, int n) {
     return s;
 }
 }  // namespace
+
+IndexedShape indexShape(const std::vector<ShapeVertex>& verts) {
+    IndexedShape s;
+    std::map<std::array<float, 7>, uint16_t> seen;
+    for (const ShapeVertex& v : verts) {
+        const std::array<float, 7> key{v.pos.x, v.pos.y, v.pos.z, v.normal.x, v.normal.y, v.normal.z, v.second};
+        auto [it, added] = seen.try_emplace(key, uint16_t(s.vertices.size()));
+        if (added) s.vertices.push_back(v);
+        s.indices.push_back(it->second);
+    }
+    return s;
+}
 
 IndexedShape unitRounded(int cells) { return superellipsoid(2.6f, cells); }
 IndexedShape unitSphere(int cells) { return superellipsoid(2.0f, cells); }

@@ -1,6 +1,6 @@
 #pragma once
-// Geometry of the built-in mesh kinds, as plain vertex lists (no GL here): the pitch with its
-// markings, goals with nets, stands with a speckled crowd, and the unit shapes drawn instanced
+// Geometry of the built-in mesh kinds, as plain vertex lists (no GL here): the pitch's ground
+// and the sizes of its markings, goals with nets, stands with a speckled crowd, and the unit shapes drawn instanced
 // (cube, ball, cone).
 #include <cstdint>
 #include <vector>
@@ -34,10 +34,44 @@ struct ShapeVertex {
     float second;  // 0: first colour, 1: second colour
 };
 
-// Pitch of `size` (x across, z along) centred at `centre`: striped grass in `grass`, lines in
-// `lines`, an apron of grass to `apron` beyond the lines and a dark surround further out.
-void buildPitch(std::vector<StaticVertex>& out, glm::vec3 centre, glm::vec2 size, glm::vec3 grass,
-                glm::vec3 lines, glm::vec2 apron);
+// The mown stripes and painted markings of a pitch. Sizes in world units; the markings keep the
+// proportions of a 68 x 105 pitch.
+struct PitchMarkings {
+    glm::vec3 centre{0.0f};
+    glm::vec2 half{0.0f};   // half the pitch (x across, z along), to the touch and goal lines' middles
+    float lineHalfWidth = 0.0f;
+    float circleRadius = 0.0f;  // the centre circle, and the arcs at the penalty boxes
+    glm::vec2 box{0.0f};    // the penalty box: half its width, its depth from the goal line
+    glm::vec2 area{0.0f};   // the goal area, the same way
+    float spot = 0.0f;      // the penalty spot's distance from the goal line
+    float cornerRadius = 0.35f;
+    float centreSpot = 0.12f, penaltySpot = 0.1f;  // the spots' radii
+    float stripe = 0.0f;    // length of a mown stripe along z
+    glm::vec2 apron{0.0f};  // grass beyond the lines
+};
+// The markings of a pitch of `size` (x across, z along) centred at `centre`, its grass reaching
+// `apron` beyond the lines.
+PitchMarkings pitchMarkings(glm::vec3 centre, glm::vec2 size, glm::vec2 apron);
+
+// The pitch's ground: grass in `grassColor` to the apron's edge, mown in stripes across it that
+// blend into each other over a short band (surface Grass, for the ground's shader), into
+// `grass`, and a dark surround round it into `surround`.
+void buildPitch(std::vector<StaticVertex>& grass, std::vector<StaticVertex>& surround, const PitchMarkings& m,
+                glm::vec3 grassColor);
+
+// A corner of a painted marking's quad. The markings' shader widens a line it sees thinner than
+// a pixel to a pixel, fading it as much (so far lines stay whole instead of breaking into dots),
+// and blends every edge over a pixel; it needs each corner's place on the marking to do so.
+struct MarkingVertex {
+    glm::vec3 centre{0.0f};  // the point of the marking's middle line the corner belongs to
+    glm::vec3 across{0.0f};  // from there to the marking's edge: half its width, towards the corner
+    glm::vec3 along{0.0f};   // from there along the line to the corner (a square end's, a spot's other axis)
+    glm::vec2 local{0.0f};   // the corner in the quad: x across, y along, each -1, 0 or 1
+    float round = 0.0f;      // 1 for a spot (round), 0 for a line
+};
+
+// The lines, arcs and spots of `m`, as triangles of marking corners.
+void buildMarkings(const PitchMarkings& m, std::vector<MarkingVertex>& out);
 
 // A goal: `placement` puts its frame in the world, the mouth on local z = -depth/2 facing -z,
 // the net reaching back to +depth/2; `size` = (inner width, height, depth). The posts, bar and
@@ -66,6 +100,9 @@ struct IndexedShape {
 // `cells` a side on each cube face: 3 up close, fewer for parts seen from afar.
 IndexedShape unitRounded(int cells = 3);
 IndexedShape unitSphere(int cells = 3);
+
+// The triangles of `verts` as indices into their distinct vertices.
+IndexedShape indexShape(const std::vector<ShapeVertex>& verts);
 
 // A quad of side 1 in the z = 0 plane facing -z, for the shirt numbers.
 std::vector<ShapeVertex> unitQuad();

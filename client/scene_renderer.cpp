@@ -34,7 +34,9 @@ constexpr int kShadowMapSize = 1024;
 // Texture units: 0 for the digits, then the shadow map and the grass noise.
 constexpr int kShadowUnit = 1;
 constexpr int kNoiseUnit = 2;
-constexpr int kGrassTexels = 256;  // the tile covers 2.5 units of pitch
+constexpr int kGrassTexels = 256;  // a side of the grass detail's tile
+constexpr float kGrassTile = 2.5f;  // the units of pitch it covers
+constexpr int kGrassLevels = 9;     // its mip levels, 256 texels a side down to 1
 // The grass beyond the lines reaches under the boards to the foot of the stands on every side,
 // so no dark strip shows between the boards and the crowd.
 constexpr glm::vec2 kApron{5.0f, 4.0f};
@@ -177,44 +179,71 @@ glm::mat4 viewMatrix(const pf::Transform& camera) {
     return v;
 }
 
-void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t* casters, size_t* netCount) {
-    auto each = [&](auto&& fn) {
-        for (auto& o : world.objects) {
-            if (!o->activeInHierarchy()) continue;
-            auto* mr = o->get<pf::MeshRenderer>();
-            if (mr && mr->enabled) fn(*o, *mr);
+namespace {
+// The box round the vertices of `verts` from `first` on.
+WorldBox boundsFrom(const std::vector<StaticVertex>& verts, size_t first) {
+    WorldBox b{glm::vec3(1e30f), glm::vec3(-1e30f)};
+    for (size_t i = first; i < verts.size(); ++i) {
+        b.lo = glm::min(b.lo, verts[i].pos);
+        b.hi = glm::max(b.hi, verts[i].pos);
+    }
+    return b;
+}
+// How high the crowd's sway lifts a spectator over his seat, at the most.
+constexpr float kSwayReach = 0.2f;
+}  // namespace
+
+void buildStatic(const pf::World& world, StaticScenery& out) {
+    out = {};
+    for (auto& o : world.objects) {
+        if (!o->activeInHierarchy()) continue;
+        auto* mr = o->get<pf::MeshRenderer>();
+        if (!mr || !mr->enabled) continue;
+        const pf::Transform& t = o->transform;
+        if (mr->mesh == "goal") {
+            glm::vec3 size = mr->size.x > 0.5f ? mr->size : glm::vec3(2.0f, 0.8f, 0.6f);
+            const size_t frame = out.casters.size(), net = out.nets.size();
+            buildGoal(out.casters, out.nets, placement(t), size, mr->color);
+            const WorldBox a = boundsFrom(out.casters, frame), b = boundsFrom(out.nets, net);
+            out.standing.push_back({glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)});
+        } else if (mr->mesh == "pitch") {
+            glm::vec2 size = mr->size.x > 2.0f ? glm::vec2(mr->size.x, mr->size.z) : glm::vec2(19.0f, 30.0f);
+            StaticScenery::Ground& g = out.grounds.emplace_back();
+            const PitchMarkings markings = pitchMarkings(t.position(), size, kApron);
+            g.lines = mr->color2;
+            buildPitch(g.grass, out.opaque, markings, mr->color);
+            buildMarkings(markings, g.markings);
+        } else if (mr->mesh == "stand" && !isThinStand(*mr)) {
+            const size_t first = out.opaque.size();
+            buildStand(out.opaque, t.position(), mr->size, mr->color, mr->color2, nameHash(o->name));
+            WorldBox b = boundsFrom(out.opaque, first);
+            b.hi.y += kSwayReach;
+            out.standing.push_back(b);
         }
-    };
-    // Goal frames first (they cast shadows), then their nets, then the pitch and the stands.
-    std::vector<StaticVertex> nets;
-    each([&](const pf::GameObject& o, const pf::MeshRenderer& mr) {
-        if (mr.mesh != "goal") return;
-        glm::vec3 size = mr.size.x > 0.5f ? mr.size : glm::vec3(2.0f, 0.8f, 0.6f);
-        buildGoal(out, nets, placement(o.transform), size, mr.color);
-    });
-    *casters = out.size();
-    *netCount = nets.size();
-    out.insert(out.end(), nets.begin(), nets.end());
-    each([&](const pf::GameObject& o, const pf::MeshRenderer& mr) {
-        const pf::Transform& t = o.transform;
-        if (mr.mesh == "pitch") {
-            glm::vec2 size = mr.size.x > 2.0f ? glm::vec2(mr.size.x, mr.size.z) : glm::vec2(19.0f, 30.0f);
-            buildPitch(out, t.position(), size, mr.color, mr.color2, kApron);
-        } else if (mr.mesh == "stand" && !isThinStand(mr)) {
-            buildStand(out, t.position(), mr.size, mr.color, mr.color2, nameHash(o.name));
-        }
-    });
+    }
 }
 
 glm::vec3 lightDirection() { return kLightDir; }
 
+namespace {
+// What the floodlights and the sky give a surface facing `normal`.
+glm::vec3 light(glm::vec3 normal, bool twoSided) {
+    const glm::vec3 n = glm::normalize(normal);
+    const float up = twoSided ? std::abs(n.y) : n.y;
+    const float ndl = twoSided ? std::abs(glm::dot(n, kLightDir)) : std::max(glm::dot(n, kLightDir), 0.0f);
+    return glm::mix(kGroundAmbient, kSkyAmbient, 0.5f + 0.5f * up) + kSun * ndl;
+}
+}  // namespace
+
 void bakeLighting(std::vector<StaticVertex>& verts) {
-    for (StaticVertex& v : verts) {
-        const glm::vec3 n = glm::normalize(v.normal);
-        const bool twoSided = int(v.surface) == int(Surface::Net);
-        const float up = twoSided ? std::abs(n.y) : n.y;
-        const float ndl = twoSided ? std::abs(glm::dot(n, kLightDir)) : std::max(glm::dot(n, kLightDir), 0.0f);
-        v.color *= glm::mix(kGroundAmbient, kSkyAmbient, 0.5f + 0.5f * up) + kSun * ndl;
+    for (StaticVertex& v : verts) v.color *= light(v.normal, int(v.surface) == int(Surface::Net));
+}
+
+void bakeLighting(StaticScenery& scenery) {
+    for (auto* list : {&scenery.casters, &scenery.opaque, &scenery.nets}) bakeLighting(*list);
+    for (StaticScenery::Ground& g : scenery.grounds) {
+        bakeLighting(g.grass);
+        g.lines *= light(glm::vec3(0, 1, 0), false);
     }
 }
 
@@ -309,6 +338,7 @@ void SceneGatherer::gather(const pf::World& world, const std::vector<FigureView>
     out.numbers.clear();
     out.decals.clear();
     out.shadowAreas.clear();
+    out.figureBoxes.clear();
     out.lamps.clear();
     out.staticSignature.clear();
     out.figures = 0;
@@ -384,10 +414,16 @@ void SceneGatherer::gather(const pf::World& world, const std::vector<FigureView>
         const Kit kit = kitFor(f);
         FigureParts parts = appendFigure(pose, kit, at, f.height, parts_);
         areaPoints.clear();
+        WorldBox box{glm::vec3(1e30f), glm::vec3(-1e30f)};
         for (auto& p : parts_) {
             (p.shape == PartShape::Sphere ? out.spheres : out.rounded).push_back({p.model, p.color, p.color});
             areaPoints.push_back(glm::vec3(p.model[3]));
+            const glm::vec3 reach = 0.5f * (glm::abs(glm::vec3(p.model[0])) + glm::abs(glm::vec3(p.model[1])) +
+                                            glm::abs(glm::vec3(p.model[2])));
+            box.lo = glm::min(box.lo, glm::vec3(p.model[3]) - reach);
+            box.hi = glm::max(box.hi, glm::vec3(p.model[3]) + reach);
         }
+        if (!parts_.empty()) out.figureBoxes.push_back(box);
         out.shadowAreas.push_back(shadowArea(areaPoints, f.height * 0.3f));
         if (const int number = f.shirtNumber; number > 0 && number < 100) {
             // On the back of the chest, just proud of its rounded surface.
@@ -432,17 +468,17 @@ void SceneGatherer::gather(const pf::World& world, const std::vector<FigureView>
 SceneRenderer::~SceneRenderer() {
     if (!staticProgram_) return;
     for (GLuint p : {staticProgram_, netProgram_, shapeProgram_, numberProgram_, decalProgram_, skyProgram_,
-                     depthProgram_, depthInstancedProgram_, groundShadowProgram_})
+                     depthProgram_, depthInstancedProgram_, groundShadowProgram_, groundProgram_, markingProgram_})
         glDeleteProgram(p);
     for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_, &roundedFar_, &sphereFar_}) {
         glDeleteVertexArrays(1, &s->vao);
         GLuint bufs[3] = {s->vbo, s->instances, s->ebo};
         glDeleteBuffers(s->ebo ? 3 : 2, bufs);
     }
-    GLuint vaos[3] = {staticVao_, decalVao_, skyVao_};
-    glDeleteVertexArrays(3, vaos);
-    GLuint bufs[5] = {staticVbo_, staticEbo_, decalVbo_, decalInstances_, skyVbo_};
-    glDeleteBuffers(5, bufs);
+    GLuint vaos[4] = {staticVao_, decalVao_, skyVao_, markingVao_};
+    glDeleteVertexArrays(4, vaos);
+    GLuint bufs[6] = {staticVbo_, staticEbo_, decalVbo_, decalInstances_, skyVbo_, markingVbo_};
+    glDeleteBuffers(6, bufs);
     if (digits_) glDeleteTextures(1, &digits_);
     if (noise_) glDeleteTextures(1, &noise_);
 }
@@ -459,13 +495,16 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     groundShadowProgram_ = buildProgram(kGroundShadowVS, (lit + kShadowLookup + kGroundShadowFS).c_str(), error);
     decalProgram_ = buildProgram(kDecalVS, kDecalFS, error);
     skyProgram_ = buildProgram(kSkyVS, kSkyFS, error);
+    groundProgram_ = buildProgram((lit + kNetVS).c_str(), (lit + kGroundFS).c_str(), error);
+    markingProgram_ = buildProgram((lit + kMarkingVS).c_str(), kMarkingFS, error);
     for (GLuint p : {staticProgram_, netProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_,
-                     groundShadowProgram_, decalProgram_, skyProgram_})
+                     groundShadowProgram_, decalProgram_, skyProgram_, groundProgram_, markingProgram_})
         if (!p) return false;
-    // FOOTBALL_EDGE_FILTER=0 draws the scene straight to the screen, unfiltered: pictures to
-    // compare the anti-aliasing against.
+    // FOOTBALL_EDGE_FILTER=0 copies the scene to the screen unfiltered: pictures to compare the
+    // anti-aliasing against.
     const char* filter = std::getenv("FOOTBALL_EDGE_FILTER");
-    if (!(filter && std::string(filter) == "0") && !target_.init(error)) return false;
+    filtered_ = !(filter && std::string(filter) == "0");
+    if (!target_.init(filtered_, error)) return false;
     // FOOTBALL_SHADOW_TEXELS sets the shadow map's side (0: no shadows): pictures to compare
     // the shadows' edges against.
     const int shadowSide = shadowTexels(kShadowMapSize);
@@ -496,9 +535,12 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     attrib(4, 1, offsetof(StaticVertex, surface));
     attrib(5, 1, offsetof(StaticVertex, along));
 
-    makeShape(cube_, unitCube());
-    makeShape(ball_, unitBall());
-    makeShape(cone_, unitCone());
+    // Drawn indexed, each distinct corner once: a software renderer shades a vertex once per
+    // instance however many triangles share it.
+    for (auto [shape, verts] : {std::pair{&cube_, unitCube()}, std::pair{&ball_, unitBall()}, std::pair{&cone_, unitCone()}}) {
+        const IndexedShape indexed = indexShape(verts);
+        makeShape(*shape, indexed.vertices, indexed.indices);
+    }
     IndexedShape rounded = unitRounded(), sphere = unitSphere();
     makeShape(rounded_, rounded.vertices, rounded.indices);
     makeShape(sphere_, sphere.vertices, sphere.indices);
@@ -521,6 +563,21 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
         glEnableVertexAttribArray(1 + i);
         glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Decal), reinterpret_cast<void*>(size_t(16 * i)));
         glVertexAttribDivisor(1 + i, 1);
+    }
+    glGenVertexArrays(1, &markingVao_);
+    glGenBuffers(1, &markingVbo_);
+    glBindVertexArray(markingVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, markingVbo_);
+    constexpr GLsizei ms = sizeof(MarkingVertex);
+    const std::pair<int, size_t> markingAttribs[] = {{3, offsetof(MarkingVertex, centre)},
+                                                     {3, offsetof(MarkingVertex, across)},
+                                                     {3, offsetof(MarkingVertex, along)},
+                                                     {2, offsetof(MarkingVertex, local)},
+                                                     {1, offsetof(MarkingVertex, round)}};
+    for (GLuint at = 0; at < 5; ++at) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, markingAttribs[at].first, GL_FLOAT, GL_FALSE, ms,
+                              reinterpret_cast<void*>(markingAttribs[at].second));
     }
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
@@ -584,18 +641,29 @@ void SceneRenderer::drawInstances(ShapeBuffer& s, size_t count) {
 }
 
 void SceneRenderer::rebuildStatic(const pf::World& world) {
-    std::vector<StaticVertex> verts;
-    size_t casters = 0, nets = 0;
-    buildStatic(world, verts, &casters, &nets);
-    bakeLighting(verts);
+    StaticScenery scenery;
+    buildStatic(world, scenery);
+    bakeLighting(scenery);
     std::vector<StaticVertex> unique;
     std::vector<uint32_t> indices;
-    indexTriangles(verts, 0, casters, unique, indices);
-    casterCount_ = int(indices.size());
-    indexTriangles(verts, casters + nets, verts.size(), unique, indices);
-    opaqueCount_ = int(indices.size());
-    indexTriangles(verts, casters, casters + nets, unique, indices);
+    auto add = [&](const std::vector<StaticVertex>& verts) {
+        indexTriangles(verts, 0, verts.size(), unique, indices);
+        return int(indices.size());
+    };
+    casterCount_ = add(scenery.casters);
+    opaqueCount_ = add(scenery.opaque);
+    netEnd_ = add(scenery.nets);
+    grounds_.clear();
+    std::vector<MarkingVertex> markings;
+    for (const StaticScenery::Ground& g : scenery.grounds) {
+        const int first = int(indices.size());
+        grounds_.push_back({first, add(g.grass) - first, int(markings.size()), int(g.markings.size()), g.lines});
+        markings.insert(markings.end(), g.markings.begin(), g.markings.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, markingVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(markings.size() * sizeof(MarkingVertex)), markings.data(), GL_STATIC_DRAW);
     staticCount_ = int(indices.size());
+    standing_ = scenery.standing;
     glBindVertexArray(staticVao_);
     glBindBuffer(GL_ARRAY_BUFFER, staticVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(unique.size() * sizeof(StaticVertex)), unique.data(), GL_STATIC_DRAW);
@@ -667,6 +735,52 @@ void SceneRenderer::drawShadowMap() {
     upload(ball_, lists_.balls);
     drawInstances(ball_, lists_.balls.size());
     shadow_.end();
+}
+
+namespace {
+// What is laid on the ground (markings, rings, blobs): blended over it, pulled `units` towards
+// the camera, writing no depth. Colour only: the frame's alpha tells the edge filter the ground
+// from the rest.
+void beginOverlay(float units) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, units);
+}
+void endOverlay() {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+}  // namespace
+
+void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
+    if (grounds_.empty()) return;
+    GLuint p = groundProgram_;
+    setLighting(p, viewProj, eye);
+    glUniform1i(glGetUniformLocation(p, "uNoise"), kNoiseUnit);
+    glUniform1f(glGetUniformLocation(p, "uNoiseTexels"), kGrassTexels / kGrassTile);
+    glUniform1i(glGetUniformLocation(p, "uNoiseSize"), kGrassTexels);
+    glUniform1i(glGetUniformLocation(p, "uNoiseLevels"), kGrassLevels);
+    glBindVertexArray(staticVao_);
+    for (const GroundDraw& g : grounds_) {
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
+        drawStats().drawCalls += 1;
+    }
+    // The markings over it, blended, pulled towards the camera so the grass never shows through.
+    p = markingProgram_;
+    setLighting(p, viewProj, eye);
+    glUniform2f(glGetUniformLocation(p, "uViewport"), viewport_.x, viewport_.y);
+    beginOverlay(-2.0f);
+    glBindVertexArray(markingVao_);
+    for (const GroundDraw& g : grounds_) {
+        if (g.markingCount == 0) continue;
+        glUniform3f(glGetUniformLocation(p, "uLineColor"), g.lines.r, g.lines.g, g.lines.b);
+        glDrawArrays(GL_TRIANGLES, g.firstMarking, g.markingCount);
+        drawStats().drawCalls += 1;
+    }
+    endOverlay();
 }
 
 void SceneRenderer::drawGroundShadows(const glm::mat4& viewProj, glm::vec3 eye) {
@@ -778,6 +892,13 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     // software renderer pays most for in the rounded footballers.
     for (auto* list : {&lists_.boxes, &lists_.rounded, &lists_.spheres, &lists_.numbers})
         dropOutOfView(viewProj, *list);
+    if (filtered_) {
+        edges_.begin(viewProj, width, height);
+        for (const WorldBox& b : standing_) edges_.addBox(b.lo, b.hi);
+        for (const WorldBox& b : lists_.figureBoxes) edges_.addBox(b.lo, b.hi);
+        for (auto* list : {&lists_.boxes, &lists_.balls, &lists_.cones})
+            for (const Instance& in : *list) edges_.addShape(in.model);
+    }
     const bool filtered = target_.begin(width, height);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -795,13 +916,12 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         setLighting(staticProgram_, viewProj, eye);
         glUniform1f(glGetUniformLocation(staticProgram_, "uTime"), t);
         glUniform1f(glGetUniformLocation(staticProgram_, "uCheer"), std::clamp(cheer, 0.0f, 1.0f));
-        glUniform1i(glGetUniformLocation(staticProgram_, "uNoise"), kNoiseUnit);
         glBindVertexArray(staticVao_);
         glDrawElements(GL_TRIANGLES, opaqueCount_, GL_UNSIGNED_INT, nullptr);
         drawStats().drawCalls += 1;
-        if (staticCount_ > opaqueCount_) {
+        if (netEnd_ > opaqueCount_) {
             setLighting(netProgram_, viewProj, eye);
-            glDrawElements(GL_TRIANGLES, staticCount_ - opaqueCount_, GL_UNSIGNED_INT,
+            glDrawElements(GL_TRIANGLES, netEnd_ - opaqueCount_, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(size_t(opaqueCount_) * sizeof(uint32_t)));
             drawStats().drawCalls += 1;
         }
@@ -841,6 +961,8 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         glBindTexture(GL_TEXTURE_2D, 0);
     }
 
+    // The ground after what stands on it: the pixels they cover are never shaded for grass.
+    drawGround(viewProj, eye);
     if (shadow_.size() > 0) drawGroundShadows(viewProj, eye);
     // The sky last among the opaque things: only the pixels nothing covered pay for it.
     drawSky(viewProj, eye);
@@ -848,22 +970,16 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     if (!lists_.decals.empty()) {
         glUseProgram(decalProgram_);
         glUniformMatrix4fv(glGetUniformLocation(decalProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -4.0f);
+        beginOverlay(-4.0f);
         glBindVertexArray(decalVao_);
         glBindBuffer(GL_ARRAY_BUFFER, decalInstances_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lists_.decals.size() * sizeof(Decal)), lists_.decals.data(),
                      GL_STREAM_DRAW);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(lists_.decals.size()));
         drawStats().drawCalls += 1;
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        endOverlay();
     }
-    if (filtered) target_.finish();
+    if (filtered) target_.finish(filtered_ ? edges_.rects() : noEdges_);
     for (int unit : {kShadowUnit, kNoiseUnit}) {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_2D, 0);

@@ -18,6 +18,7 @@
 #include "client/gl_api.h"
 #include "client/scene_meshes.h"
 #include "runner/match_view.h"
+#include "client/edge_areas.h"
 #include "client/scene_target.h"
 #include "client/shadow_map.h"
 #include "platform/render.h"
@@ -31,6 +32,11 @@ const pf::Camera* activeCamera(const pf::World& world);
 // View matrix of a camera transform: it looks along its +z with its +x to the right of the
 // screen and its +y up.
 glm::mat4 viewMatrix(const pf::Transform& camera);
+
+// A box in the world, lowest corner and highest.
+struct WorldBox {
+    glm::vec3 lo{0.0f}, hi{0.0f};
+};
 
 // What one frame draws, gathered from the world without touching GL.
 struct Instance {
@@ -51,6 +57,7 @@ struct FrameLists {
     // Ground round each moving caster where its shadow may fall (posRadius: centre and half
     // width along x; params.y: half length along z over half width).
     std::vector<Decal> shadowAreas;
+    std::vector<WorldBox> figureBoxes;   // round each footballer's parts
     std::vector<glm::vec3> lamps;        // floodlight banks, for their glow in the sky
     std::vector<float> staticSignature;  // changes when the static scenery does
     int figures = 0;
@@ -74,14 +81,25 @@ private:
     std::vector<BoxPart> parts_;
 };
 
-// Builds the static scenery of the world (pitch, goals, thick stands). The goal frames come
-// first (the first `*casters` vertices are what casts shadows), then the `*nets` vertices of
-// their nets, then the rest.
-void buildStatic(const pf::World& world, std::vector<StaticVertex>& out, size_t* casters, size_t* nets);
+// The static scenery of a world (pitch, goals, thick stands), by how it is drawn: the goal
+// frames (what casts shadows), the rest of the opaque scenery, the goals' nets, and each pitch's
+// grass with its markings and the colour of its lines.
+struct StaticScenery {
+    struct Ground {
+        std::vector<StaticVertex> grass;
+        std::vector<MarkingVertex> markings;
+        glm::vec3 lines{1.0f};
+    };
+    std::vector<StaticVertex> casters, opaque, nets;
+    std::vector<Ground> grounds;
+    std::vector<WorldBox> standing;  // round each goal and stand: where the scenery has edges
+};
+void buildStatic(const pf::World& world, StaticScenery& out);
 
-// Lights the scenery's vertex colours once, as the floodlights and the sky light it (nets from
-// whichever side they are seen).
+// Lights the scenery's colours once, as the floodlights and the sky light them (nets from
+// whichever side they are seen): the vertices' colours, and each ground's line colour.
 void bakeLighting(std::vector<StaticVertex>& verts);
+void bakeLighting(StaticScenery& scenery);
 
 // The triangles of `verts` from `begin` to `end` as indices into `unique`, each distinct vertex
 // kept once: a quad's two triangles share two corners, so the vertex stage runs 4 times, not 6.
@@ -153,16 +171,28 @@ private:
     void drawGroundShadows(const glm::mat4& viewProj, glm::vec3 eye);
 
     GLuint staticProgram_ = 0, shapeProgram_ = 0, numberProgram_ = 0, decalProgram_ = 0, skyProgram_ = 0;
-    GLuint groundShadowProgram_ = 0;
+    GLuint groundShadowProgram_ = 0, groundProgram_ = 0;
     std::vector<Decal> goalAreas_, shadowAreas_;
     GLuint depthProgram_ = 0, depthInstancedProgram_ = 0;
     GLuint staticVao_ = 0, staticVbo_ = 0, staticEbo_ = 0, decalVao_ = 0, decalVbo_ = 0, decalInstances_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0, netProgram_ = 0;
     GLuint digits_ = 0, noise_ = 0;
     // Indices of the scenery: the goal frames (the casters), then the rest of the opaque
-    // scenery, then the nets.
-    int staticCount_ = 0, casterCount_ = 0, opaqueCount_ = 0;
+    // scenery, then the nets, then each pitch's grass.
+    int staticCount_ = 0, casterCount_ = 0, opaqueCount_ = 0, netEnd_ = 0;
+    struct GroundDraw {
+        int first = 0, count = 0;                // the grass's indices
+        int firstMarking = 0, markingCount = 0;  // its markings' vertices
+        glm::vec3 lines{1.0f};
+    };
+    std::vector<GroundDraw> grounds_;
+    GLuint markingProgram_ = 0, markingVao_ = 0, markingVbo_ = 0;
+    void drawGround(const glm::mat4& viewProj, glm::vec3 eye);
     SceneTarget target_;
+    EdgeAreas edges_;
+    bool filtered_ = true;
+    std::vector<WorldBox> standing_;  // the static scenery's boxes
+    const std::vector<glm::vec4> noEdges_;
     ShapeBuffer cube_, ball_, cone_, rounded_, sphere_, quad_;
     // Coarser meshes for footballers' parts far from the camera, and those parts this frame.
     ShapeBuffer roundedFar_, sphereFar_;

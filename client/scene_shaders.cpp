@@ -77,9 +77,7 @@ uniform mat4 uViewProj;
 uniform float uTime;
 uniform float uCheer;
 out vec3 vColor;
-out vec3 vWorld;
 out float vFog;
-out float vDetail;
 void main() {
     vec3 p = aPos;
     int surface = int(aSurface + 0.5);
@@ -97,29 +95,95 @@ void main() {
         p.y += (0.015 + 0.16 * uCheer) * max(0.0, sin(uTime * rate + phase * 5.0));
     }
     vColor = aColor;
-    vWorld = p;
     vFog = fogAt(p);
-    vDetail = surface == 1 ? 1.0 : 0.0;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
 const char* const kStaticFS = R"(
+in vec3 vColor;
+in float vFog;
+out vec4 fragColor;
+uniform vec3 uFog;
+void main() { fragColor = vec4(mix(vColor, uFog, vFog), 1.0); }
+)";
+
+// The grass: blades and tufts over the mown stripes and the light already in the vertex colour.
+// The detail tile is read texel by texel from the mip level whose texels are about a pixel, found
+// from the float's exponent: a software renderer pays several times more for a filtered read.
+const char* const kGroundFS = R"(
 precision highp sampler2D;
 in vec3 vColor;
 in vec3 vWorld;
-in float vFog;
-in float vDetail;
 out vec4 fragColor;
-uniform vec3 uFog;
-uniform sampler2D uNoise;  // a tile of grass detail, mipmapped, so fine detail fades with distance
-
+uniform sampler2D uNoise;
+uniform float uNoiseTexels;  // texels per world unit of the detail tile
+uniform int uNoiseSize;      // texels a side of its top level
+uniform int uNoiseLevels;
 void main() {
-    // Grass: blades and tufts from the detail tile over the mown stripes and the light already
-    // in the vertex colour; other surfaces take none of it.
-    float detail = 0.83 + 0.34 * texture(uNoise, vWorld.xz * 0.4).r;
-    vec3 c = vColor * mix(1.0, detail, vDetail);
-    fragColor = vec4(mix(c, uFog, vFog), 1.0);
+    vec2 texels = vWorld.xz * uNoiseTexels;
+    vec2 footprint = fwidth(texels);
+    // The level nearest log2 of the footprint: the exponent of footprint * sqrt(2).
+    int level = clamp((floatBitsToInt(max(footprint.x, footprint.y) * 1.4142) >> 23) - 127, 0, uNoiseLevels - 1);
+    ivec2 texel = (ivec2(floor(texels)) >> level) & ((uNoiseSize >> level) - 1);
+    vec3 c = vColor * (0.83 + 0.34 * texelFetch(uNoise, texel, level).r);
+    // Alpha 0 marks the ground for the edge filter, which leaves it as it is.
+    fragColor = vec4(mix(c, uFog, fogAt(vWorld)), 0.0);
+}
+)";
+
+// The pitch's markings, laid over the grass. A line seen thinner than a pixel is widened to a
+// pixel and faded as much, so far lines stay whole; each edge is blended over a pixel.
+const char* const kMarkingVS = R"(
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec3 aAcross;
+layout(location = 2) in vec3 aAlong;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in float aRound;
+uniform mat4 uViewProj;
+uniform vec2 uViewport;  // pixels
+out vec2 vLocal;
+out float vReach;  // pixels from the quad's middle line to its edge
+out float vWidth;  // half the line's width as drawn, in pixels
+out float vFade;
+out float vRound;
+out float vFog;
+void main() {
+    vec4 c = uViewProj * vec4(aCentre, 1.0);
+    vec4 e = uViewProj * vec4(aCentre + aAcross, 1.0);
+    float scale = 1.0;
+    vWidth = 1.0;
+    vFade = 1.0;
+    vReach = 1.0;
+    if (c.w > 1e-3 && e.w > 1e-3) {
+        float seen = length((e.xy / e.w - c.xy / c.w) * 0.5 * uViewport);
+        vWidth = max(seen, 0.5);
+        vFade = seen / vWidth;
+        vReach = vWidth + 0.5;  // half a pixel more on each side to blend the edge over
+        scale = min(vReach / max(seen, 1e-4), 64.0);
+    }
+    vec3 p = aCentre + (aAcross + aAlong) * scale;
+    vLocal = aLocal;
+    vRound = aRound;
+    vFog = fogAt(p);
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kMarkingFS = R"(
+in vec2 vLocal;
+in float vReach;
+in float vWidth;
+in float vFade;
+in float vRound;
+in float vFog;
+uniform vec3 uLineColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+void main() {
+    float d = mix(abs(vLocal.x), length(vLocal), vRound) * vReach;  // pixels from the middle
+    float a = clamp(vWidth + 0.5 - d, 0.0, 1.0) * vFade;
+    fragColor = vec4(mix(uLineColor, uFog, vFog), a);
 }
 )";
 
@@ -361,17 +425,32 @@ void main() {
 }
 )";
 
-const char* const kEdgeFilterVS = R"(
+// A quad given in normalised device coordinates, and where it reads the scene's frame.
+const char* const kScreenQuadVS = R"(
+layout(location = 0) in vec2 aPos;
+out vec2 vUv;
 void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    gl_Position = vec4(p, 0.0, 1.0);
+    vUv = aPos * 0.5 + 0.5;
+    gl_Position = vec4(aPos, 0.0, 1.0);
 }
 )";
 
+// The scene's frame as it is: a software renderer recognises the plain copy and copies memory.
+// (Alpha is copied too: neither the window nor the page's canvas keeps one.)
+const char* const kSceneCopyFS = R"(
+precision mediump float;
+precision mediump sampler2D;
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
+)";
+
 // Anti-aliasing after the fact, cheap enough for a software renderer: a pixel whose brightness
-// differs sharply from its right and upper neighbours' (an edge, or a line a pixel wide) is
-// blended towards their mean, so stair steps become a ramp and a far line's broken pixels join
-// up. Three plain reads a pixel, no filtering.
+// differs sharply from its right and upper neighbours' (an edge, or a part a pixel wide) is
+// blended towards their mean, so stair steps become a ramp. The ground (alpha 0) among itself is
+// left alone: its markings and stripes blend their own edges, and its grass detail is no edge.
+// Three plain reads a pixel, no filtering.
 const char* const kEdgeFilterFS = R"(
 precision mediump float;
 precision mediump sampler2D;
@@ -380,14 +459,14 @@ out vec4 fragColor;
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(uScene, 0) - 1;
-    vec3 m = texelFetch(uScene, at, 0).rgb;
-    vec3 a = texelFetch(uScene, min(at + ivec2(1, 0), last), 0).rgb;
-    vec3 b = texelFetch(uScene, min(at + ivec2(0, 1), last), 0).rgb;
+    vec4 m = texelFetch(uScene, at, 0);
+    vec4 a = texelFetch(uScene, min(at + ivec2(1, 0), last), 0);
+    vec4 b = texelFetch(uScene, min(at + ivec2(0, 1), last), 0);
     const vec3 toLuma = vec3(0.299, 0.587, 0.114);
-    float lm = dot(m, toLuma), la = dot(a, toLuma), lb = dot(b, toLuma);
+    float lm = dot(m.rgb, toLuma), la = dot(a.rgb, toLuma), lb = dot(b.rgb, toLuma);
     float contrast = max(abs(la - lb), abs(la + lb - 2.0 * lm));
-    float amount = smoothstep(0.04, 0.2, contrast) * 0.5;
-    fragColor = vec4(mix(m, 0.5 * (a + b), amount), 1.0);
+    float amount = smoothstep(0.04, 0.2, contrast) * 0.5 * max(m.a, max(a.a, b.a));
+    fragColor = vec4(mix(m.rgb, 0.5 * (a.rgb + b.rgb), amount), 1.0);
 }
 )";
 

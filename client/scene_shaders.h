@@ -10,9 +10,12 @@ extern const char* const kLighting;
 extern const char* const kShadowLookup;
 
 extern const char* const kStaticVS;   // scenery, lit when built: the crowd's sway and turn
-extern const char* const kStaticFS;   // scenery: grass detail and haze
-extern const char* const kNetVS;      // the goals' nets
+extern const char* const kStaticFS;   // scenery: haze
+extern const char* const kNetVS;      // the goals' nets, and the pitch's grass: surfaces shaded by world position
 extern const char* const kNetFS;      // cut into cords
+extern const char* const kGroundFS;   // the grass: its detail
+extern const char* const kMarkingVS;  // the pitch's lines and spots, at least a pixel wide
+extern const char* const kMarkingFS;
 extern const char* const kShapeVS;    // instanced shapes
 extern const char* const kShapeFS;
 extern const char* const kNumberVS;   // shirt numbers on the footballers' backs
@@ -26,7 +29,8 @@ extern const char* const kDecalVS;    // rings and soft blobs on the ground
 extern const char* const kDecalFS;
 extern const char* const kSkyVS;      // evening sky with haze and floodlight glow
 extern const char* const kSkyFS;
-extern const char* const kEdgeFilterVS;  // the finished scene smoothed along its edges
-extern const char* const kEdgeFilterFS;
+extern const char* const kScreenQuadVS;  // quads over the screen, for the finished scene
+extern const char* const kSceneCopyFS;   // copied as it is
+extern const char* const kEdgeFilterFS;  // smoothed along its edges
 
 }  // namespace client::shaders

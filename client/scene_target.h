@@ -1,9 +1,14 @@
 #pragma once
 // The frame the scene is drawn into before it reaches the screen: a colour texture with its
-// depth and stencil, the size of the viewport, then copied to the framebuffer that was bound
-// through the edge filter, which smooths the stair steps of every edge (anti-aliasing that
-// costs a software renderer one cheap pass, where multisampling would triple the frame).
+// depth and stencil, the size of the viewport. It goes to the framebuffer that was bound as a
+// plain copy (a software renderer copies it row by row, as memory), and the edge filter, which
+// smooths the stair steps of every edge, runs over the parts of the screen where the scene has
+// edges (anti-aliasing that costs a software renderer one cheap pass over those parts, where
+// multisampling would triple the frame).
 #include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "client/gl_api.h"
 
@@ -16,18 +21,23 @@ public:
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
 
-    bool init(std::string* error);
+    // `filtered` false: the frame is copied to the screen with no edge filter.
+    bool init(bool filtered, std::string* error);
     // Binds the target, sized `width` x `height`, remembering the framebuffer bound before.
     // False when it cannot be made: the scene is then drawn straight into that framebuffer.
     bool begin(int width, int height);
-    // Draws the target through the edge filter into the framebuffer bound before `begin`.
-    void finish();
+    // Copies the target into the framebuffer bound before `begin`, through the edge filter over
+    // the rectangles `edges` (x0, y0, x1, y1 in pixels from the lower left).
+    void finish(const std::vector<glm::vec4>& edges);
 
 private:
-    GLuint program_ = 0, fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
+    void allocate(int width, int height);
+    GLuint copyProgram_ = 0, filterProgram_ = 0, fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<float> quads_;  // the screen's quad, then the edge rectangles', in device coordinates
     GLint outer_ = 0;
     int width_ = 0, height_ = 0;
-    bool complete_ = false;
+    bool complete_ = false, filtered_ = true;
 };
 
 }  // namespace client

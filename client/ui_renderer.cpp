@@ -18,13 +18,13 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aHalf;
-layout(location = 5) in vec3 aShape;
+layout(location = 5) in vec2 aShape;
 uniform vec2 uScreen;
 out vec2 vUV;
 out vec4 vColor;
 out vec2 vLocal;
 out vec2 vHalf;
-out vec3 vShape;
+out vec2 vShape;
 void main() {
     vUV = aUV;
     vColor = aColor;
@@ -35,29 +35,48 @@ void main() {
 }
 )";
 
-const char* kUiFS = R"(
+// Each kind of quad has its own fragment shader, so a shape's pixels (most of the UI's) read
+// no texture: a software renderer runs every branch of a shader for every pixel.
+const char* kUiShapeFS = R"(
 precision mediump float;
-in vec2 vUV;
 in vec4 vColor;
 in vec2 vLocal;
 in vec2 vHalf;
-in vec3 vShape;  // radius, mode (0 shape, 1 text, 2 picture), ring width
-uniform sampler2D uAtlas;
-uniform sampler2D uPicture;
+in vec2 vShape;  // corner radius, ring width (0: filled)
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor;
-    if (vShape.y < 0.5) {
-        vec2 q = abs(vLocal) - (vHalf - vec2(vShape.x));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.x;
-        float a = clamp(0.5 - d, 0.0, 1.0);
-        if (vShape.z > 0.0) a *= clamp(0.5 + d + vShape.z, 0.0, 1.0);
-        c.a *= a;
-    } else if (vShape.y < 1.5) {
-        c.a *= texture(uAtlas, vUV).r;
-    } else {
-        c *= texture(uPicture, vUV);
-    }
+    vec2 q = abs(vLocal) - (vHalf - vec2(vShape.x));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.x;
+    float a = clamp(0.5 - d, 0.0, 1.0);
+    if (vShape.y > 0.0) a *= clamp(0.5 + d + vShape.y, 0.0, 1.0);
+    if (a <= 0.002) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* kUiTextFS = R"(
+precision mediump float;
+precision mediump sampler2D;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;  // the text atlas: coverage in red
+out vec4 fragColor;
+void main() {
+    float a = vColor.a * texture(uTexture, vUV).r;
+    if (a <= 0.002) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+const char* kUiPictureFS = R"(
+precision mediump float;
+precision mediump sampler2D;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUV);
     if (c.a <= 0.002) discard;
     fragColor = c;
 }
@@ -75,13 +94,14 @@ glm::vec4 scaled(glm::vec4 c, float k) { return {std::min(1.0f, c.r * k), std::m
 }  // namespace
 
 UiRenderer::~UiRenderer() {
-    if (!program_) return;
+    if (!programs_[0]) return;
     for (auto& [name, tex] : pictures_)
         if (tex) glDeleteTextures(1, &tex);
     glDeleteTextures(1, &atlas_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    for (GLuint p : programs_)
+        if (p) glDeleteProgram(p);
 }
 
 void UiRenderer::setPicturesDir(const std::string& dir) {
@@ -94,8 +114,14 @@ void UiRenderer::setPicturesDir(const std::string& dir) {
 
 bool UiRenderer::init(const std::string& fontPath, std::string* error) {
     if (!text_.open(fontPath, error)) return false;
-    program_ = buildProgram(kUiVS, kUiFS, error);
-    if (!program_) return false;
+    const char* fragment[kKinds] = {kUiShapeFS, kUiTextFS, kUiPictureFS};
+    for (int k = 0; k < kKinds; ++k) {
+        programs_[k] = buildProgram(kUiVS, fragment[k], error);
+        if (!programs_[k]) return false;
+        glUseProgram(programs_[k]);
+        glUniform1i(glGetUniformLocation(programs_[k], "uTexture"), 0);
+        screenAt_[k] = glGetUniformLocation(programs_[k], "uScreen");
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -110,7 +136,7 @@ bool UiRenderer::init(const std::string& fontPath, std::string* error) {
     attr(2, 4, offsetof(Vertex, color));
     attr(3, 2, offsetof(Vertex, local));
     attr(4, 2, offsetof(Vertex, half));
-    attr(5, 3, offsetof(Vertex, radius));
+    attr(5, 2, offsetof(Vertex, radius));
     glBindVertexArray(0);
 
     glGenTextures(1, &atlas_);
@@ -177,19 +203,22 @@ void UiRenderer::begin(int width, int height, const Canvas& canvas) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     canvas_ = canvas;
-    batch_.clear();
-    batchPicture_ = 0;
+    batches_.clear();
+    for (auto& v : vertices_) v.clear();
 }
 
 void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 top, glm::vec4 bottom,
-                      float radius, float mode, float ring) {
+                      float radius, UiBatchKey key, float ring) {
     glm::vec2 a = canvas_.toWindow(p0), b = canvas_.toWindow(p1);
     glm::vec2 half = (b - a) * 0.5f, mid = (a + b) * 0.5f;
     float r = std::min(radius * canvas_.scale, std::min(half.x, half.y));
     float rw = ring * canvas_.scale;
+    const size_t batch = batches_.place(key, glm::min(a, b), glm::max(a, b));
+    if (vertices_.size() <= batch) vertices_.resize(batch + 1);
+    std::vector<Vertex>& out = vertices_[batch];
     auto v = [&](float x, float y, float u, float w, glm::vec4 c) {
         glm::vec2 p{x, y};
-        batch_.push_back({p, {u, w}, c, p - mid, half, r, mode, rw});
+        out.push_back({p, {u, w}, c, p - mid, half, r, rw});
     };
     v(a.x, a.y, uv0.x, uv0.y, top);
     v(b.x, a.y, uv1.x, uv0.y, top);
@@ -200,7 +229,7 @@ void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, 
 }
 
 void UiRenderer::rect(glm::vec2 pos, glm::vec2 size, glm::vec4 top, glm::vec4 bottom, float radius, float ring) {
-    quad(pos, pos + size, {0, 0}, {0, 0}, top, bottom, radius, 0.0f, ring);
+    quad(pos, pos + size, {0, 0}, {0, 0}, top, bottom, radius, {UiQuadKind::Shape, 0}, ring);
 }
 
 void UiRenderer::circle(glm::vec2 centre, float radius, glm::vec4 color, float ring) {
@@ -230,8 +259,9 @@ void UiRenderer::text(const std::string& s, glm::vec2 pos, glm::vec2 size, float
     float inv = 1.0f / float(atlasSize_);
     glm::vec4 shadow{0, 0, 0, color.a * 0.45f};
     glm::vec2 off = glm::vec2(1.5f) / canvas_.scale * std::max(1.0f, canvas_.scale);
-    quad(p0 + off, p1 + off, {g->x * inv, g->y * inv}, {(g->x + g->w) * inv, (g->y + g->h) * inv}, shadow, shadow, 0, 1.0f, 0);
-    quad(p0, p1, {g->x * inv, g->y * inv}, {(g->x + g->w) * inv, (g->y + g->h) * inv}, color, color, 0, 1.0f, 0);
+    const UiBatchKey key{UiQuadKind::Text, atlas_};
+    quad(p0 + off, p1 + off, {g->x * inv, g->y * inv}, {(g->x + g->w) * inv, (g->y + g->h) * inv}, shadow, shadow, 0, key, 0);
+    quad(p0, p1, {g->x * inv, g->y * inv}, {(g->x + g->w) * inv, (g->y + g->h) * inv}, color, color, 0, key, 0);
 }
 
 void UiRenderer::picture(const std::string& name, glm::vec2 pos, glm::vec2 size) {
@@ -249,38 +279,41 @@ void UiRenderer::picture(const std::string& name, glm::vec2 pos, glm::vec2 size)
         text(name, pos, {size.x, size.y * 0.4f}, std::min(30.0f, size.y * 0.18f), {1, 1, 1, 0.9f}, 0);
         return;
     }
-    if (batchPicture_ != tex && !batch_.empty()) {
-        bool usesPicture = false;
-        for (auto& v : batch_) usesPicture |= v.mode > 1.5f;
-        if (usesPicture) flush();
-    }
-    batchPicture_ = tex;
-    quad(pos, pos + size, {0, 0}, {1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, 6.0f, 2.0f, 0);
+    quad(pos, pos + size, {0, 0}, {1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, 6.0f, {UiQuadKind::Picture, tex}, 0);
 }
 
 void UiRenderer::flush() {
-    if (batch_.empty()) return;
+    size_t total = 0;
+    for (size_t i = 0; i < batches_.size(); ++i) total += vertices_[i].size();
+    if (total == 0) return;
+    // Every draw's vertices in one buffer, in the draws' order.
+    all_.clear();
+    for (size_t i = 0; i < batches_.size(); ++i) all_.insert(all_.end(), vertices_[i].begin(), vertices_[i].end());
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(glGetUniformLocation(program_, "uScreen"), float(width_), float(height_));
-    glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uPicture"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, batchPicture_ ? batchPicture_ : atlas_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
-    drawStats().drawCalls += 1;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all_.size() * sizeof(Vertex)), all_.data(), GL_STREAM_DRAW);
+    GLint first = 0;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const auto count = GLsizei(vertices_[i].size());
+        const UiBatchKey& key = batches_.key(i);
+        const int k = int(key.kind);
+        glUseProgram(programs_[k]);
+        glUniform2f(screenAt_[k], float(width_), float(height_));
+        if (key.kind != UiQuadKind::Shape) glBindTexture(GL_TEXTURE_2D, key.texture);
+        glDrawArrays(GL_TRIANGLES, first, count);
+        drawStats().drawCalls += 1;
+        first += count;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    batch_.clear();
+    batches_.clear();
+    for (auto& v : vertices_) v.clear();
 }
 
 void UiRenderer::end() { flush(); }

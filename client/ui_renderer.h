@@ -1,8 +1,8 @@
 #pragma once
 // 2D drawing for the UI: rounded rectangles and circles (anti-aliased in the shader), text from
 // TextRaster packed into one atlas texture (each string rendered once per pixel size), and
-// pictures. Everything queued between begin() and end() goes out in as few draw calls as the
-// pictures allow: one, when no picture is showing.
+// pictures. Everything queued between begin() and end() goes out in a draw per kind of quad
+// (shapes, text, each picture) and per overlap between kinds (ui_batches.h).
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@
 #include "client/gl_api.h"
 #include "client/text_raster.h"
 #include "client/touch_controls.h"
+#include "client/ui_batches.h"
 #include "client/ui_scene.h"
 
 namespace client {
@@ -49,25 +50,28 @@ private:
         glm::vec2 pos, uv;
         glm::vec4 color;
         glm::vec2 local, half;
-        float radius, mode, ring;
+        float radius, ring;
     };
     struct Glyphs {  // one rendered string in the atlas
         int x = 0, y = 0, w = 0, h = 0;
     };
     void flush();
     void quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 top, glm::vec4 bottom,
-              float radius, float mode, float ring);
+              float radius, UiBatchKey key, float ring);
     const Glyphs* glyphs(const std::string& s, int px);
     GLuint pictureTexture(const std::string& name, bool* found);
 
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
+    static constexpr int kKinds = 3;  // one program per UiQuadKind
+    GLuint programs_[kKinds] = {}, vao_ = 0, vbo_ = 0, atlas_ = 0;
+    GLint screenAt_[kKinds] = {};
     int atlasSize_ = 2048, shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     std::map<std::string, Glyphs> strings_;
     std::map<std::string, GLuint> pictures_;
     TextRaster text_;
     std::string picturesDir_;
-    std::vector<Vertex> batch_;
-    GLuint batchPicture_ = 0;
+    UiBatches batches_;
+    std::vector<std::vector<Vertex>> vertices_;  // each batch's
+    std::vector<Vertex> all_;
     Canvas canvas_;
     int width_ = 1, height_ = 1;
 };

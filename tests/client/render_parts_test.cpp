@@ -202,6 +202,21 @@ TEST(StaticIndices, AQuadsTwoTrianglesShareTwoCornersAndDrawTheSame) {
     }
 }
 
+TEST(ShapeIndices, TheUnitShapesDrawTheSameTrianglesFromFewerCorners) {
+    // The cube's faces have a corner each where three meet; the ball's patches keep their own.
+    for (const auto& [verts, most] : {std::pair{client::unitCube(), size_t(24)}, std::pair{client::unitBall(), size_t(400)},
+                                      std::pair{client::unitCone(), size_t(70)}}) {
+        const client::IndexedShape s = client::indexShape(verts);
+        ASSERT_EQ(s.indices.size(), verts.size());
+        EXPECT_LE(s.vertices.size(), most);
+        for (size_t i = 0; i < verts.size(); ++i) {
+            EXPECT_EQ(s.vertices[s.indices[i]].pos, verts[i].pos) << i;
+            EXPECT_EQ(s.vertices[s.indices[i]].normal, verts[i].normal) << i;
+            EXPECT_EQ(s.vertices[s.indices[i]].second, verts[i].second) << i;
+        }
+    }
+}
+
 TEST(SkyPolygon, CoversWhatLooksAboveTheHorizonAndNothingOfAViewOfTheGround) {
     const glm::mat4 proj = glm::perspective(glm::radians(55.0f), 16.0f / 9.0f, 0.05f, 250.0f);
     const glm::vec3 eye(0.0f, 6.0f, -30.0f);
