@@ -11,6 +11,10 @@ using namespace gl;
 
 namespace {
 
+// Desktop GL's name for the window's own byte order (GL_BGRA); the GLES headers the browser
+// build compiles against have no such format, so it is named here.
+constexpr GLenum kWindowByteOrder = 0x80E1;
+
 // The colour texture is stored in the window's own byte order where the GL has it (desktop GL
 // does, GLES does not), so the copy to the screen is a copy of memory on a software renderer.
 void colourStorage(int width, int height) {
@@ -18,7 +22,7 @@ void colourStorage(int width, int height) {
     if (version && !std::strstr(version, "OpenGL ES")) {
         while (glGetError() != GL_NO_ERROR) {
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, kWindowByteOrder, GL_UNSIGNED_BYTE, nullptr);
         if (glGetError() == GL_NO_ERROR) return;
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
