@@ -2,6 +2,7 @@
 // where the picture keeps him whole, in front and largest, and cuts nobody at its edges.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "cameras/cameras.h"
@@ -160,6 +161,14 @@ pf::Vec3 walked(pf::Vec3 from, pf::Vec3 to, float distance) {
     const float gap = glm::length(d);
     return gap <= distance || gap < 1e-4f ? pf::Vec3{to.x, from.y, to.z} : from + d * (distance / gap);
 }
+// Every footballer and keeper on the pitch but `target`.
+std::vector<const pf::GameObject*> everybodyBut(const pf::World& world, const pf::GameObject& target) {
+    std::vector<const pf::GameObject*> out;
+    for (const char* tag : {"Player", "Goalkeeper"})
+        for (const pf::GameObject* o : world.findAllWithTag(tag))
+            if (o != &target) out.push_back(o);
+    return out;
+}
 Figure figureOf(const pf::GameObject& o) {
     const pf::MeshRenderer* mesh = o.get<pf::MeshRenderer>();
     return {o.transform.position(), mesh && mesh->size.y > 0.0f ? mesh->size : kFigureSize};
@@ -176,17 +185,15 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
     Mover scorer{figureOf(target)};
     if (scored && hero) scorer.to = centre, scorer.speed = hero->walkSpeed;
     std::vector<Mover> others;
-    for (const char* tag : {"Player", "Goalkeeper"})
-        for (const pf::GameObject* o : world.findAllWithTag(tag)) {
-            if (o == &target) continue;
-            Mover m{figureOf(*o)};
-            const player* p = o->get<player>();
-            if (ofScoring(p)) {
-                if (scored) m.hugs = true, m.speed = p->runSpeed;
-                else m.to = centre, m.speed = p->walkSpeed;
-            }
-            others.push_back(m);
+    for (const pf::GameObject* o : everybodyBut(world, target)) {
+        Mover m{figureOf(*o)};
+        const player* p = o->get<player>();
+        if (ofScoring(p)) {
+            if (scored) m.hugs = true, m.speed = p->runSpeed;
+            else m.to = centre, m.speed = p->walkSpeed;
         }
+        others.push_back(m);
+    }
     struct Moment {
         Figure scorer;
         std::vector<Figure> others;
@@ -241,15 +248,13 @@ float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec
     // Everybody where he stands and where he will stand a frame on: footballers may still
     // move after the camera in a frame.
     std::vector<Figure> others;
-    for (const char* tag : {"Player", "Goalkeeper"})
-        for (const pf::GameObject* o : world.findAllWithTag(tag)) {
-            if (o == &target) continue;
-            Figure f = figureOf(*o);
-            others.push_back(f);
-            const pf::NavAgent* agent = o->get<pf::NavAgent>();
-            if (agent && agent->enabled) f.feet += agent->velocity() * float(pf::deltaTime());
-            others.push_back(f);
-        }
+    for (const pf::GameObject* o : everybodyBut(world, target)) {
+        Figure f = figureOf(*o);
+        others.push_back(f);
+        const pf::NavAgent* agent = o->get<pf::NavAgent>();
+        if (agent && agent->enabled) f.feet += agent->velocity() * float(pf::deltaTime());
+        others.push_back(f);
+    }
     const Figure scorer = figureOf(target);
     const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
     const Looked looked = lookFrom(eye, aim, scorer, others);
@@ -279,17 +284,16 @@ bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye,
     const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
     const View view = viewAt(eye, aim);
     const Box seenScorer = view.seen(scorer.feet, scorer.size);
-    for (const char* tag : {"Player", "Goalkeeper"})
-        for (const pf::GameObject* o : world.findAllWithTag(tag)) {
-            if (o == &target) continue;
-            const Figure f = figureOf(*o);
-            const Box seen = view.seen(f.feet, f.size);
-            for (float aspect : kAspects) {
-                const glm::vec2 scale = lensScale(fieldOfView, aspect);
-                const Box s = inPicture(seenScorer, scale), b = inPicture(seen, scale);
-                if (b.depth < s.depth && covered(s, b) > kMayCover) return true;
-            }
+    glm::vec2 scales[std::size(kAspects)];
+    for (size_t i = 0; i < std::size(kAspects); ++i) scales[i] = lensScale(fieldOfView, kAspects[i]);
+    for (const pf::GameObject* o : everybodyBut(world, target)) {
+        const Figure f = figureOf(*o);
+        const Box seen = view.seen(f.feet, f.size);
+        for (glm::vec2 scale : scales) {
+            const Box s = inPicture(seenScorer, scale), b = inPicture(seen, scale);
+            if (b.depth < s.depth && covered(s, b) > kMayCover) return true;
         }
+    }
     return false;
 }
 
