@@ -1,7 +1,8 @@
 // The crowd leaves out of its update the agents that stand alone, since the update would leave
-// them exactly as they are. Played side by side with a crowd that updates everyone, every agent
-// stands, moves and meets its neighbours identically to the bit: walkers passing standing
-// agents, a bunch gathering on one spot, agents stopping and starting again.
+// them exactly as they are, and steps lone runners well inside the pitch itself. Played side by
+// side with a crowd that updates everyone, every agent stands, moves and meets its neighbours
+// identically to the bit: walkers passing standing agents, a bunch gathering on one spot, agents
+// stopping and starting again, runs to marks on and past the pitch's edges.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,12 +61,13 @@ TEST(NavigationStill, LeavingOutAgentsThatStandAloneChangesNoBit) {
     for (int step = 0; step < 1800; ++step) {
         if (step % 90 == 0) {
             // Walkers 10-13 head for a standing agent's place or anywhere; 14-17 gather on
-            // one spot; 18 and 19 stop and start.
+            // one spot; 18 and 19 stop and start, and run to marks as far as past the edges
+            // (the pitch is 19 by 30).
             const pf::Vec3 spot(orders.within(7.0f), 0.0f, orders.within(12.0f));
             for (int i = 10; i < kAgents; ++i) {
                 const uint32_t pick = orders.next() >> 16;
                 pf::Vec3 to = i < 14 ? pf::Vec3(-6.0f + 4.0f * float(pick % 4), 0.0f, -10.0f + 5.0f * float(pick % 5))
-                                     : i < 18 ? spot : pf::Vec3(orders.within(8.0f), 0.0f, orders.within(14.0f));
+                                     : i < 18 ? spot : pf::Vec3(orders.within(11.0f), 0.0f, orders.within(17.0f));
                 const bool halt = i >= 18 && pick % 3 == 0;
                 for (int c = 0; c < 2; ++c) {
                     if (halt) crowds[c]->halt(index[c][i]);
@@ -88,8 +90,11 @@ TEST(NavigationStill, LeavingOutAgentsThatStandAloneChangesNoBit) {
         }
     }
     EXPECT_EQ(crowds[1]->leftOut(), 0);
-    // Most of the standing ten stand alone most of the time.
+    EXPECT_EQ(crowds[1]->steppedAlone(), 0);
+    // Most of the standing ten stand alone most of the time, and the runners run alone for a
+    // good part of theirs.
     EXPECT_GT(crowds[0]->leftOut(), 1800 * 5);
+    EXPECT_GT(crowds[0]->steppedAlone(), 1800 * 2);
 }
 
 }  // namespace
