@@ -16,6 +16,8 @@ namespace {
 
 // A point this far inside every edge of a polygon is inside it beyond any rounding doubt.
 constexpr float kInsideMargin = 0.01f;
+// The share of the flat polygon's size its quick inner box is drawn in by on each side.
+constexpr float kBoxInset = 0.001f;
 // An agent left out of an update is farther than every agent's neighbour range by this much.
 constexpr float kApartMargin = 0.1f;
 // The library gathers at most this many agents around each one; with more agents in the crowd,
@@ -58,8 +60,17 @@ struct FlatPolygon {
     std::vector<float> outline;  // x, z of each corner, counter-clockwise seen from above
     std::vector<float> margins;  // per edge (the one ending at each corner): kInsideMargin times its length
 
+    // A box inside the outline whose corners all hold well: every point in it holds well too,
+    // the outline being convex. Empty (min above max) when no such box was found.
+    float boxMin[2] = {1.0f, 1.0f}, boxMax[2] = {0.0f, 0.0f};
+
     // True when (x, z) lies inside every edge by kInsideMargin.
     bool holdsWell(float x, float z) const {
+        if (x >= boxMin[0] && x <= boxMax[0] && z >= boxMin[1] && z <= boxMax[1]) return true;
+        return holdsWellOfEdges(x, z);
+    }
+
+    bool holdsWellOfEdges(float x, float z) const {
         const size_t n = outline.size() / 2;
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
             const float ex = outline[i * 2] - outline[j * 2], ez = outline[i * 2 + 1] - outline[j * 2 + 1];
@@ -105,6 +116,25 @@ FlatPolygon flatPolygonOf(const dtNavMesh& mesh, const dtQueryFilter& filter) {
         const float ex = flat.outline[i * 2] - flat.outline[j * 2], ez = flat.outline[i * 2 + 1] - flat.outline[j * 2 + 1];
         flat.margins.push_back(kInsideMargin * std::sqrt(ex * ex + ez * ez));
     }
+    // The outline's bounding box drawn in by a little more than the margin; kept if its
+    // corners hold well (a rectangular pitch's always do).
+    float lo[2] = {flat.outline[0], flat.outline[1]}, hi[2] = {lo[0], lo[1]};
+    for (size_t i = 0; i < n; ++i)
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], flat.outline[i * 2 + a]);
+            hi[a] = std::max(hi[a], flat.outline[i * 2 + a]);
+        }
+    for (int a = 0; a < 2; ++a) {
+        const float inset = kBoxInset * (hi[a] - lo[a]) + 2.0f * kInsideMargin;
+        lo[a] += inset;
+        hi[a] -= inset;
+    }
+    if (lo[0] < hi[0] && lo[1] < hi[1] && flat.holdsWellOfEdges(lo[0], lo[1]) && flat.holdsWellOfEdges(lo[0], hi[1]) &&
+        flat.holdsWellOfEdges(hi[0], lo[1]) && flat.holdsWellOfEdges(hi[0], hi[1]))
+        for (int a = 0; a < 2; ++a) {
+            flat.boxMin[a] = lo[a];
+            flat.boxMax[a] = hi[a];
+        }
     flat.known = true;
     flat.ref = ref;
     flat.level = level;
@@ -236,7 +266,7 @@ private:
             }
             if (near != 1) continue;
             dtCrowdAgent* ag = agents_[i];
-            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
                 LoneStep step = loneStep(*ag, dt);
                 if (!holdsFinite(step.npos)) continue;  // near an edge: the crowd decides
                 steps_[movers_] = step;
@@ -256,16 +286,24 @@ private:
     // Heading for a target in the polygon with a path of that polygon alone, without avoidance
     // sampling or the visibility pass, well inside the polygon and its target too: the crowd's
     // corner search then gives the target itself (or nothing once within a hundredth), and the
-    // move along the surface ends where the agent steps, at the polygon's height.
+    // move along the surface ends where the agent steps, at the polygon's height. A new request
+    // for such a target is answered by a path of the one polygon at once.
     bool runsInside(const dtCrowdAgent& ag) const {
         const float* p = ag.npos;
         const float* c = ag.corridor.getPos();
-        const float* t = ag.corridor.getTarget();
+        const float* t = targetOf(ag);
         constexpr int kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS;
-        return ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
+        const bool heading = ag.targetState == DT_CROWDAGENT_TARGET_VALID ||
+                             (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING && !ag.targetReplan);
+        return ag.state == DT_CROWDAGENT_STATE_WALKING && heading &&
                (ag.params.updateFlags & kSteering) == DT_CROWD_ANTICIPATE_TURNS && ag.targetRef == flat_.ref &&
                ag.corridor.getPathCount() == 1 && ag.corridor.getFirstPoly() == flat_.ref && p[1] == flat_.level &&
                p[0] == c[0] && p[1] == c[1] && p[2] == c[2] && holdsFinite(p) && holdsFinite(t);
+    }
+
+    // Where the agent's corridor leads once its move request is taken up.
+    static const float* targetOf(const dtCrowdAgent& ag) {
+        return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ? ag.targetPos : ag.corridor.getTarget();
     }
 
     // A place that is a number in every axis, well inside the polygon.
@@ -292,7 +330,7 @@ private:
         // Corners: the straight path is the agent's place and the target (one point when they
         // all but meet); points within a hundredth of the agent are pruned.
         const float* pos = ag.corridor.getPos();
-        const float* target = ag.corridor.getTarget();
+        const float* target = targetOf(ag);
         constexpr float kMinTargetDist = 0.01f;  // the corridor's own pruning distance
         const float minTargetSqr = kMinTargetDist * kMinTargetDist;
         const bool apart = !dtVequal(pos, target);
@@ -341,12 +379,21 @@ private:
     // Writes a lone runner's step as the crowd would have left it, and renews its walls as the
     // crowd does, once it has gone a quarter of its neighbour range from where they were found.
     void applyLoneStep(dtCrowdAgent& ag, const LoneStep& st, float dt) {
+        const dtPolyRef ref = ag.corridor.getFirstPoly();
         ag.targetReplanTime += dt;
+        if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
+            // The request is taken up: the corridor leads to the target, its walls are found anew.
+            ag.corridor.setCorridor(ag.targetPos, &ref, 1);
+            ag.boundary.reset();
+            ag.partial = false;
+            ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+            ag.targetReplanTime = 0.0f;
+        }
         const dtQueryFilter* filter = crowd_->getFilter(ag.params.queryFilterType);
         const float updateThr = ag.params.collisionQueryRange * 0.25f;
         if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(updateThr) ||
             !ag.boundary.isValid(query_.get(), filter))
-            ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, query_.get(), filter);
+            ag.boundary.update(ref, ag.npos, ag.params.collisionQueryRange, query_.get(), filter);
         ag.nneis = 0;
         ag.ncorners = st.ncorners;
         dtVcopy(ag.cornerVerts, st.corner);
@@ -361,7 +408,6 @@ private:
         // The corridor keeps its target and its one polygon and moves to the new place.
         float target[3];
         dtVcopy(target, ag.corridor.getTarget());
-        const dtPolyRef ref = ag.corridor.getFirstPoly();
         ag.corridor.reset(ref, st.npos);
         ag.corridor.setCorridor(target, &ref, 1);
     }

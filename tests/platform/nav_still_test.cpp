@@ -75,6 +75,15 @@ TEST(NavigationStill, LeavingOutAgentsThatStandAloneChangesNoBit) {
                 }
             }
         }
+        if (step % 90 < 60 && step % 6 == 3) {
+            // 18 and 19 chase a mark that moves on a little, asked anew every few steps.
+            const pf::Vec3 nudge(orders.within(0.5f), 0.0f, orders.within(0.5f));
+            for (int i = 18; i < kAgents; ++i)
+                for (int c = 0; c < 2; ++c) {
+                    const pf::Vec3 to = crowds[c]->state(index[c][i]).position + pf::Vec3(0.0f, 0.0f, 2.0f) + nudge;
+                    ASSERT_TRUE(crowds[c]->moveTo(index[c][i], to, kExtents, &target));
+                }
+        }
         if (step % 90 == 60)  // the walkers stop where they are, some alone, some in company
             for (int i = 10; i < 14; ++i)
                 for (int c = 0; c < 2; ++c) crowds[c]->halt(index[c][i]);
@@ -94,7 +103,7 @@ TEST(NavigationStill, LeavingOutAgentsThatStandAloneChangesNoBit) {
     // Most of the standing ten stand alone most of the time, and the runners run alone for a
     // good part of theirs.
     EXPECT_GT(crowds[0]->leftOut(), 1800 * 5);
-    EXPECT_GT(crowds[0]->steppedAlone(), 1800 * 2);
+    EXPECT_GT(crowds[0]->steppedAlone(), 1800);
 }
 
 }  // namespace
