@@ -164,6 +164,7 @@ public:
         }
         crowd_.reset(dtAllocCrowd());
         slotsUsed_ = 0;
+        for (auto& walls : owed_) walls = OwedWalls{};
         crowd_->init(kMaxCrowdAgents, kMaxCrowdAgentRadius, mesh_.get());
         for (int i = 0; i < kMaxCrowdAgents; ++i) slots_[i] = crowd_->getEditableAgent(i);
         dtObstacleAvoidanceParams oa = *crowd_->getObstacleAvoidanceParams(0);
@@ -185,11 +186,16 @@ public:
         const float p[3] = {position.x, position.y, position.z};
         const dtCrowdAgentParams dp = toDetour(params);
         const int index = crowd_->addAgent(p, &dp);
+        if (index < 0) return index;
         slotsUsed_ = std::max(slotsUsed_, index + 1);
+        owed_[index].owed = false;
         return index;
     }
 
-    void remove(int index) override { crowd_->removeAgent(index); }
+    void remove(int index) override {
+        crowd_->removeAgent(index);
+        owed_[index].owed = false;
+    }
 
     void setParams(int index, const CrowdAgentParams& params) override {
         const dtCrowdAgentParams dp = toDetour(params);
@@ -214,6 +220,7 @@ public:
 
     void update(float dt) override {
         const int left = leaveOut_ && flat_.known ? setAsideAlone(dt) : 0;
+        settleOwedWalls();
         crowd_->update(dt, nullptr);
         for (int k = 0; k < left; ++k) agentsAside_[k]->active = true;
         for (int k = 0; k < movers_; ++k) applyLoneStep(*agentsAside_[k], steps_[k], dt);
@@ -376,24 +383,38 @@ private:
         return st;
     }
 
-    // Writes a lone runner's step as the crowd would have left it, and renews its walls as the
-    // crowd does, once it has gone a quarter of its neighbour range from where they were found.
+    // Writes a lone runner's step as the crowd would have left it. Its walls are renewed as the
+    // crowd renews them, once it has gone a quarter of its neighbour range from where they were
+    // found, but only on paper: the walls matter to avoidance sampling alone, which a lone runner
+    // does not do, so where they were to be found is kept and they are found there when the
+    // crowd next updates the agent (settleOwedWalls).
     void applyLoneStep(dtCrowdAgent& ag, const LoneStep& st, float dt) {
         const dtPolyRef ref = ag.corridor.getFirstPoly();
+        OwedWalls& walls = owed_[&ag - slots_[0]];
+        bool renew = false;
         ag.targetReplanTime += dt;
         if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
             // The request is taken up: the corridor leads to the target, its walls are found anew.
             ag.corridor.setCorridor(ag.targetPos, &ref, 1);
             ag.boundary.reset();
+            walls.owed = false;
+            renew = true;
             ag.partial = false;
             ag.targetState = DT_CROWDAGENT_TARGET_VALID;
             ag.targetReplanTime = 0.0f;
         }
         const dtQueryFilter* filter = crowd_->getFilter(ag.params.queryFilterType);
         const float updateThr = ag.params.collisionQueryRange * 0.25f;
-        if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(updateThr) ||
-            !ag.boundary.isValid(query_.get(), filter))
-            ag.boundary.update(ref, ag.npos, ag.params.collisionQueryRange, query_.get(), filter);
+        // Walls found on paper are valid: they were found from the flat polygon, which stays.
+        const float* center = walls.owed ? walls.at : ag.boundary.getCenter();
+        if (renew || dtVdist2DSqr(ag.npos, center) > dtSqr(updateThr) ||
+            (!walls.owed && !ag.boundary.isValid(query_.get(), filter))) {
+            walls.owed = true;
+            dtVcopy(walls.at, ag.npos);
+            walls.range = ag.params.collisionQueryRange;
+            walls.ref = ref;
+            walls.filterType = ag.params.queryFilterType;
+        }
         ag.nneis = 0;
         ag.ncorners = st.ncorners;
         dtVcopy(ag.cornerVerts, st.corner);
@@ -410,6 +431,17 @@ private:
         dtVcopy(target, ag.corridor.getTarget());
         ag.corridor.reset(ref, st.npos);
         ag.corridor.setCorridor(target, &ref, 1);
+    }
+
+    // Finds the walls owed to every agent the crowd is about to update, where they were due.
+    void settleOwedWalls() {
+        for (int i = 0; i < slotsUsed_; ++i) {
+            OwedWalls& walls = owed_[i];
+            dtCrowdAgent* ag = slots_[i];
+            if (!walls.owed || !ag->active) continue;
+            ag->boundary.update(walls.ref, walls.at, walls.range, query_.get(), crowd_->getFilter(walls.filterType));
+            walls.owed = false;
+        }
     }
 
     // The polygon nearest `point` and the point on it; `out` is left alone when there is none.
@@ -439,6 +471,15 @@ private:
     dtCrowdAgent* slots_[kMaxCrowdAgents] = {};  // the crowd's agents, each at a place of its own for the crowd's life
     long leftOut_ = 0;
     long steppedAlone_ = 0;
+    // Per slot, the walls a lone runner's steps renewed on paper only.
+    struct OwedWalls {
+        bool owed = false;
+        float at[3] = {};
+        float range = 0.0f;
+        dtPolyRef ref = 0;
+        unsigned char filterType = 0;
+    };
+    OwedWalls owed_[kMaxCrowdAgents] = {};
     // Scratch of setAsideAlone: the active agents, their places (x and z), the candidates, the
     // runners' and standers' places among the active, those left out and the runners' steps.
     dtCrowdAgent* agents_[kMaxCrowdAgents] = {};
