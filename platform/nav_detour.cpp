@@ -219,9 +219,12 @@ public:
     }
 
     void update(float dt) override {
-        const int left = leaveOut_ && flat_.known ? setAsideAlone(dt) : 0;
+        const bool leaving = leaveOut_ && flat_.known;
+        const int left = leaving ? setAsideAlone(dt) : 0;
         settleOwedWalls();
-        crowd_->update(dt, nullptr);
+        // With every agent left out there is nothing for the library to do: on a one-polygon
+        // mesh no path is ever queued, so its update would change nothing.
+        if (!leaving || left < activeSeen_) crowd_->update(dt, nullptr);
         for (int k = 0; k < left; ++k) agentsAside_[k]->active = true;
         for (int k = 0; k < movers_; ++k) applyLoneStep(*agentsAside_[k], steps_[k], dt);
         leftOut_ += left - movers_;
@@ -259,6 +262,7 @@ private:
             if (standsStill(*ag) || runsInside(*ag)) aside_[still++] = active;
             agents_[active++] = ag;
         }
+        activeSeen_ = active;
         movers_ = 0;
         if (active > kNeighbourGatherCap) return 0;
         const float apart = (maxRange + kApartMargin) * (maxRange + kApartMargin);
@@ -489,6 +493,7 @@ private:
     dtCrowdAgent* agentsAside_[kMaxCrowdAgents] = {};
     LoneStep steps_[kMaxCrowdAgents] = {};
     int movers_ = 0;
+    int activeSeen_ = 0;  // the active agents the last setAsideAlone found
 };
 
 }  // namespace
