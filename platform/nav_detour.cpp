@@ -1,5 +1,8 @@
 // The desktop's crowd: the Detour library's crowd on a mesh that Recast builds from the
-// walkable rectangles (platform/nav_mesh.cpp).
+// walkable rectangles (platform/nav_mesh.cpp). On a mesh of one flat polygon (the pitch), agents
+// with nobody near are kept out of the library's update: those standing still would not move,
+// and those running to a mark well inside the polygon are stepped here by the library's own sums,
+// so every agent ends each update exactly where the library alone would have put it.
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
