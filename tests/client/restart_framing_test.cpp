@@ -87,23 +87,7 @@ struct Shape {
     int w, h;
 };
 
-struct Box {
-    int x0, y0, x1, y1;
-};
-// "screenshot FILE figure NAME X0 Y0 X1 Y1" lines of a run's log: where each footballer is in
-// each picture.
-std::map<std::string, std::map<std::string, Box>> figureBoxes(const std::string& log) {
-    std::map<std::string, std::map<std::string, Box>> out;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string first, file, kind, name;
-        Box b{};
-        if (words >> first >> file >> kind >> name >> b.x0 >> b.y0 >> b.x1 >> b.y1 && first == "screenshot" && kind == "figure")
-            out[file][name] = b;
-    }
-    return out;
-}
+using Box = window_test::PixelBox;
 // The group a footballer plays in, from the scene's names ("R3", "KeeperL").
 char groupOf(const std::string& name) {
     const std::string keeper = "Keeper";
@@ -188,7 +172,7 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
     const std::string log = tag + ".log";
     ASSERT_EQ(window_test::runGame(args, {}, log), 0) << "see " << log;
     const auto balls = window_test::ballPixels(window_test::outPath(log));
-    const auto figures = figureBoxes(window_test::outPath(log));
+    const auto figures = window_test::figureBoxes(window_test::outPath(log));
 
     int framed = 0;
     for (const auto& [name, taker] : setUps) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "client/png_file.h"
@@ -119,6 +121,53 @@ inline std::map<std::string, std::pair<int, int>> ballPixels(const std::string& 
     for (std::string line; std::getline(in, line);) {
         std::smatch m;
         if (std::regex_match(line, m, re)) out[m[1]] = {std::stoi(m[2]), std::stoi(m[3])};
+    }
+    return out;
+}
+
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+// "screenshot FILE figure NAME X0 Y0 X1 Y1" lines of a run's log: where each footballer is in
+// each picture, by picture and name.
+inline std::map<std::string, std::map<std::string, PixelBox>> figureBoxes(const std::string& log) {
+    std::map<std::string, std::map<std::string, PixelBox>> out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first, file, kind, name;
+        PixelBox b{};
+        if (words >> first >> file >> kind >> name >> b.x0 >> b.y0 >> b.x1 >> b.y1 && first == "screenshot" && kind == "figure")
+            out[file][name] = b;
+    }
+    return out;
+}
+
+// Where a world point falls in a picture: the camera's view as a run's log gives it.
+struct PictureView {
+    glm::mat4 viewProj{1.0f};
+    int width = 0, height = 0;
+    // The window pixel (y down) of `p`; false when it lies behind the camera.
+    bool project(glm::vec3 p, glm::vec2* px) const {
+        const glm::vec4 clip = viewProj * glm::vec4(p, 1.0f);
+        if (clip.w <= 1e-4f) return false;
+        *px = {(clip.x / clip.w * 0.5f + 0.5f) * float(width), (0.5f - clip.y / clip.w * 0.5f) * float(height)};
+        return true;
+    }
+};
+// "screenshot FILE view M00 M01 ..." lines of a run's log, for pictures `width` x `height`.
+inline std::map<std::string, PictureView> pictureViews(const std::string& log, int width, int height) {
+    std::map<std::string, PictureView> out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first, file, kind;
+        if (!(words >> first >> file >> kind) || first != "screenshot" || kind != "view") continue;
+        PictureView v{glm::mat4(1.0f), width, height};
+        bool whole = true;
+        for (int c = 0; c < 4 && whole; ++c)
+            for (int r = 0; r < 4 && whole; ++r) whole = bool(words >> v.viewProj[c][r]);
+        if (whole) out[file] = v;
     }
     return out;
 }
