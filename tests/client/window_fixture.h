@@ -19,8 +19,11 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "client/canvas.h"
 #include "client/png_file.h"
+#include "client/ui_scene.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "support/trace_file.h"
 
 namespace window_test {
@@ -123,6 +126,31 @@ inline std::map<std::string, std::pair<int, int>> ballPixels(const std::string& 
         if (std::regex_match(line, m, re)) out[m[1]] = {std::stoi(m[2]), std::stoi(m[3])};
     }
     return out;
+}
+
+// The centre of the zoom button of `level` (1 near to 3 far) in canvas points, from the scene's
+// own layout, on a window of `width` x `height`; the origin when the scene has no such button.
+inline glm::vec2 zoomButton(const pf::World& scene, int level, int width, int height) {
+    const pf::GameObject* o = scene.find("Zoom" + std::to_string(level) + "Button");
+    if (!o || !o->get<pf::UIRect>()) return {0, 0};
+    client::PlacedRect r = client::placeUiRect(*o, *o->get<pf::UIRect>(), client::fitCanvas(width, height));
+    return r.pos + r.size * 0.5f;
+}
+// The zoom level the match starts at: the one whose place the selection mark starts on; -1
+// when it starts on none.
+inline int startingZoom(const pf::World& scene) {
+    const pf::GameObject* mark = scene.find("ZoomMark");
+    for (int level = 1; level <= 3; ++level)
+        if (const pf::GameObject* place = scene.find("ZoomPlace" + std::to_string(level)); place && mark &&
+            place->transform.localPosition() == mark->transform.localPosition())
+            return level;
+    return -1;
+}
+// Pointer script lines that tap `at` seconds into the run at canvas point `p`.
+inline std::string tapAt(double at, glm::vec2 p) {
+    std::ostringstream taps;
+    taps << at << " down " << p.x << " " << p.y << "\n" << at + 0.1 << " up " << p.x << " " << p.y << "\n";
+    return taps.str();
 }
 
 struct PixelBox {
