@@ -30,12 +30,6 @@ constexpr float kForegroundBehind = 1.0f;
 constexpr float kMayCover = 0.2f, kHugMayCover = 0.5f;
 constexpr float kHugReach = 0.6f;
 
-std::string describe(const picture::Box& b) {
-    std::ostringstream s;
-    s << "box " << int(b.lo.x) << "," << int(b.lo.y) << " to " << int(b.hi.x) << "," << int(b.hi.y) << " at depth " << b.depth;
-    return s.str();
-}
-
 struct Faults {
     std::vector<std::string> scorer;  // the scorer himself not whole, or too small
     std::vector<std::string> crowd;   // somebody else cut, in front of him or larger
@@ -49,14 +43,14 @@ Faults faults(const MatchView& view, const pf::GameObject* scorer, const picture
         if (f.object == scorer) him = &f;
     if (!him) return {{"the scorer is not drawn"}, {}};
     const picture::Box s = pic.figure(*him);
-    if (!pic.whollyInside(s)) out.scorer.push_back("the scorer is not whole in the picture: " + describe(s));
-    if (s.height() < pic.shape().h * kLeastHeight) out.scorer.push_back("the scorer is too small to pick out: " + describe(s));
+    if (!pic.whollyInside(s)) out.scorer.push_back("the scorer is not whole in the picture: " + picture::boxText(s));
+    if (s.height() < pic.shape().h * kLeastHeight) out.scorer.push_back("the scorer is too small to pick out: " + picture::boxText(s));
     const glm::vec2 middle{pic.shape().w * 0.5f, pic.shape().h * 0.5f};
     for (const FigureView& f : view.figures) {
         if (&f == him) continue;
         const picture::Box b = pic.figure(f);
         const float apart = glm::length(glm::vec2(f.position.x - him->position.x, f.position.z - him->position.z));
-        const std::string who = f.object->name + " (" + describe(b) + ", " + std::to_string(apart) + " from the scorer)";
+        const std::string who = f.object->name + " (" + picture::boxText(b) + ", " + std::to_string(apart) + " from the scorer)";
         if (pic.whollyOutside(b)) continue;
         const bool inside = pic.whollyInside(b);
         if (!inside && b.hi.y > pic.shape().h && b.lo.y < pic.shape().h) out.crowd.push_back(who + " is cut by the bottom edge");
