@@ -76,6 +76,7 @@ struct happyCam : pf::Component {
     float sceneFieldOfView = 0.0f;  // the camera's own field of view, read once (0: not yet)
     float shotLens = 0.0f;  // the field of view the shot has now
     bool clearView = true;  // the last picture cut nobody
+    int searchWait = 0;  // frames before the next search for a clear lens while none was found
     bool reframe = true;  // the celebration has just come on screen: choose the angle first
 
     ShotGeometry geometry() const;

@@ -36,6 +36,10 @@ constexpr int kSweepSamples = 6;            // pictures checked along the coming
 constexpr float kAdvanceCost = 1e-3f;       // per degree: of equally good angles, the nearest
 // Through the celebration the lens may close or widen to this share of its own, in steps.
 constexpr float kLongestLens = 0.5f, kWidestLens = 2.5f;
+// While no lens gives a clear picture, the search is made again only every this many frames:
+// footballers walk out of the way over several frames, and a search that finds nothing tries
+// every lens.
+constexpr int kSearchEvery = 6;
 constexpr float kHurry = 4.0f;      // the orbit's speed, times its own, while the scorer is covered
 
 // Everybody as seen from one eye aiming at the scorer.
@@ -170,7 +174,8 @@ float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec
     }
     const Figure scorer = figureOf(target);
     const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
-    const Looked looked = lookFrom(eye, aim, scorer, others);
+    Looked looked = lookFrom(eye, aim, scorer, others);
+    keepThoseInView(looked.others, widest);
     return nearestClearLens(current, widest, longest, [&](float fov) { return pictureCost(looked, fov); }, clear);
 }
 
@@ -206,6 +211,7 @@ void happyCam::lateUpdate() {
         currentAngle = clearestOrbitAngle(*gameObject->world, *_man, *_man->objLastMan, shot, currentAngle);
         shotLens = shot.fieldOfView;
         clearView = true;
+        searchWait = 0;
     }
     reframe = false;
     const pf::Vec3 t = target->position();
@@ -219,9 +225,11 @@ void happyCam::lateUpdate() {
     transform().setPosition(eye);
     transform().lookAt(t + pf::Vec3{0.0f, aimHeight, 0.0f});
     // Somebody walking into the picture's edge: the lens widens or closes until he is in
-    // whole or out.
-    if (gameObject->world && lens > 0.0f)
+    // whole or out (looked for again a few frames on while no lens does).
+    if (gameObject->world && lens > 0.0f && --searchWait <= 0) {
         shotLens = clearestLens(*gameObject->world, *_man->objLastMan, eye, aimHeight, shotLens, lens * kWidestLens,
                                 lens * kLongestLens, &clearView);
+        searchWait = clearView ? 1 : kSearchEvery;
+    }
     if (cam) cam->fieldOfView = shotLens;
 }

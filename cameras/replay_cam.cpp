@@ -30,6 +30,7 @@ float clearReplayLens(const pf::World& world, pf::Vec3 ball, pf::Vec3 eye, float
         const Figure f = figureOf(*o);
         others.push_back(view.seen(f.feet, f.size));
     }
+    keepThoseInView(others, widest);
     auto cost = [&](float fieldOfView) {
         float c = 0.0f;
         for (float aspect : kAspects) {

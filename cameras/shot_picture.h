@@ -4,6 +4,7 @@
 // nearest the one in use whose picture nobody spoils. The celebration and replay cameras frame
 // their shots with it.
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "platform/math.h"
@@ -33,16 +34,67 @@ struct View {
     pf::Vec3 eye, right, up, forward;
     Box seen(pf::Vec3 feet, pf::Vec3 size) const;
 };
-View viewAt(pf::Vec3 eye, pf::Vec3 aim);
+inline Box View::seen(pf::Vec3 feet, pf::Vec3 size) const {
+    Box b;
+    const float half = size.x * 0.5f;
+    for (int i = 0; i < 8; ++i) {
+        const pf::Vec3 p = feet + pf::Vec3(i & 1 ? half : -half, i & 2 ? size.y : 0.0f, i & 4 ? half : -half);
+        const pf::Vec3 v = p - eye;
+        const float z = glm::dot(v, forward);
+        if (z < 0.05f) {
+            b.behind = true;
+            continue;
+        }
+        const glm::vec2 offset{glm::dot(v, right) / z, glm::dot(v, up) / z};
+        b.lo = glm::min(b.lo, offset);
+        b.hi = glm::max(b.hi, offset);
+    }
+    b.depth = glm::dot(feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye, forward);
+    return b;
+}
+inline View viewAt(pf::Vec3 eye, pf::Vec3 aim) {
+    View v;
+    v.eye = eye;
+    v.forward = glm::normalize(aim - eye);
+    v.right = glm::normalize(glm::cross(pf::kWorldUp, v.forward));
+    v.up = glm::cross(v.forward, v.right);
+    return v;
+}
 // How a lens of `fieldOfView` on a screen of `aspect` scales what the eye sees into its picture.
-glm::vec2 lensScale(float fieldOfView, float aspect);
+inline glm::vec2 lensScale(float fieldOfView, float aspect) {
+    const float tanHalf = std::tan(fieldOfView * 0.5f * pf::kDegToRad);
+    return {1.0f / (tanHalf * aspect), 1.0f / tanHalf};
+}
 // A box seen from the eye, in the picture of the lens that scales by `scale`.
-Box inPicture(const Box& seen, glm::vec2 scale);
+inline Box inPicture(const Box& seen, glm::vec2 scale) {
+    if (seen.lo.x > seen.hi.x) return seen;  // nothing of him in front of the eye
+    Box b = seen;
+    b.lo = seen.lo * scale;
+    b.hi = seen.hi * scale;
+    return b;
+}
 // Whole in the picture, or wholly out of it.
-bool inside(const Box& b);
-bool outside(const Box& b);
+inline bool inside(const Box& b) { return !b.behind && b.lo.x >= -1 && b.hi.x <= 1 && b.lo.y >= -1 && b.hi.y <= 1; }
+inline bool outside(const Box& b) {
+    // Part of him behind the camera: out when the part in front shows nowhere.
+    if (b.lo.x > b.hi.x) return true;
+    return b.hi.x < -1 || b.lo.x > 1 || b.hi.y < -1 || b.lo.y > 1;
+}
 // How much of `a` the box `b` covers, as a share of a's area.
-float covered(const Box& a, const Box& b);
+inline float covered(const Box& a, const Box& b) {
+    const glm::vec2 lo = glm::max(a.lo, b.lo), hi = glm::min(a.hi, b.hi);
+    if (hi.x <= lo.x || hi.y <= lo.y) return 0.0f;
+    const float area = (a.hi.x - a.lo.x) * (a.hi.y - a.lo.y);
+    return area > 0.0f ? (hi.x - lo.x) * (hi.y - lo.y) / area : 0.0f;
+}
+
+// Drops from `boxes` those seen wholly out of the picture through every lens up to `widest`
+// degrees on every shape of screen: a longer lens only magnifies a box, so one out of the
+// widest picture on the widest screen is out of every picture tried.
+inline void keepThoseInView(std::vector<Box>& boxes, float widest) {
+    const glm::vec2 scale = lensScale(widest, kAspects[std::size(kAspects) - 1]);
+    std::erase_if(boxes, [&](const Box& b) { return outside(inPicture(b, scale)); });
+}
 
 struct Figure {
     pf::Vec3 feet, size;
