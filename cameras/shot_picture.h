@@ -3,6 +3,7 @@
 // box in the picture's own units for any lens and screen shape, and the search for the lens
 // nearest the one in use whose picture nobody spoils. The celebration and replay cameras frame
 // their shots with it.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -93,7 +94,8 @@ inline float covered(const Box& a, const Box& b) {
 // widest picture on the widest screen is out of every picture tried.
 inline void keepThoseInView(std::vector<Box>& boxes, float widest) {
     const glm::vec2 scale = lensScale(widest, kAspects[std::size(kAspects) - 1]);
-    std::erase_if(boxes, [&](const Box& b) { return outside(inPicture(b, scale)); });
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [&](const Box& b) { return outside(inPicture(b, scale)); }),
+                boxes.end());
 }
 
 struct Figure {
