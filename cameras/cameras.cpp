@@ -186,11 +186,6 @@ void FollowOnZ::defult() {
 
 void FollowOnZ::ispass() { isDefult = false; }
 
-void replayCam::lateUpdate() {
-    if (!target) return;
-    orbitStep(transform(), *target, distance, dis_hight, speed, currentAngle, pf::deltaTime());
-}
-
 pf::Vec3 orbitPosition(pf::Vec3 t, float distance, float disHight, float angle) {
     const float a = angle * pf::kDegToRad;
     return {t.x + distance * std::sin(a), t.y + distance * disHight, t.z + distance * std::cos(a)};

@@ -76,6 +76,7 @@ struct happyCam : pf::Component {
     float sceneFieldOfView = 0.0f;  // the camera's own field of view, read once (0: not yet)
     float shotLens = 0.0f;  // the field of view the shot has now
     bool clearView = true;  // the last picture cut nobody
+    int searchWait = 0;  // frames before the next search for a clear lens while none was found
     bool reframe = true;  // the celebration has just come on screen: choose the angle first
 
     ShotGeometry geometry() const;
@@ -103,6 +104,12 @@ float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec
 // Whether somebody stands between the camera at `eye` and the footballer `target`, covering him.
 bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float fieldOfView);
 
+// Orbits `target` (the replayed ball) at `distance`, `dis_hight` x `distance` above it, `speed`
+// degrees a second, looking at it. Like the celebration's, the shot is taken through a long
+// lens from farther back on the same line of sight, so the footballers between the camera and
+// the ball stand below the picture rather than across it; each frame the lens widens or closes
+// until nobody in the foreground is cut by the picture's edge, and while none does the orbit
+// hurries on.
 struct replayCam : pf::Component {
     static constexpr const char* kTypeName = "replayCam";
     const char* typeName() const override { return kTypeName; }
@@ -114,9 +121,21 @@ struct replayCam : pf::Component {
     float speed = 30.0f;  // orbit speed in degrees a second
     Manager* _man = nullptr;  // the match manager
     float currentAngle = 0.0f;  // orbit angle in degrees; only grows
+    float lens = 30.0f;  // the field of view the shot is taken with, degrees (0: the camera's own)
+    float sceneFieldOfView = 0.0f;  // the camera's own field of view, read once (0: not yet)
+    float shotLens = 0.0f;  // the field of view the shot has now (0: the replay has just come on)
+    bool clearView = true;  // the last picture cut nobody
 
+    void onEnable() override;
     void lateUpdate() override;
 };
+
+// The field of view nearest `current`, between `longest` and `widest` degrees, at which the
+// picture from `eye` of the ball at `ball` holds the ball and cuts nobody in the foreground or
+// at the bottom edge on any phone screen: `current` itself when it does. `clear` says whether
+// one does.
+float clearReplayLens(const pf::World& world, pf::Vec3 ball, pf::Vec3 eye, float current, float widest, float longest,
+                      bool* clear);
 
 // Where an orbit camera stands at `angle` degrees round the point `t`.
 pf::Vec3 orbitPosition(pf::Vec3 t, float distance, float disHight, float angle);

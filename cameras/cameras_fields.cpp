@@ -36,6 +36,7 @@ void replayCam::bind(pf::Binder& b) {
     b.field("dis_hight", dis_hight);
     b.field("speed", speed);
     b.ref<Manager>("_man", _man);
+    b.field("lens", lens);
 }
 
 const pf::MethodTable* FollowOnZ::methods() const {

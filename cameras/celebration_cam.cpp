@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "cameras/cameras.h"
+#include "cameras/shot_picture.h"
 #include "match/manager.h"
 #include "platform/nav.h"
 #include "platform/render.h"
@@ -13,15 +14,14 @@
 #include "players/celebration.h"
 #include "players/player.h"
 
+using namespace shot;
+
 namespace {
 // The camera stays over the pitch and its surrounds: inside the advertising boards along the
 // touch lines and in front of the goal nets at the ends.
 constexpr float kInsideBoardsX = 12.0f;
 constexpr float kInsideGoalsZ = 14.6f;
-// The shapes of picture the shot must hold at: from a 16:9 screen to the widest phones.
-constexpr float kAspects[] = {16.0f / 9.0f, 19.5f / 9.0f};
 constexpr float kUsualFieldOfView = 50.0f;  // a camera's when the scene gives none
-constexpr pf::Vec3 kFigureSize{0.3f, 0.6f, 0.3f};  // a footballer's box when his mesh gives none
 // What spoils a picture, by how much.
 constexpr float kScorerLostCost = 1000.0f;  // the scorer not whole in it
 constexpr float kOutsideCost = 1000.0f;     // the camera out among the boards or the stands
@@ -36,81 +36,11 @@ constexpr int kSweepSamples = 6;            // pictures checked along the coming
 constexpr float kAdvanceCost = 1e-3f;       // per degree: of equally good angles, the nearest
 // Through the celebration the lens may close or widen to this share of its own, in steps.
 constexpr float kLongestLens = 0.5f, kWidestLens = 2.5f;
-constexpr float kLensStep = 0.25f;       // degrees
-constexpr float kCoarseLensStep = 1.0f;  // degrees: tried first, then the steps between
+// While no lens gives a clear picture, the search is made again only every this many frames:
+// footballers walk out of the way over several frames, and a search that finds nothing tries
+// every lens.
+constexpr int kSearchEvery = 6;
 constexpr float kHurry = 4.0f;      // the orbit's speed, times its own, while the scorer is covered
-
-// The box of a footballer in the picture, in the picture's own units (-1 to 1 both ways, y up).
-struct Box {
-    glm::vec2 lo{1e9f}, hi{-1e9f};
-    float depth = 0.0f;
-    bool behind = false;
-    float height() const { return hi.y - lo.y; }
-};
-
-// Where a footballer's box corners fall as seen from an eye looking at an aim, before any lens:
-// each corner's sideways and upward offset over its distance ahead. A lens then only scales
-// these, so one look at everybody serves every lens and every shape of screen tried.
-struct View {
-    pf::Vec3 eye, right, up, forward;
-    Box seen(pf::Vec3 feet, pf::Vec3 size) const {
-        Box b;
-        const float half = size.x * 0.5f;
-        for (int i = 0; i < 8; ++i) {
-            const pf::Vec3 p = feet + pf::Vec3(i & 1 ? half : -half, i & 2 ? size.y : 0.0f, i & 4 ? half : -half);
-            const pf::Vec3 v = p - eye;
-            const float z = glm::dot(v, forward);
-            if (z < 0.05f) {
-                b.behind = true;
-                continue;
-            }
-            const glm::vec2 offset{glm::dot(v, right) / z, glm::dot(v, up) / z};
-            b.lo = glm::min(b.lo, offset);
-            b.hi = glm::max(b.hi, offset);
-        }
-        b.depth = glm::dot(feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye, forward);
-        return b;
-    }
-};
-View viewAt(pf::Vec3 eye, pf::Vec3 aim) {
-    View v;
-    v.eye = eye;
-    v.forward = glm::normalize(aim - eye);
-    v.right = glm::normalize(glm::cross(pf::kWorldUp, v.forward));
-    v.up = glm::cross(v.forward, v.right);
-    return v;
-}
-// How a lens of `fieldOfView` on a screen of `aspect` scales what the eye sees into its picture.
-glm::vec2 lensScale(float fieldOfView, float aspect) {
-    const float tanHalf = std::tan(fieldOfView * 0.5f * pf::kDegToRad);
-    return {1.0f / (tanHalf * aspect), 1.0f / tanHalf};
-}
-// A box seen from the eye, in the picture of the lens that scales by `scale`.
-Box inPicture(const Box& seen, glm::vec2 scale) {
-    if (seen.lo.x > seen.hi.x) return seen;  // nothing of him in front of the eye
-    Box b = seen;
-    b.lo = seen.lo * scale;
-    b.hi = seen.hi * scale;
-    return b;
-}
-// Whole in the picture, or wholly out of it.
-bool inside(const Box& b) { return !b.behind && b.lo.x >= -1 && b.hi.x <= 1 && b.lo.y >= -1 && b.hi.y <= 1; }
-bool outside(const Box& b) {
-    // Part of him behind the camera: out when the part in front shows nowhere.
-    if (b.lo.x > b.hi.x) return true;
-    return b.hi.x < -1 || b.lo.x > 1 || b.hi.y < -1 || b.lo.y > 1;
-}
-float covered(const Box& a, const Box& b) {
-    const glm::vec2 lo = glm::max(a.lo, b.lo), hi = glm::min(a.hi, b.hi);
-    if (hi.x <= lo.x || hi.y <= lo.y) return 0.0f;
-    const float area = (a.hi.x - a.lo.x) * (a.hi.y - a.lo.y);
-    return area > 0.0f ? (hi.x - lo.x) * (hi.y - lo.y) / area : 0.0f;
-}
-
-struct Figure {
-    pf::Vec3 feet, size;
-};
-
 
 // Everybody as seen from one eye aiming at the scorer.
 struct Looked {
@@ -161,18 +91,6 @@ pf::Vec3 walked(pf::Vec3 from, pf::Vec3 to, float distance) {
     const float gap = glm::length(d);
     return gap <= distance || gap < 1e-4f ? pf::Vec3{to.x, from.y, to.z} : from + d * (distance / gap);
 }
-// Every footballer and keeper on the pitch but `target`.
-std::vector<const pf::GameObject*> everybodyBut(const pf::World& world, const pf::GameObject& target) {
-    std::vector<const pf::GameObject*> out;
-    for (const char* tag : {"Player", "Goalkeeper"})
-        for (const pf::GameObject* o : world.findAllWithTag(tag))
-            if (o != &target) out.push_back(o);
-    return out;
-}
-Figure figureOf(const pf::GameObject& o) {
-    const pf::MeshRenderer* mesh = o.get<pf::MeshRenderer>();
-    return {o.transform.position(), mesh && mesh->size.y > 0.0f ? mesh->size : kFigureSize};
-}
 }  // namespace
 
 float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::GameObject& target, const ShotGeometry& shot,
@@ -185,7 +103,7 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
     Mover scorer{figureOf(target)};
     if (scored && hero) scorer.to = centre, scorer.speed = hero->walkSpeed;
     std::vector<Mover> others;
-    for (const pf::GameObject* o : everybodyBut(world, target)) {
+    for (const pf::GameObject* o : everybodyBut(world, &target)) {
         Mover m{figureOf(*o)};
         const player* p = o->get<player>();
         if (ofScoring(p)) {
@@ -244,11 +162,10 @@ ShotGeometry happyCam::geometry() const {
 
 float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float current,
                    float widest, float longest, bool* clear) {
-    *clear = true;
     // Everybody where he stands and where he will stand a frame on: footballers may still
     // move after the camera in a frame.
     std::vector<Figure> others;
-    for (const pf::GameObject* o : everybodyBut(world, target)) {
+    for (const pf::GameObject* o : everybodyBut(world, &target)) {
         Figure f = figureOf(*o);
         others.push_back(f);
         const pf::NavAgent* agent = o->get<pf::NavAgent>();
@@ -257,26 +174,9 @@ float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec
     }
     const Figure scorer = figureOf(target);
     const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
-    const Looked looked = lookFrom(eye, aim, scorer, others);
-    auto cost = [&](float fov) { return pictureCost(looked, fov); };
-    if (cost(current) <= 0.0f) return current;
-    // The nearest lens, longer or wider, whose picture cuts nobody; else the least spoilt. The
-    // lenses are tried a degree apart, and once one is clear, the ones between it and the last
-    // tried on its side.
-    float best = current, bestCost = std::numeric_limits<float>::max();
-    for (float step = kCoarseLensStep; step <= widest - longest; step += kCoarseLensStep)
-        for (float side : {-1.0f, 1.0f}) {
-            const float fov = current + side * step;
-            if (fov < longest || fov > widest) continue;
-            const float c = cost(fov);
-            if (c < bestCost) bestCost = c, best = fov;
-            if (c > 0.0f) continue;
-            for (float nearer = step - kCoarseLensStep + kLensStep; nearer < step; nearer += kLensStep)
-                if (cost(current + side * nearer) <= 0.0f) return current + side * nearer;
-            return fov;
-        }
-    *clear = false;
-    return best;
+    Looked looked = lookFrom(eye, aim, scorer, others);
+    keepThoseInView(looked.others, widest);
+    return nearestClearLens(current, widest, longest, [&](float fov) { return pictureCost(looked, fov); }, clear);
 }
 
 bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float fieldOfView) {
@@ -286,7 +186,7 @@ bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye,
     const Box seenScorer = view.seen(scorer.feet, scorer.size);
     glm::vec2 scales[std::size(kAspects)];
     for (size_t i = 0; i < std::size(kAspects); ++i) scales[i] = lensScale(fieldOfView, kAspects[i]);
-    for (const pf::GameObject* o : everybodyBut(world, target)) {
+    for (const pf::GameObject* o : everybodyBut(world, &target)) {
         const Figure f = figureOf(*o);
         const Box seen = view.seen(f.feet, f.size);
         for (glm::vec2 scale : scales) {
@@ -311,6 +211,7 @@ void happyCam::lateUpdate() {
         currentAngle = clearestOrbitAngle(*gameObject->world, *_man, *_man->objLastMan, shot, currentAngle);
         shotLens = shot.fieldOfView;
         clearView = true;
+        searchWait = 0;
     }
     reframe = false;
     const pf::Vec3 t = target->position();
@@ -324,9 +225,11 @@ void happyCam::lateUpdate() {
     transform().setPosition(eye);
     transform().lookAt(t + pf::Vec3{0.0f, aimHeight, 0.0f});
     // Somebody walking into the picture's edge: the lens widens or closes until he is in
-    // whole or out.
-    if (gameObject->world && lens > 0.0f)
+    // whole or out (looked for again a few frames on while no lens does).
+    if (gameObject->world && lens > 0.0f && --searchWait <= 0) {
         shotLens = clearestLens(*gameObject->world, *_man->objLastMan, eye, aimHeight, shotLens, lens * kWidestLens,
                                 lens * kLongestLens, &clearView);
+        searchWait = clearView ? 1 : kSearchEvery;
+    }
     if (cam) cam->fieldOfView = shotLens;
 }

@@ -154,6 +154,8 @@ public:
     // The window pixel (y down) of a world point in the last frame; false when it is behind
     // the camera or no frame was drawn.
     bool project(pf::Vec3 point, glm::vec2* windowPx) const;
+    // The last frame's view and projection, world to clip space.
+    const glm::mat4& viewProj() const { return viewProj_; }
 
 private:
     struct ShapeBuffer {

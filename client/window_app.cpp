@@ -417,6 +417,13 @@ bool WindowApp::takeScreenshot(const std::string& file) {
         std::printf("screenshot %s ball %d %d\n", file.c_str(), int(ball.x), int(ball.y));
     else
         std::printf("screenshot %s\n", file.c_str());
+    // And the camera's view, world to clip space (column by column), for checks of where any
+    // point of the scene lies in the picture.
+    const glm::mat4& m = scene_->viewProj();
+    std::printf("screenshot %s view", file.c_str());
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) std::printf(" %.9g", double(m[c][r]));
+    std::printf("\n");
     // And the picture box of the footballer at the ball, for checks that he is seen whole.
     glm::vec2 lo, hi;
     if (carrierBox(view, &lo, &hi))

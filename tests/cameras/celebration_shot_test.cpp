@@ -1,7 +1,7 @@
 // The celebration shot in seeded matches, as a phone of each shape would draw it: at moments
-// through each goal's celebration the scorer is in the picture whole and plainly its subject
-// (nearest the middle, nobody in front of him, nobody much larger), and no footballer in the
-// foreground is cut by the picture's edge.
+// through each goal's celebration the scorer is in the picture whole, clear of the "GOAL!"
+// banner, and plainly its subject (nearest the middle, nobody in front of him, nobody much
+// larger), and no footballer in the foreground is cut by the picture's edge.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +9,8 @@
 
 #include "match/manager.h"
 #include "picture.h"
-#include "support/headless_match.h"
+#include "client/canvas.h"
+#include "client/ui_scene.h"
 
 namespace {
 
@@ -30,33 +31,30 @@ constexpr float kForegroundBehind = 1.0f;
 constexpr float kMayCover = 0.2f, kHugMayCover = 0.5f;
 constexpr float kHugReach = 0.6f;
 
-std::string describe(const picture::Box& b) {
-    std::ostringstream s;
-    s << "box " << int(b.lo.x) << "," << int(b.lo.y) << " to " << int(b.hi.x) << "," << int(b.hi.y) << " at depth " << b.depth;
-    return s.str();
-}
-
 struct Faults {
     std::vector<std::string> scorer;  // the scorer himself not whole, or too small
     std::vector<std::string> crowd;   // somebody else cut, in front of him or larger
 };
 
 // Every fault of one picture, in words; none when the shot is right.
-Faults faults(const MatchView& view, const pf::GameObject* scorer, const picture::View& pic) {
+Faults faults(const MatchView& view, const pf::GameObject* scorer, const picture::View& pic, const glm::vec2& bannerLo,
+              const glm::vec2& bannerHi) {
     Faults out;
     const FigureView* him = nullptr;
     for (const FigureView& f : view.figures)
         if (f.object == scorer) him = &f;
     if (!him) return {{"the scorer is not drawn"}, {}};
     const picture::Box s = pic.figure(*him);
-    if (!pic.whollyInside(s)) out.scorer.push_back("the scorer is not whole in the picture: " + describe(s));
-    if (s.height() < pic.shape().h * kLeastHeight) out.scorer.push_back("the scorer is too small to pick out: " + describe(s));
+    if (!pic.whollyInside(s)) out.scorer.push_back("the scorer is not whole in the picture: " + picture::boxText(s));
+    if (s.height() < pic.shape().h * kLeastHeight) out.scorer.push_back("the scorer is too small to pick out: " + picture::boxText(s));
+    if (s.hi.x > bannerLo.x && s.lo.x < bannerHi.x && s.lo.y < bannerHi.y && s.hi.y > bannerLo.y)
+        out.scorer.push_back("the scorer is under the banner: " + picture::boxText(s));
     const glm::vec2 middle{pic.shape().w * 0.5f, pic.shape().h * 0.5f};
     for (const FigureView& f : view.figures) {
         if (&f == him) continue;
         const picture::Box b = pic.figure(f);
         const float apart = glm::length(glm::vec2(f.position.x - him->position.x, f.position.z - him->position.z));
-        const std::string who = f.object->name + " (" + describe(b) + ", " + std::to_string(apart) + " from the scorer)";
+        const std::string who = f.object->name + " (" + picture::boxText(b) + ", " + std::to_string(apart) + " from the scorer)";
         if (pic.whollyOutside(b)) continue;
         const bool inside = pic.whollyInside(b);
         if (!inside && b.hi.y > pic.shape().h && b.lo.y < pic.shape().h) out.crowd.push_back(who + " is cut by the bottom edge");
@@ -71,45 +69,58 @@ Faults faults(const MatchView& view, const pf::GameObject* scorer, const picture
     return out;
 }
 
+// The window rectangle of the "GOAL!" banner at `shape`, as the scene lays it out.
+bool bannerRect(const pf::World& world, picture::Shape shape, glm::vec2* lo, glm::vec2* hi) {
+    const pf::GameObject* o = world.find("GoalBanner");
+    if (!o || !o->get<pf::UIRect>()) return false;
+    const client::Canvas canvas = client::fitCanvas(shape.w, shape.h);
+    const client::PlacedRect r = client::placeUiRect(*o, *o->get<pf::UIRect>(), canvas);
+    *lo = canvas.toWindow(r.pos);
+    *hi = canvas.toWindow(r.pos + r.size);
+    return true;
+}
+
 TEST(CelebrationShot, TheScorerIsTheWholeSubjectAndNobodyInFrontIsCut) {
     size_t goals = 0, pictures = 0, spoilt = 0;
-    for (uint64_t seed : kSeeds) {
-        if (goals >= kGoalsWanted) break;
-        support::LoadedMatch m(support::fullAutopilotMatch(seed));
-        ASSERT_TRUE(m.loaded) << m.error;
-        MatchRunner& r = m.runner;
-        const double dt = 1.0 / r.options().fps;
-        double celebrating = -1.0;  // seconds into the first celebration of this match
-        size_t next = 0;
-        for (double t = 0; !r.finished() && next < std::size(kMoments) && t < 3600; t += dt) {
-            r.frame(dt);
-            const Manager& man = *r.manager();
-            if (!man.isHappy) {
-                if (celebrating >= 0) break;  // over before its last moment (skipped)
-                continue;
-            }
-            celebrating = celebrating < 0 ? 0.0 : celebrating + dt;
-            if (celebrating + 1e-9 < kMoments[next]) continue;
-            ++next;
-            const MatchView& view = r.view();
-            const pf::Camera* cam = picture::activeCamera(*r.world());
-            ASSERT_NE(cam, nullptr);
-            ASSERT_EQ(cam->gameObject->name, "HappyCamera") << "the celebration is not on screen";
-            for (picture::Shape shape : picture::kShapes) {
-                ++pictures;
-                const picture::View pic(*cam, shape);
-                std::ostringstream where;
-                where << "seed " << seed << ", " << kMoments[next - 1] << " s into the celebration, " << shape.w << "x"
-                      << shape.h << ": ";
-                const Faults f = faults(view, man.objLastMan, pic);
-                for (const std::string& s : f.scorer) ADD_FAILURE() << where.str() << s;
-                if (f.crowd.empty()) continue;
-                ++spoilt;
-                for (const std::string& s : f.crowd) std::printf("%s%s\n", where.str().c_str(), s.c_str());
-            }
+    double celebrating = -1.0;  // seconds into the first celebration of this match
+    size_t next = 0;
+    auto frame = [&](MatchRunner& r, uint64_t seed, double dt) {
+        const Manager& man = *r.manager();
+        if (!man.isHappy || next >= std::size(kMoments)) {
+            // Done with the match once its first celebration is over (or skipped).
+            const bool over = celebrating >= 0;
+            if (over) celebrating = -1.0, next = 0, ++goals;
+            return over;
         }
-        if (next > 0) ++goals;
-    }
+        celebrating = celebrating < 0 ? 0.0 : celebrating + dt;
+        if (celebrating + 1e-9 < kMoments[next]) return false;
+        ++next;
+        const pf::Camera* cam = picture::activeCamera(*r.world());
+        if (!cam || cam->gameObject->name != "HappyCamera") {
+            ADD_FAILURE() << "seed " << seed << ": the celebration is not on screen";
+            return true;
+        }
+        for (picture::Shape shape : picture::kShapes) {
+            ++pictures;
+            const picture::View pic(*cam, shape);
+            std::ostringstream where;
+            where << "seed " << seed << ", " << kMoments[next - 1] << " s into the celebration, " << shape.w << "x"
+                  << shape.h << ": ";
+            glm::vec2 bannerLo, bannerHi;
+            if (!bannerRect(*r.world(), shape, &bannerLo, &bannerHi)) {
+                ADD_FAILURE() << "the scene has no GOAL! banner";
+                return true;
+            }
+            const Faults f = faults(r.view(), man.objLastMan, pic, bannerLo, bannerHi);
+            for (const std::string& s : f.scorer) ADD_FAILURE() << where.str() << s;
+            if (f.crowd.empty()) continue;
+            ++spoilt;
+            for (const std::string& s : f.crowd) std::printf("%s%s\n", where.str().c_str(), s.c_str());
+        }
+        return false;
+    };
+    picture::playSeeds(kSeeds, [&](MatchRunner& r, uint64_t seed, double) { return frame(r, seed, 1.0 / r.options().fps); },
+                       [&] { return goals >= kGoalsWanted; });
     EXPECT_GE(goals, kGoalsWanted) << "too few goals in the seeds to judge the shot";
     EXPECT_GE(pictures, kGoalsWanted * std::size(kMoments) * 2);
     // Footballers running in can leave the camera no clean picture for a moment: a few such

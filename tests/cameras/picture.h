@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render.h"
 #include "platform/world.h"
 #include "runner/match_view.h"
+#include "support/headless_match.h"
 
 namespace picture {
 
@@ -102,6 +107,30 @@ inline float covered(const Box& a, const Box& b) {
     if (hi.x <= lo.x || hi.y <= lo.y) return 0.0f;
     const float area = (a.hi.x - a.lo.x) * (a.hi.y - a.lo.y);
     return area > 0.0f ? (hi.x - lo.x) * (hi.y - lo.y) / area : 0.0f;
+}
+
+inline std::string boxText(const Box& b) {
+    std::ostringstream s;
+    s << "box " << int(b.lo.x) << "," << int(b.lo.y) << " to " << int(b.hi.x) << "," << int(b.hi.y) << " at depth " << b.depth;
+    return s.str();
+}
+
+// Plays the matches of `seeds` headless, one after another, calling `frame(runner, seed, seconds)`
+// after every frame until it says the match has shown what it was played for (true) or the
+// match ends; stops before the next seed once `enough()` holds.
+template <class Seeds, class Frame, class Enough>
+void playSeeds(const Seeds& seeds, Frame frame, Enough enough) {
+    for (uint64_t seed : seeds) {
+        if (enough()) return;
+        support::LoadedMatch m(support::fullAutopilotMatch(seed));
+        ASSERT_TRUE(m.loaded) << m.error;
+        MatchRunner& r = m.runner;
+        const double dt = 1.0 / r.options().fps;
+        for (double t = 0; !r.finished() && t < 3600; t += dt) {
+            r.frame(dt);
+            if (frame(r, seed, t)) break;
+        }
+    }
 }
 
 }  // namespace picture

@@ -40,27 +40,15 @@ constexpr double kReplayShot = 9.0, kReplayEnds = 12.0;  // seconds after the go
 // Zoom levels as the zoom buttons number them.
 constexpr int kNear = 1, kMid = 2, kFar = 3;
 
-// The centre of a zoom button in canvas points, from the scene's own layout.
 glm::vec2 zoomButton(const pf::World& scene, int level) {
-    const std::string name = "Zoom" + std::to_string(level) + "Button";
-    const pf::GameObject* o = scene.find(name);
-    if (!o || !o->get<pf::UIRect>()) {
-        ADD_FAILURE() << "the scene has no " << name;
-        return {0, 0};
-    }
-    client::PlacedRect r = client::placeUiRect(*o, *o->get<pf::UIRect>(), client::fitCanvas(kWidth, kHeight));
-    return r.pos + r.size * 0.5f;
+    const glm::vec2 p = window_test::zoomButton(scene, level, kWidth, kHeight);
+    if (p == glm::vec2(0.0f)) ADD_FAILURE() << "the scene has no zoom button " << level;
+    return p;
 }
-
-// The zoom level the match starts at: the one whose place the selection mark starts on.
 int startingLevel(const pf::World& scene) {
-    const pf::GameObject* mark = scene.find("ZoomMark");
-    for (int level : {kNear, kMid, kFar})
-        if (const pf::GameObject* place = scene.find("ZoomPlace" + std::to_string(level)); place && mark &&
-            place->transform.localPosition() == mark->transform.localPosition())
-            return level;
-    ADD_FAILURE() << "the zoom mark starts on none of the zoom places";
-    return kMid;
+    const int level = window_test::startingZoom(scene);
+    if (level < 0) ADD_FAILURE() << "the zoom mark starts on none of the zoom places";
+    return level < 0 ? kMid : level;
 }
 
 // Zoom taps: far, mid and back to the starting level at the start of every run, then near
@@ -72,8 +60,7 @@ std::string zoomTaps(const pf::World& scene, double nearAt) {
     const std::pair<double, int> steps[] = {{2.0, kFar}, {4.2, kMid}, {6.2, start}, {nearAt - kNearLead, kNear},
                                             {nearAt + 0.3, start}};
     for (auto [at, level] : steps) {
-        glm::vec2 p = zoomButton(scene, level);
-        taps << at << " down " << p.x << " " << p.y << "\n" << at + 0.1 << " up " << p.x << " " << p.y << "\n";
+        taps << window_test::tapAt(at, zoomButton(scene, level));
     }
     return taps.str();
 }

@@ -19,6 +19,7 @@
 
 #include "client/canvas.h"
 #include "client/png_file.h"
+#include "client/scene_meshes.h"
 #include "client/touch_controls.h"
 #include "window_fixture.h"
 
@@ -35,10 +36,11 @@ constexpr int kHalfTimeSlot = 4, kFullTimeSlot = 5;
 // some restarts by luck (the ball went out near where it looked) does not pass.
 constexpr size_t kSetUpsOfEachKind = 3;
 
-// A set-up half-way through, and who takes the restart.
+// A set-up half-way through, who takes the restart, and when the ball went out.
 struct SetUp {
     double at;
     std::string taker;
+    double out = -1;
 };
 
 struct Moments {
@@ -63,8 +65,8 @@ Moments survey(const std::vector<nlohmann::json>& trace) {
         }
         if (type != "kick") continue;
         const std::string kind = j["kind"], who = j["object"];
-        auto note = [&](std::vector<SetUp>& setUps, double at) {
-            if (setUps.size() < kSetUpsOfEachKind) setUps.push_back({at, who});
+        auto note = [&](std::vector<SetUp>& setUps, double at, double out = -1) {
+            if (setUps.size() < kSetUpsOfEachKind) setUps.push_back({at, who, out});
         };
         if (kind == "sant_void") note(m.throwIns, t - kThrowInSetUp / 2);
         if (kind == "korner_void") {
@@ -72,7 +74,7 @@ Moments survey(const std::vector<nlohmann::json>& trace) {
             goalLineExit = -1;
         }
         // A keeper's throw after a goal-line exit that gave no corner: a goal kick.
-        if (kind == "Throw" && goalLineExit > 0 && t - goalLineExit < 10.0) note(m.goalKicks, (goalLineExit + t) / 2);
+        if (kind == "Throw" && goalLineExit > 0 && t - goalLineExit < 10.0) note(m.goalKicks, (goalLineExit + t) / 2, goalLineExit);
         if (kind == "Throw") goalLineExit = -1;
     }
     return m;
@@ -87,23 +89,7 @@ struct Shape {
     int w, h;
 };
 
-struct Box {
-    int x0, y0, x1, y1;
-};
-// "screenshot FILE figure NAME X0 Y0 X1 Y1" lines of a run's log: where each footballer is in
-// each picture.
-std::map<std::string, std::map<std::string, Box>> figureBoxes(const std::string& log) {
-    std::map<std::string, std::map<std::string, Box>> out;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string first, file, kind, name;
-        Box b{};
-        if (words >> first >> file >> kind >> name >> b.x0 >> b.y0 >> b.x1 >> b.y1 && first == "screenshot" && kind == "figure")
-            out[file][name] = b;
-    }
-    return out;
-}
+using Box = window_test::PixelBox;
 // The group a footballer plays in, from the scene's names ("R3", "KeeperL").
 char groupOf(const std::string& name) {
     const std::string keeper = "Keeper";
@@ -132,6 +118,39 @@ bool inView(const Box& b, Shape s) {
     if (b.x0 < 0 || b.y0 < 0 || b.x1 >= s.w || b.y1 >= s.h) return false;
     for (const Box& corner : controlCorners(s))
         if (overlaps(b, corner)) return false;
+    return true;
+}
+// The banner band under the top edge, as a share of the picture's height.
+constexpr double kBannerBand = 0.24;
+constexpr int kNearZoom = 1;
+constexpr double kNearBeforeExit = 2.0, kBackAfterPicture = 0.2;  // seconds
+constexpr float kOnSpot = 3.0f;  // pixels the ball may lie outside the goal area's outline
+// The pitch as the scene lays it out: centred on the origin, goal lines at z = +-15.
+constexpr glm::vec2 kPitchSize{19.0f, 30.0f};
+// The goal area's corners on the ground at the end `side` (+1 the +z end) in the picture, in
+// order round it; none when one lies behind the camera.
+std::vector<glm::vec2> goalArea(const window_test::PictureView& view, float side) {
+    const client::PitchMarkings marks = client::pitchMarkings(glm::vec3(0.0f), kPitchSize, glm::vec2(0.0f));
+    const float line = side * marks.half.y, front = line - side * marks.area.y;
+    std::vector<glm::vec2> out;
+    for (glm::vec3 c : {glm::vec3(-marks.area.x, 0, line), glm::vec3(marks.area.x, 0, line),
+                        glm::vec3(marks.area.x, 0, front), glm::vec3(-marks.area.x, 0, front)}) {
+        glm::vec2 px;
+        if (!view.project(c, &px)) return {};
+        out.push_back(px);
+    }
+    return out;
+}
+// Whether `p` lies inside the convex outline `quad`, or within `slack` pixels of it.
+bool insideQuad(const std::vector<glm::vec2>& quad, glm::vec2 p, float slack) {
+    float sign = 0.0f;
+    for (size_t i = 0; i < quad.size(); ++i) {
+        const glm::vec2 a = quad[i], b = quad[(i + 1) % quad.size()];
+        const glm::vec2 edge = b - a;
+        const float side = (edge.x * (p.y - a.y) - edge.y * (p.x - a.x)) / std::max(glm::length(edge), 1e-3f);
+        if (sign == 0.0f) sign = side >= 0.0f ? 1.0f : -1.0f;
+        if (side * sign < -slack) return false;
+    }
     return true;
 }
 // Team-mates a restart's taker needs in view: somebody to throw, cross or kick to.
@@ -164,15 +183,31 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
         {"celebration", m.goal + kCelebration}, {"replay", m.goal + kReplay}, {"half-time", m.halfTime},
         {"full-time", m.fullTime}};
     // The set-ups: the first of each kind by its own name, the next ones numbered.
-    std::vector<std::pair<std::string, std::string>> setUps;  // picture and taker
+    struct Pictured {
+        std::string name, taker;
+        bool goalKick;
+    };
+    std::vector<Pictured> setUps;
     for (auto [kind, times] : {std::pair{"throw-in-set-up", &m.throwIns}, {"corner-set-up", &m.corners},
                                {"goal-kick", &m.goalKicks}})
         for (size_t i = 0; i < times->size(); ++i) {
             char numbered[48];
             std::snprintf(numbered, sizeof numbered, "%s-%zu", kind, i + 1);
-            setUps.push_back({i ? numbered : kind, (*times)[i].taker});
-            shots.push_back({setUps.back().first, (*times)[i].at});
+            setUps.push_back({i ? numbered : kind, (*times)[i].taker, times == &m.goalKicks});
+            shots.push_back({setUps.back().name, (*times)[i].at});
         }
+    // A goal kick is watched in the near zoom, from a little before the ball went out to just
+    // after its picture: a camera left where the ball crossed the line shows too little of the
+    // end there for the box, the keeper and his team-mates.
+    std::string error;
+    const auto scene = pf::loadScene(std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json", &error, {});
+    ASSERT_TRUE(scene) << error;
+    const int startingZoom = window_test::startingZoom(*scene);
+    ASSERT_GT(startingZoom, 0) << "the zoom mark starts on none of the zoom places";
+    std::string taps;
+    for (const auto& k : m.goalKicks)
+        taps += window_test::tapAt(k.out - kNearBeforeExit, window_test::zoomButton(*scene, kNearZoom, s.w, s.h)) +
+                window_test::tapAt(k.at + kBackAfterPicture, window_test::zoomButton(*scene, startingZoom, s.w, s.h));
     // The window takes its screenshots in the order given: in time order.
     std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     std::string args = std::to_string(s.w) + "x" + std::to_string(s.h) + " --prefs '" +
@@ -186,12 +221,13 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
     }
     args += " --seconds " + std::to_string(m.fullTime + 0.5);
     const std::string log = tag + ".log";
-    ASSERT_EQ(window_test::runGame(args, {}, log), 0) << "see " << log;
+    ASSERT_EQ(window_test::runGame(args, window_test::writeFile(tag + ".pointer", taps), log), 0) << "see " << log;
+    const auto views = window_test::pictureViews(window_test::outPath(log), s.w, s.h);
     const auto balls = window_test::ballPixels(window_test::outPath(log));
-    const auto figures = figureBoxes(window_test::outPath(log));
+    const auto figures = window_test::figureBoxes(window_test::outPath(log));
 
     int framed = 0;
-    for (const auto& [name, taker] : setUps) {
+    for (const auto& [name, taker, goalKick] : setUps) {
         SCOPED_TRACE(name + ", taken by " + taker);
         const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
         // The taker and his receivers whole in the picture, clear of the controls.
@@ -208,7 +244,7 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
         const auto [bx, by] = it->second;
         // Clear of the banner band under the top edge, of the caption band above the bottom edge
         // (a restart is announced there) and of the joystick's and the buttons' corners.
-        EXPECT_GT(by, s.h * 0.24) << "ball at " << bx << "," << by;
+        EXPECT_GT(by, s.h * kBannerBand) << "ball at " << bx << "," << by;
         EXPECT_LT(by, s.h * 0.75) << "ball at " << bx << "," << by;
         for (const Box& corner : controlCorners(s))
             EXPECT_FALSE(inside(corner, bx, by)) << "ball at " << bx << "," << by << " under the controls";
@@ -221,6 +257,22 @@ TEST_P(RestartFraming, RestartsAreFramedAndTheScoreBugStays) {
         const int r = std::max(4, s.h / 110);
         EXPECT_GE(window_test::count(img, bx - r, by - r, bx + r + 1, by + r + 1, bright), 4);
         EXPECT_GE(window_test::count(img, bx - r, by - r, bx + r + 1, by + r + 1, dark), 1);
+        if (goalKick) {
+            // The goal area at the keeper's end in view, clear of the controls and the banner
+            // band, and the ball at its spot in it.
+            const auto view = views.find(gallery(name));
+            ASSERT_NE(view, views.end()) << "the game reports no camera for the picture";
+            const std::vector<glm::vec2> area = goalArea(view->second, groupOf(taker) == 'R' ? 1.0f : -1.0f);
+            ASSERT_EQ(area.size(), 4u) << "the goal area lies behind the camera";
+            for (glm::vec2 c : area) {
+                const int x = int(c.x), y = int(c.y);
+                EXPECT_TRUE(x >= 0 && x < s.w && y > s.h * kBannerBand && y < s.h) << "goal area corner at " << x << "," << y;
+                for (const Box& corner : controlCorners(s))
+                    EXPECT_FALSE(inside(corner, x, y)) << "goal area corner at " << x << "," << y << " under the controls";
+            }
+            EXPECT_TRUE(insideQuad(area, {float(bx), float(by)}, kOnSpot)) << "ball at " << bx << "," << by
+                                                                          << ", not in the goal area";
+        }
         framed += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failuresBefore;
     }
     std::printf("%d of %zu restart set-ups framed\n", framed, setUps.size());

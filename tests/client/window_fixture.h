@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,10 +16,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "client/canvas.h"
 #include "client/png_file.h"
+#include "client/ui_scene.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "support/trace_file.h"
 
 namespace window_test {
@@ -119,6 +124,78 @@ inline std::map<std::string, std::pair<int, int>> ballPixels(const std::string& 
     for (std::string line; std::getline(in, line);) {
         std::smatch m;
         if (std::regex_match(line, m, re)) out[m[1]] = {std::stoi(m[2]), std::stoi(m[3])};
+    }
+    return out;
+}
+
+// The centre of the zoom button of `level` (1 near to 3 far) in canvas points, from the scene's
+// own layout, on a window of `width` x `height`; the origin when the scene has no such button.
+inline glm::vec2 zoomButton(const pf::World& scene, int level, int width, int height) {
+    const pf::GameObject* o = scene.find("Zoom" + std::to_string(level) + "Button");
+    if (!o || !o->get<pf::UIRect>()) return {0, 0};
+    client::PlacedRect r = client::placeUiRect(*o, *o->get<pf::UIRect>(), client::fitCanvas(width, height));
+    return r.pos + r.size * 0.5f;
+}
+// The zoom level the match starts at: the one whose place the selection mark starts on; -1
+// when it starts on none.
+inline int startingZoom(const pf::World& scene) {
+    const pf::GameObject* mark = scene.find("ZoomMark");
+    for (int level = 1; level <= 3; ++level)
+        if (const pf::GameObject* place = scene.find("ZoomPlace" + std::to_string(level)); place && mark &&
+            place->transform.localPosition() == mark->transform.localPosition())
+            return level;
+    return -1;
+}
+// Pointer script lines that tap `at` seconds into the run at canvas point `p`.
+inline std::string tapAt(double at, glm::vec2 p) {
+    std::ostringstream taps;
+    taps << at << " down " << p.x << " " << p.y << "\n" << at + 0.1 << " up " << p.x << " " << p.y << "\n";
+    return taps.str();
+}
+
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+// "screenshot FILE figure NAME X0 Y0 X1 Y1" lines of a run's log: where each footballer is in
+// each picture, by picture and name.
+inline std::map<std::string, std::map<std::string, PixelBox>> figureBoxes(const std::string& log) {
+    std::map<std::string, std::map<std::string, PixelBox>> out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first, file, kind, name;
+        PixelBox b{};
+        if (words >> first >> file >> kind >> name >> b.x0 >> b.y0 >> b.x1 >> b.y1 && first == "screenshot" && kind == "figure")
+            out[file][name] = b;
+    }
+    return out;
+}
+
+// Where a world point falls in a picture: the camera's view as a run's log gives it.
+struct PictureView {
+    glm::mat4 viewProj{1.0f};
+    int width = 0, height = 0;
+    // The window pixel (y down) of `p`; false when it lies behind the camera.
+    bool project(glm::vec3 p, glm::vec2* px) const {
+        const glm::vec4 clip = viewProj * glm::vec4(p, 1.0f);
+        if (clip.w <= 1e-4f) return false;
+        *px = {(clip.x / clip.w * 0.5f + 0.5f) * float(width), (0.5f - clip.y / clip.w * 0.5f) * float(height)};
+        return true;
+    }
+};
+// "screenshot FILE view M00 M01 ..." lines of a run's log, for pictures `width` x `height`.
+inline std::map<std::string, PictureView> pictureViews(const std::string& log, int width, int height) {
+    std::map<std::string, PictureView> out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first, file, kind;
+        if (!(words >> first >> file >> kind) || first != "screenshot" || kind != "view") continue;
+        PictureView v{glm::mat4(1.0f), width, height};
+        bool whole = true;
+        for (int c = 0; c < 4 && whole; ++c)
+            for (int r = 0; r < 4 && whole; ++r) whole = bool(words >> v.viewProj[c][r]);
+        if (whole) out[file] = v;
     }
     return out;
 }
