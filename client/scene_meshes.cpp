@@ -348,6 +348,17 @@ IndexedShape superellipsoid(float k, int n) {
 }
 }  // namespace
 
+IndexedShape cornerCube() {
+    IndexedShape s;
+    for (const ShapeVertex& v : unitCube()) {
+        const auto corner = std::find_if(s.vertices.begin(), s.vertices.end(),
+                                         [&](const ShapeVertex& c) { return c.pos == v.pos; });
+        s.indices.push_back(uint16_t(corner - s.vertices.begin()));
+        if (corner == s.vertices.end()) s.vertices.push_back({v.pos, glm::vec3(0.0f), 0.0f});
+    }
+    return s;
+}
+
 IndexedShape indexShape(const std::vector<ShapeVertex>& verts) {
     IndexedShape s;
     std::map<std::array<float, 7>, uint16_t> seen;

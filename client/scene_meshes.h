@@ -113,6 +113,10 @@ IndexedShape unitSphere(int cells = 3);
 // The triangles of `verts` as indices into their distinct vertices.
 IndexedShape indexShape(const std::vector<ShapeVertex>& verts);
 
+// The unit cube by its eight corners alone (no normals): for the shadow map, which needs only
+// where it is, each corner shaded once rather than once per face.
+IndexedShape cornerCube();
+
 // A quad of side 1 in the z = 0 plane facing -z, for the shirt numbers.
 std::vector<ShapeVertex> unitQuad();
 

@@ -469,7 +469,7 @@ SceneRenderer::~SceneRenderer() {
     for (GLuint p : {staticProgram_, crowdProgram_, netProgram_, shapeProgram_, numberProgram_, decalProgram_, skyProgram_,
                      depthProgram_, depthInstancedProgram_, groundShadowProgram_, groundProgram_, markingProgram_})
         glDeleteProgram(p);
-    for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_, &roundedFar_, &sphereFar_}) {
+    for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_, &roundedFar_, &sphereFar_, &cornerCube_}) {
         glDeleteVertexArrays(1, &s->vao);
         GLuint bufs[3] = {s->vbo, s->instances, s->ebo};
         glDeleteBuffers(s->ebo ? 3 : 2, bufs);
@@ -550,6 +550,8 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     makeShape(roundedFar_, roundedFar.vertices, roundedFar.indices);
     makeShape(sphereFar_, sphereFar.vertices, sphereFar.indices);
     makeShape(quad_, unitQuad());
+    const IndexedShape cubeCorners = cornerCube();
+    makeShape(cornerCube_, cubeCorners.vertices, cubeCorners.indices);
 
     glGenVertexArrays(1, &decalVao_);
     glGenBuffers(1, &decalVbo_);
@@ -733,8 +735,8 @@ void SceneRenderer::drawShadowMap() {
     glUniformMatrix4fv(glGetUniformLocation(depthInstancedProgram_, "uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProj_));
     // Every part is drawn as its box: the difference does not show in a soft shadow.
-    upload(cube_, casters_);
-    drawInstances(cube_, casters_.size());
+    upload(cornerCube_, casters_);
+    drawInstances(cornerCube_, casters_.size());
     upload(ball_, lists_.balls);
     drawInstances(ball_, lists_.balls.size());
     shadow_.end();

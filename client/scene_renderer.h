@@ -194,6 +194,7 @@ private:
     std::vector<WorldBox> standing_;  // the static scenery's boxes
     const std::vector<glm::vec4> noEdges_;
     ShapeBuffer cube_, ball_, cone_, rounded_, sphere_, quad_;
+    ShapeBuffer cornerCube_;  // the footballers' parts as the shadow map sees them
     // Coarser meshes for footballers' parts far from the camera, and those parts this frame.
     ShapeBuffer roundedFar_, sphereFar_;
     std::vector<Instance> farRounded_, farSpheres_;
