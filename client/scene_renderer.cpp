@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "client/gpu.h"
+#include "client/grass_bands.h"
 #include "client/number_atlas.h"
 #include "client/scene_shaders.h"
 #include "platform/animator.h"
@@ -767,12 +768,20 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
     glUniform1i(glGetUniformLocation(p, "uNoise"), kNoiseUnit);
     glUniform1f(glGetUniformLocation(p, "uNoiseTexels"), kGrassTexels / kGrassTile);
     glUniform1i(glGetUniformLocation(p, "uNoiseSize"), kGrassTexels);
-    glUniform1i(glGetUniformLocation(p, "uNoiseLevels"), kGrassLevels);
+    const GLint level = glGetUniformLocation(p, "uNoiseLevel");
     glBindVertexArray(staticVao_);
-    for (const GroundDraw& g : grounds_) {
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
-        drawStats().drawCalls += 1;
+    // In bands of screen rows, each reading the detail from one mip level.
+    glEnable(GL_SCISSOR_TEST);
+    for (const GrassBand& band : grassBands(viewProj, viewport_, pitchLo_.y, kGrassTexels / kGrassTile, kGrassLevels)) {
+        glScissor(0, band.y0, GLsizei(viewport_.x), band.y1 - band.y0);
+        glUniform1i(level, band.level);
+        for (const GroundDraw& g : grounds_) {
+            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
+            drawStats().drawCalls += 1;
+        }
     }
+    glDisable(GL_SCISSOR_TEST);
     // The markings over it, blended, pulled towards the camera so the grass never shows through.
     p = markingProgram_;
     setLighting(p, viewProj, eye);
@@ -918,6 +927,7 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     if (staticCount_ > 0) {
+
         setLighting(staticProgram_, viewProj, eye);
         glBindVertexArray(staticVao_);
         glDrawElements(GL_TRIANGLES, opaqueCount_, GL_UNSIGNED_INT, nullptr);

@@ -178,9 +178,9 @@ void main() {
 }
 )";
 
-// The detail tile is read texel by texel from the mip level whose texels are about a pixel,
-// found from the float's exponent: a software renderer pays several times more for a filtered
-// read.
+// The detail tile is read texel by texel from the mip level whose texels are about a pixel: the
+// ground is drawn in bands of screen rows, each given its level (a software renderer pays
+// several times more for a filtered read, and a good deal more when each pixel picks its own).
 const char* const kGroundFS = R"(
 precision highp sampler2D;
 in vec4 vColor;
@@ -188,11 +188,9 @@ in vec2 vTexels;
 out vec4 fragColor;
 uniform sampler2D uNoise;
 uniform int uNoiseSize;      // texels a side of its top level
-uniform int uNoiseLevels;
+uniform int uNoiseLevel;     // the level this band of rows reads
 void main() {
-    vec2 footprint = fwidth(vTexels);
-    // The level nearest log2 of the footprint: the exponent of footprint * sqrt(2).
-    int level = clamp((floatBitsToInt(max(footprint.x, footprint.y) * 1.4142) >> 23) - 127, 0, uNoiseLevels - 1);
+    int level = uNoiseLevel;
     ivec2 texel = (ivec2(floor(vTexels)) >> level) & ((uNoiseSize >> level) - 1);
     // Alpha 0 marks the ground for the edge filter, which leaves it as it is.
     fragColor = vec4(vColor.rgb * (0.83 + 0.34 * texelFetch(uNoise, texel, level).r) + uFog * vColor.a, 0.0);
