@@ -24,9 +24,16 @@ vec3 litColor(vec3 albedo, vec3 n, vec3 world, float shine) {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
     vec3 c = albedo * (ambient + uSun * ndl);
     if (shine > 0.0) {
+        // Powers by multiplying (x^28 = x^16 x^8 x^4, y^3): a software renderer works pow() out
+        // as a logarithm and an exponential, for every vertex of every footballer.
         vec3 h = normalize(uLight + v);
-        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 28.0) * shine : 0.0;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * shine;
+        float s4 = max(dot(n, h), 0.0);
+        s4 *= s4;
+        s4 *= s4;
+        float s8 = s4 * s4;
+        float spec = ndl > 0.0 ? s8 * s8 * s8 * s4 * shine : 0.0;
+        float r = 1.0 - max(dot(n, v), 0.0);
+        float rim = r * r * r * shine;
         c += uSun * spec * 0.35 + uSkyAmbient * rim * 0.45;
     }
     return c;
