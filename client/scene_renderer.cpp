@@ -927,7 +927,6 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     if (staticCount_ > 0) {
-
         setLighting(staticProgram_, viewProj, eye);
         glBindVertexArray(staticVao_);
         glDrawElements(GL_TRIANGLES, opaqueCount_, GL_UNSIGNED_INT, nullptr);
