@@ -19,6 +19,9 @@ constexpr float kStandFrontWall = 1.0f;  // the advertising boards' height
 constexpr float kSurroundReach = 80.0f;
 // The width of the band over which one mown stripe turns into the next.
 constexpr float kStripeBlend = 0.15f;
+// The grass is cut across into pieces this wide at most: the haze is worked out at its corners
+// and interpolated between, which holds over a few units but not over the pitch's width.
+constexpr float kGrassPiece = 5.0f;
 // The markings' height over the grass (their quads are also drawn pulled towards the camera).
 constexpr float kMarkingLift = 0.004f;
 
@@ -53,19 +56,19 @@ glm::mat4 boxAt(glm::vec3 centre, glm::vec3 size) {
     return glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
 }
 
-// A spectator's card: `half` either side of the upright line from `foot` up `height`, facing
+// A card of spectators: `half` either side of the upright line from `foot` up `height`, facing
 // `n`. Each vertex keeps its signed distance from that line along cross(n, up), so the shader
-// can turn the card about it.
+// can turn the card about it, and its height over the foot.
 void card(std::vector<StaticVertex>& out, glm::vec3 foot, glm::vec3 u, glm::vec3 n, float half, float height,
-          glm::vec3 color, float sway) {
+          float seed) {
     const glm::vec3 side = glm::normalize(glm::cross(n, glm::vec3(0, 1, 0)));
     const float s = glm::dot(side, u) >= 0.0f ? half : -half;  // the offset along `side` of the +u edge
-    const glm::vec3 up(0, height, 0);
+    const glm::vec3 up(0, height, 0), white(1.0f);
     const glm::vec3 a = foot - u * half, b = foot + u * half;
-    const StaticVertex corners[4] = {{a, n, color, sway, float(Surface::Crowd), -s},
-                                     {b, n, color, sway, float(Surface::Crowd), s},
-                                     {b + up, n, color, sway, float(Surface::Crowd), s},
-                                     {a + up, n, color, sway, float(Surface::Crowd), -s}};
+    const StaticVertex corners[4] = {{a, n, white, seed, float(Surface::Crowd), -s, 0.0f},
+                                     {b, n, white, seed, float(Surface::Crowd), s, 0.0f},
+                                     {b + up, n, white, seed, float(Surface::Crowd), s, height},
+                                     {a + up, n, white, seed, float(Surface::Crowd), -s, height}};
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
 }
 
@@ -105,13 +108,17 @@ void buildPitch(std::vector<StaticVertex>& grass, std::vector<StaticVertex>& sur
         z0 = std::max(z0, -az);
         z1 = std::min(z1, az);
         if (z1 <= z0) return;
-        const glm::vec3 a{c.x - ax, c.y, c.z + z0}, b{c.x + ax, c.y, c.z + z0}, d{c.x + ax, c.y, c.z + z1},
-            e{c.x - ax, c.y, c.z + z1};
-        const StaticVertex corners[4] = {{a, {0, 1, 0}, c0, 0.0f, float(Surface::Grass)},
-                                         {b, {0, 1, 0}, c0, 0.0f, float(Surface::Grass)},
-                                         {d, {0, 1, 0}, c1, 0.0f, float(Surface::Grass)},
-                                         {e, {0, 1, 0}, c1, 0.0f, float(Surface::Grass)}};
-        for (int k : {0, 1, 2, 0, 2, 3}) grass.push_back(corners[k]);
+        const int pieces = std::max(1, int(std::ceil(2.0f * ax / kGrassPiece)));
+        for (int p = 0; p < pieces; ++p) {
+            const float x0 = c.x - ax + 2.0f * ax * float(p) / float(pieces);
+            const float x1 = c.x - ax + 2.0f * ax * float(p + 1) / float(pieces);
+            const glm::vec3 a{x0, c.y, c.z + z0}, b{x1, c.y, c.z + z0}, d{x1, c.y, c.z + z1}, e{x0, c.y, c.z + z1};
+            const StaticVertex corners[4] = {{a, {0, 1, 0}, c0, 0.0f, float(Surface::Grass)},
+                                             {b, {0, 1, 0}, c0, 0.0f, float(Surface::Grass)},
+                                             {d, {0, 1, 0}, c1, 0.0f, float(Surface::Grass)},
+                                             {e, {0, 1, 0}, c1, 0.0f, float(Surface::Grass)}};
+            for (int k : {0, 1, 2, 0, 2, 3}) grass.push_back(corners[k]);
+        }
     };
     const float band = kStripeBlend * 0.5f;
     const int first = int(std::floor(-az / m.stripe)), last = int(std::ceil(az / m.stripe));
@@ -236,8 +243,8 @@ void buildGoal(std::vector<StaticVertex>& out, std::vector<StaticVertex>& netOut
     for (float sx : {-1.0f, 1.0f}) panel({sx * w, 0, z0}, {sx * w, 0, z1}, {sx * w, h, z1}, {sx * w, h, z0}, {-sx, 0, 0});
 }
 
-void buildStand(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec3 size, glm::vec3 structure, glm::vec3 accent,
-                uint32_t seed) {
+void buildStand(std::vector<StaticVertex>& out, std::vector<StaticVertex>& crowd, glm::vec3 c, glm::vec3 size,
+                glm::vec3 structure, glm::vec3 accent, uint32_t seed) {
     const bool alongX = size.x >= size.z;
     const glm::vec3 U = alongX ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
     const float outward = alongX ? (c.z >= 0 ? 1.0f : -1.0f) : (c.x >= 0 ? 1.0f : -1.0f);
@@ -256,11 +263,6 @@ void buildStand(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec3 size, glm
     const float dh = walled ? (size.y - kStandFrontWall) / float(tiers - 1) : size.y / float(tiers);
     const float firstRow = walled ? kStandFrontWall : dh;
 
-    static const glm::vec3 palette[] = {{0.15f, 0.35f, 0.85f}, {0.8f, 0.1f, 0.12f}, {0.95f, 0.95f, 0.95f},
-                                        {0.1f, 0.1f, 0.12f},  {0.95f, 0.8f, 0.15f}, {0.55f, 0.55f, 0.6f},
-                                        {0.2f, 0.6f, 0.3f},   {0.9f, 0.45f, 0.15f}};
-    static const glm::vec3 skins[] = {{0.92f, 0.75f, 0.62f}, {0.78f, 0.57f, 0.42f}, {0.5f, 0.34f, 0.24f},
-                                      {0.33f, 0.22f, 0.15f}};
     uint32_t rng = seed * 2654435761u + 12345u;
     if (!rng) rng = 1;
     for (int i = 0; i < tiers; ++i) {
@@ -274,17 +276,17 @@ void buildStand(std::vector<StaticVertex>& out, glm::vec3 c, glm::vec3 size, glm
         for (float s : {-1.0f, 1.0f})
             quad(out, P(s * hu, v0, 0), P(s * hu, v1, 0), P(s * hu, v1, top), P(s * hu, v0, top), U * s,
                  structure * 0.65f);
-        // Spectators: a body and a head per occupied seat, each with its own sway phase.
-        const float spacing = 0.34f, vp = v0 + std::min(dv * 0.35f, 0.18f);
-        for (float u = -hu + 0.2f; u < hu - 0.15f; u += spacing) {
-            if (unit(rng) > 0.84f) continue;
-            float phase = 1.0f + unit(rng) * 0.999f;
-            float jitter = (unit(rng) - 0.5f) * 0.08f;
-            glm::vec3 shirt = palette[nextRandom(rng) % 8] * (0.75f + 0.3f * unit(rng));
-            glm::vec3 skin = skins[nextRandom(rng) % 4];
-            float uu = u + jitter;
-            card(out, P(uu, vp, top), U, -V, 0.12f, 0.32f, shirt, phase);
-            card(out, P(uu, vp, top + 0.33f), U, -V, 0.065f, 0.13f, skin, phase);
+        // Spectators: a card for every few seats, its seed telling the shader who sits where.
+        // Cards hold an odd number of seats, so a seat's middle is always a whole number of
+        // seats from the card's centre line: full cards, and single seats at the row's end.
+        const float vp = v0 + std::min(dv * 0.35f, 0.18f);
+        const int seats = std::max(0, int(std::ceil((2.0f * hu - 0.35f) / kCrowdSpacing)));
+        for (int first = 0; first < seats;) {
+            const int n = seats - first >= kCrowdCardSeats ? kCrowdCardSeats : 1;
+            const float mid = -hu + 0.2f + (float(first) + 0.5f * float(n - 1)) * kCrowdSpacing;
+            card(crowd, P(mid, vp, top), U, -V, 0.5f * kCrowdSpacing * float(n), kCrowdCardHeight,
+                 1.0f + unit(rng) * 0.999f);
+            first += n;
         }
     }
     quad(out, P(-hu, depth, 0), P(hu, depth, 0), P(hu, depth, size.y), P(-hu, depth, size.y), V, structure * 0.6f);
@@ -345,6 +347,17 @@ IndexedShape superellipsoid(float k, int n) {
     return s;
 }
 }  // namespace
+
+IndexedShape cornerCube() {
+    IndexedShape s;
+    for (const ShapeVertex& v : unitCube()) {
+        const auto corner = std::find_if(s.vertices.begin(), s.vertices.end(),
+                                         [&](const ShapeVertex& c) { return c.pos == v.pos; });
+        s.indices.push_back(uint16_t(corner - s.vertices.begin()));
+        if (corner == s.vertices.end()) s.vertices.push_back({v.pos, glm::vec3(0.0f), 0.0f});
+    }
+    return s;
+}
 
 IndexedShape indexShape(const std::vector<ShapeVertex>& verts) {
     IndexedShape s;

@@ -11,13 +11,14 @@
 namespace client {
 
 // What the static shader does with a surface besides lighting it.
-// A spectator's card turns about its upright centre line to face the camera, so the crowd
+// A card of spectators turns about its upright centre line to face the camera, so the crowd
 // reads as people from the side of a stand as well as from the pitch.
 enum class Surface : int { Plain = 0, Grass = 1, Net = 2, Crowd = 3 };
 
 // Static scenery: position, normal, colour, how much the vertex sways with the crowd, its
-// surface kind and, on a spectator's card, how far the vertex lies from the card's centre line
-// along cross(normal, up).
+// surface kind and, on a card of spectators, how far the vertex lies from the card's centre
+// line along cross(normal, up) and how high over the card's foot. A card's `sway` is its seed:
+// the crowd's shader draws each of its spectators, their colours and sway, from it.
 struct StaticVertex {
     glm::vec3 pos;
     glm::vec3 normal;
@@ -25,7 +26,14 @@ struct StaticVertex {
     float sway = 0.0f;
     float surface = 0.0f;
     float along = 0.0f;
+    float rise = 0.0f;
 };
+
+// The spectators' seats along a row, how many share one card, and the card's height (a
+// spectator standing, and his sway at the loudest).
+constexpr float kCrowdSpacing = 0.34f;
+constexpr int kCrowdCardSeats = 3;
+constexpr float kCrowdCardHeight = 0.66f;
 
 // Instanced shapes: position, normal, and which of the instance's two colours to use.
 struct ShapeVertex {
@@ -81,9 +89,10 @@ void buildGoal(std::vector<StaticVertex>& frame, std::vector<StaticVertex>& net,
                glm::vec3 size, glm::vec3 frameColor);
 
 // A stand filling the box of `size` around `centre`, its tiers rising away from the pitch's
-// centre along the box's shorter horizontal side, crowded with spectators.
-void buildStand(std::vector<StaticVertex>& out, glm::vec3 centre, glm::vec3 size, glm::vec3 structure,
-                glm::vec3 accent, uint32_t seed);
+// centre along the box's shorter horizontal side, into `out`; its spectators into `crowd`, a
+// card (surface Crowd, white: lit, it is the light on the card) for every few seats of a row.
+void buildStand(std::vector<StaticVertex>& out, std::vector<StaticVertex>& crowd, glm::vec3 centre, glm::vec3 size,
+                glm::vec3 structure, glm::vec3 accent, uint32_t seed);
 
 // Unit shapes centred on the origin: a cube of side 1, a ball of diameter 1 with dark patches
 // (second colour), and a cone with its tip at the origin and its base (radius 1) at y = 1.
@@ -103,6 +112,10 @@ IndexedShape unitSphere(int cells = 3);
 
 // The triangles of `verts` as indices into their distinct vertices.
 IndexedShape indexShape(const std::vector<ShapeVertex>& verts);
+
+// The unit cube by its eight corners alone (no normals): for the shadow map, which needs only
+// where it is, each corner shaded once rather than once per face.
+IndexedShape cornerCube();
 
 // A quad of side 1 in the z = 0 plane facing -z, for the shirt numbers.
 std::vector<ShapeVertex> unitQuad();

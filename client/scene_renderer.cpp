@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "client/gpu.h"
+#include "client/grass_bands.h"
 #include "client/number_atlas.h"
 #include "client/scene_shaders.h"
 #include "platform/animator.h"
@@ -189,8 +190,6 @@ WorldBox boundsFrom(const std::vector<StaticVertex>& verts, size_t first) {
     }
     return b;
 }
-// How high the crowd's sway lifts a spectator over his seat, at the most.
-constexpr float kSwayReach = 0.2f;
 }  // namespace
 
 void buildStatic(const pf::World& world, StaticScenery& out) {
@@ -214,11 +213,12 @@ void buildStatic(const pf::World& world, StaticScenery& out) {
             buildPitch(g.grass, out.opaque, markings, mr->color);
             buildMarkings(markings, g.markings);
         } else if (mr->mesh == "stand" && !isThinStand(*mr)) {
-            const size_t first = out.opaque.size();
-            buildStand(out.opaque, t.position(), mr->size, mr->color, mr->color2, nameHash(o->name));
-            WorldBox b = boundsFrom(out.opaque, first);
-            b.hi.y += kSwayReach;
-            out.standing.push_back(b);
+            const size_t first = out.opaque.size(), firstCard = out.crowd.size();
+            buildStand(out.opaque, out.crowd, t.position(), mr->size, mr->color, mr->color2, nameHash(o->name));
+            // The crowd's cards turn to the camera: they may reach half a card either way.
+            const WorldBox stand = boundsFrom(out.opaque, first), cards = boundsFrom(out.crowd, firstCard);
+            const glm::vec3 turn(kCrowdSpacing * kCrowdCardSeats * 0.5f, 0.0f, kCrowdSpacing * kCrowdCardSeats * 0.5f);
+            out.standing.push_back({glm::min(stand.lo, cards.lo - turn), glm::max(stand.hi, cards.hi + turn)});
         }
     }
 }
@@ -240,7 +240,7 @@ void bakeLighting(std::vector<StaticVertex>& verts) {
 }
 
 void bakeLighting(StaticScenery& scenery) {
-    for (auto* list : {&scenery.casters, &scenery.opaque, &scenery.nets}) bakeLighting(*list);
+    for (auto* list : {&scenery.casters, &scenery.opaque, &scenery.crowd, &scenery.nets}) bakeLighting(*list);
     for (StaticScenery::Ground& g : scenery.grounds) {
         bakeLighting(g.grass);
         g.lines *= light(glm::vec3(0, 1, 0), false);
@@ -467,10 +467,10 @@ void SceneGatherer::gather(const pf::World& world, const std::vector<FigureView>
 
 SceneRenderer::~SceneRenderer() {
     if (!staticProgram_) return;
-    for (GLuint p : {staticProgram_, netProgram_, shapeProgram_, numberProgram_, decalProgram_, skyProgram_,
+    for (GLuint p : {staticProgram_, crowdProgram_, netProgram_, shapeProgram_, numberProgram_, decalProgram_, skyProgram_,
                      depthProgram_, depthInstancedProgram_, groundShadowProgram_, groundProgram_, markingProgram_})
         glDeleteProgram(p);
-    for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_, &roundedFar_, &sphereFar_}) {
+    for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_, &roundedFar_, &sphereFar_, &cornerCube_}) {
         glDeleteVertexArrays(1, &s->vao);
         GLuint bufs[3] = {s->vbo, s->instances, s->ebo};
         glDeleteBuffers(s->ebo ? 3 : 2, bufs);
@@ -487,6 +487,7 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     using namespace shaders;
     const std::string lit = kLighting;
     staticProgram_ = buildProgram((lit + kStaticVS).c_str(), kStaticFS, error);
+    crowdProgram_ = buildProgram((lit + kCrowdVS).c_str(), kCrowdFS, error);
     netProgram_ = buildProgram((lit + kNetVS).c_str(), kNetFS, error);
     shapeProgram_ = buildProgram((lit + kShapeVS).c_str(), kShapeFS, error);
     numberProgram_ = buildProgram((lit + kNumberVS).c_str(), kNumberFS, error);
@@ -495,10 +496,11 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     groundShadowProgram_ = buildProgram(kGroundShadowVS, (lit + kShadowLookup + kGroundShadowFS).c_str(), error);
     decalProgram_ = buildProgram(kDecalVS, kDecalFS, error);
     skyProgram_ = buildProgram(kSkyVS, kSkyFS, error);
-    groundProgram_ = buildProgram((lit + kNetVS).c_str(), (lit + kGroundFS).c_str(), error);
+    groundProgram_ = buildProgram((lit + kGroundVS).c_str(), (lit + kGroundFS).c_str(), error);
     markingProgram_ = buildProgram((lit + kMarkingVS).c_str(), kMarkingFS, error);
-    for (GLuint p : {staticProgram_, netProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_,
-                     groundShadowProgram_, decalProgram_, skyProgram_, groundProgram_, markingProgram_})
+    for (GLuint p : {staticProgram_, crowdProgram_, netProgram_, shapeProgram_, numberProgram_, depthProgram_,
+                     depthInstancedProgram_, groundShadowProgram_, decalProgram_, skyProgram_, groundProgram_,
+                     markingProgram_})
         if (!p) return false;
     // FOOTBALL_EDGE_FILTER=0 copies the scene to the screen unfiltered: pictures to compare the
     // anti-aliasing against.
@@ -534,6 +536,7 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     attrib(3, 1, offsetof(StaticVertex, sway));
     attrib(4, 1, offsetof(StaticVertex, surface));
     attrib(5, 1, offsetof(StaticVertex, along));
+    attrib(6, 1, offsetof(StaticVertex, rise));
 
     // Drawn indexed, each distinct corner once: a software renderer shades a vertex once per
     // instance however many triangles share it.
@@ -548,6 +551,8 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     makeShape(roundedFar_, roundedFar.vertices, roundedFar.indices);
     makeShape(sphereFar_, sphereFar.vertices, sphereFar.indices);
     makeShape(quad_, unitQuad());
+    const IndexedShape cubeCorners = cornerCube();
+    makeShape(cornerCube_, cubeCorners.vertices, cubeCorners.indices);
 
     glGenVertexArrays(1, &decalVao_);
     glGenBuffers(1, &decalVbo_);
@@ -652,6 +657,7 @@ void SceneRenderer::rebuildStatic(const pf::World& world) {
     };
     casterCount_ = add(scenery.casters);
     opaqueCount_ = add(scenery.opaque);
+    crowdEnd_ = add(scenery.crowd);
     netEnd_ = add(scenery.nets);
     grounds_.clear();
     std::vector<MarkingVertex> markings;
@@ -730,8 +736,8 @@ void SceneRenderer::drawShadowMap() {
     glUniformMatrix4fv(glGetUniformLocation(depthInstancedProgram_, "uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProj_));
     // Every part is drawn as its box: the difference does not show in a soft shadow.
-    upload(cube_, casters_);
-    drawInstances(cube_, casters_.size());
+    upload(cornerCube_, casters_);
+    drawInstances(cornerCube_, casters_.size());
     upload(ball_, lists_.balls);
     drawInstances(ball_, lists_.balls.size());
     shadow_.end();
@@ -762,12 +768,20 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
     glUniform1i(glGetUniformLocation(p, "uNoise"), kNoiseUnit);
     glUniform1f(glGetUniformLocation(p, "uNoiseTexels"), kGrassTexels / kGrassTile);
     glUniform1i(glGetUniformLocation(p, "uNoiseSize"), kGrassTexels);
-    glUniform1i(glGetUniformLocation(p, "uNoiseLevels"), kGrassLevels);
+    const GLint level = glGetUniformLocation(p, "uNoiseLevel");
     glBindVertexArray(staticVao_);
-    for (const GroundDraw& g : grounds_) {
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
-        drawStats().drawCalls += 1;
+    // In bands of screen rows, each reading the detail from one mip level.
+    glEnable(GL_SCISSOR_TEST);
+    for (const GrassBand& band : grassBands(viewProj, viewport_, pitchLo_.y, kGrassTexels / kGrassTile, kGrassLevels)) {
+        glScissor(0, band.y0, GLsizei(viewport_.x), band.y1 - band.y0);
+        glUniform1i(level, band.level);
+        for (const GroundDraw& g : grounds_) {
+            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
+            drawStats().drawCalls += 1;
+        }
     }
+    glDisable(GL_SCISSOR_TEST);
     // The markings over it, blended, pulled towards the camera so the grass never shows through.
     p = markingProgram_;
     setLighting(p, viewProj, eye);
@@ -914,15 +928,21 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     glDepthMask(GL_TRUE);
     if (staticCount_ > 0) {
         setLighting(staticProgram_, viewProj, eye);
-        glUniform1f(glGetUniformLocation(staticProgram_, "uTime"), t);
-        glUniform1f(glGetUniformLocation(staticProgram_, "uCheer"), std::clamp(cheer, 0.0f, 1.0f));
         glBindVertexArray(staticVao_);
         glDrawElements(GL_TRIANGLES, opaqueCount_, GL_UNSIGNED_INT, nullptr);
         drawStats().drawCalls += 1;
-        if (netEnd_ > opaqueCount_) {
-            setLighting(netProgram_, viewProj, eye);
-            glDrawElements(GL_TRIANGLES, netEnd_ - opaqueCount_, GL_UNSIGNED_INT,
+        if (crowdEnd_ > opaqueCount_) {
+            setLighting(crowdProgram_, viewProj, eye);
+            glUniform1f(glGetUniformLocation(crowdProgram_, "uTime"), t);
+            glUniform1f(glGetUniformLocation(crowdProgram_, "uCheer"), std::clamp(cheer, 0.0f, 1.0f));
+            glDrawElements(GL_TRIANGLES, crowdEnd_ - opaqueCount_, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(size_t(opaqueCount_) * sizeof(uint32_t)));
+            drawStats().drawCalls += 1;
+        }
+        if (netEnd_ > crowdEnd_) {
+            setLighting(netProgram_, viewProj, eye);
+            glDrawElements(GL_TRIANGLES, netEnd_ - crowdEnd_, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(size_t(crowdEnd_) * sizeof(uint32_t)));
             drawStats().drawCalls += 1;
         }
     }

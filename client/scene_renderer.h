@@ -82,15 +82,15 @@ private:
 };
 
 // The static scenery of a world (pitch, goals, thick stands), by how it is drawn: the goal
-// frames (what casts shadows), the rest of the opaque scenery, the goals' nets, and each pitch's
-// grass with its markings and the colour of its lines.
+// frames (what casts shadows), the rest of the opaque scenery, the stands' crowd, the goals'
+// nets, and each pitch's grass with its markings and the colour of its lines.
 struct StaticScenery {
     struct Ground {
         std::vector<StaticVertex> grass;
         std::vector<MarkingVertex> markings;
         glm::vec3 lines{1.0f};
     };
-    std::vector<StaticVertex> casters, opaque, nets;
+    std::vector<StaticVertex> casters, opaque, crowd, nets;
     std::vector<Ground> grounds;
     std::vector<WorldBox> standing;  // round each goal and stand: where the scenery has edges
 };
@@ -172,7 +172,7 @@ private:
 
     void drawGroundShadows(const glm::mat4& viewProj, glm::vec3 eye);
 
-    GLuint staticProgram_ = 0, shapeProgram_ = 0, numberProgram_ = 0, decalProgram_ = 0, skyProgram_ = 0;
+    GLuint staticProgram_ = 0, crowdProgram_ = 0, shapeProgram_ = 0, numberProgram_ = 0, decalProgram_ = 0, skyProgram_ = 0;
     GLuint groundShadowProgram_ = 0, groundProgram_ = 0;
     std::vector<Decal> goalAreas_, shadowAreas_;
     GLuint depthProgram_ = 0, depthInstancedProgram_ = 0;
@@ -180,8 +180,8 @@ private:
     GLuint skyVao_ = 0, skyVbo_ = 0, netProgram_ = 0;
     GLuint digits_ = 0, noise_ = 0;
     // Indices of the scenery: the goal frames (the casters), then the rest of the opaque
-    // scenery, then the nets, then each pitch's grass.
-    int staticCount_ = 0, casterCount_ = 0, opaqueCount_ = 0, netEnd_ = 0;
+    // scenery, then the crowd, then the nets, then each pitch's grass.
+    int staticCount_ = 0, casterCount_ = 0, opaqueCount_ = 0, crowdEnd_ = 0, netEnd_ = 0;
     struct GroundDraw {
         int first = 0, count = 0;                // the grass's indices
         int firstMarking = 0, markingCount = 0;  // its markings' vertices
@@ -196,6 +196,7 @@ private:
     std::vector<WorldBox> standing_;  // the static scenery's boxes
     const std::vector<glm::vec4> noEdges_;
     ShapeBuffer cube_, ball_, cone_, rounded_, sphere_, quad_;
+    ShapeBuffer cornerCube_;  // the footballers' parts as the shadow map sees them
     // Coarser meshes for footballers' parts far from the camera, and those parts this frame.
     ShapeBuffer roundedFar_, sphereFar_;
     std::vector<Instance> farRounded_, farSpheres_;

@@ -24,9 +24,16 @@ vec3 litColor(vec3 albedo, vec3 n, vec3 world, float shine) {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
     vec3 c = albedo * (ambient + uSun * ndl);
     if (shine > 0.0) {
+        // Powers by multiplying (x^28 = x^16 x^8 x^4, y^3): a software renderer works pow() out
+        // as a logarithm and an exponential, for every vertex of every footballer.
         vec3 h = normalize(uLight + v);
-        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 28.0) * shine : 0.0;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * shine;
+        float s4 = max(dot(n, h), 0.0);
+        s4 *= s4;
+        s4 *= s4;
+        float s8 = s4 * s4;
+        float spec = ndl > 0.0 ? s8 * s8 * s8 * s4 * shine : 0.0;
+        float r = 1.0 - max(dot(n, v), 0.0);
+        float rim = r * r * r * shine;
         c += uSun * spec * 0.35 + uSkyAmbient * rim * 0.45;
     }
     return c;
@@ -64,39 +71,89 @@ float sunVisibility(vec3 world) {
 }
 )";
 
-// The scenery's colours are lit when it is built (it never moves); only the crowd's sway and
-// the turn of each spectator's card towards the camera are worked out here.
+// The scenery's colours are lit when it is built (it never moves).
 const char* const kStaticVS = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
-layout(location = 3) in float aSway;
-layout(location = 4) in float aSurface;
-layout(location = 5) in float aAlong;  // a card's vertex: its offset from the card's centre line
 uniform mat4 uViewProj;
-uniform float uTime;
-uniform float uCheer;
 out vec3 vColor;
 out float vFog;
 void main() {
-    vec3 p = aPos;
-    int surface = int(aSurface + 0.5);
-    if (surface == 3) {
-        vec3 built = normalize(cross(aNormal, vec3(0.0, 1.0, 0.0)));
-        vec3 centre = p - built * aAlong;
-        vec2 toEye = uEye.xz - centre.xz;
-        vec3 side = vec3(toEye.y, 0.0, -toEye.x) / max(length(toEye), 1e-4);
-        if (dot(side, built) < 0.0) side = -side;
-        p = centre + side * aAlong;
-    }
-    if (aSway > 0.0) {
-        float phase = fract(aSway) * 6.2831853;
-        float rate = 4.0 + 4.0 * fract(aSway * 13.0);
-        p.y += (0.015 + 0.16 * uCheer) * max(0.0, sin(uTime * rate + phase * 5.0));
-    }
     vColor = aColor;
+    vFog = fogAt(aPos);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// The crowd: a card for every few seats of a row, turned about its upright centre line to face
+// the camera. Its colour is the light on it; who sits on each seat is drawn per pixel.
+const char* const kCrowdVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+layout(location = 3) in float aSeed;
+layout(location = 5) in float aAlong;  // the vertex's offset from the card's centre line
+layout(location = 6) in float aRise;   // its height over the card's foot
+uniform mat4 uViewProj;
+out vec3 vLight;
+out vec2 vLocal;
+flat out float vSeed;
+out float vFog;
+void main() {
+    vec3 built = normalize(cross(aNormal, vec3(0.0, 1.0, 0.0)));
+    vec3 centre = aPos - built * aAlong;
+    vec2 toEye = uEye.xz - centre.xz;
+    vec3 side = vec3(toEye.y, 0.0, -toEye.x) / max(length(toEye), 1e-4);
+    if (dot(side, built) < 0.0) side = -side;
+    vec3 p = centre + side * aAlong;
+    vLight = aColor;
+    vLocal = vec2(aAlong, aRise);
+    vSeed = aSeed;
     vFog = fogAt(p);
     gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+// Each seat of a card: empty now and then, else a spectator in a shirt of one of the crowd's
+// colours with a head and, often, dark hair, swaying on his own beat and higher the louder the
+// crowd. Everything is drawn from a hash of the card's seed and the seat: no texture read.
+const char* const kCrowdFS = R"(
+in vec3 vLight;
+in vec2 vLocal;
+flat in float vSeed;
+in float vFog;
+uniform vec3 uFog;
+uniform float uTime;
+uniform float uCheer;
+out vec4 fragColor;
+const float kSpacing = 0.34;
+const vec3 kShirts[8] = vec3[8](vec3(0.15, 0.35, 0.85), vec3(0.8, 0.1, 0.12), vec3(0.95, 0.95, 0.95),
+                                vec3(0.1, 0.1, 0.12), vec3(0.95, 0.8, 0.15), vec3(0.55, 0.55, 0.6),
+                                vec3(0.2, 0.6, 0.3), vec3(0.9, 0.45, 0.15));
+const vec3 kSkins[4] = vec3[4](vec3(0.92, 0.75, 0.62), vec3(0.78, 0.57, 0.42), vec3(0.5, 0.34, 0.24),
+                               vec3(0.33, 0.22, 0.15));
+void main() {
+    float seat = floor(vLocal.x / kSpacing + 0.5);
+    uint h = uint(int(seat) + 64) * 747796405u + uint(vSeed * 65536.0) * 2891336453u;
+    h = (h ^ (h >> 16)) * 2246822519u;
+    h ^= h >> 13;
+    if ((h & 255u) < 41u) discard;  // an empty seat
+    float x = vLocal.x - seat * kSpacing - (float((h >> 8) & 15u) - 7.5) * 0.005;
+    // A hump of sway half of each beat, on the spectator's own rate and phase.
+    float beat = fract(uTime * (0.64 + 0.64 * float((h >> 12) & 15u) / 15.0) + float((h >> 16) & 63u) / 63.0);
+    float hump = max(0.0, 1.0 - abs(4.0 * beat - 1.0));
+    float y = vLocal.y - (0.015 + 0.16 * uCheer) * hump * hump * (3.0 - 2.0 * hump);
+    // The body: rounded shoulders on a torso 0.24 wide and 0.32 high; the head above it.
+    vec2 shoulder = max(vec2(abs(x) - 0.06, y - 0.26), 0.0);
+    bool body = y >= 0.0 && abs(x) <= 0.12 && dot(shoulder, shoulder) <= 0.0036;
+    vec2 toHead = vec2(x, y - 0.4);
+    bool head = dot(toHead, toHead) <= 0.0049;
+    if (!body && !head) discard;
+    vec3 shirt = kShirts[(h >> 22) & 7u] * (0.75 + 0.3 * float((h >> 25) & 7u) / 7.0) * (0.7 + 0.3 * y / 0.32);
+    vec3 skin = kSkins[(h >> 28) & 3u];
+    vec3 hair = (h & 256u) != 0u && y > 0.415 ? vec3(0.08, 0.06, 0.05) : skin;
+    vec3 c = body ? shirt : hair;
+    fragColor = vec4(mix(c * vLight, uFog, vFog), 1.0);
 }
 )";
 
@@ -109,26 +166,41 @@ void main() { fragColor = vec4(mix(vColor, uFog, vFog), 1.0); }
 )";
 
 // The grass: blades and tufts over the mown stripes and the light already in the vertex colour.
-// The detail tile is read texel by texel from the mip level whose texels are about a pixel, found
-// from the float's exponent: a software renderer pays several times more for a filtered read.
+// Its haze is worked out per vertex (the grass is cut into pieces small enough that it
+// interpolates true), and the detail tile's texel coordinates come straight from the vertex:
+// each value a pixel interpolates costs a software renderer for every grass pixel on screen.
+const char* const kGroundVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec3 aColor;
+uniform mat4 uViewProj;
+uniform float uNoiseTexels;  // texels per world unit of the detail tile
+out vec4 vColor;  // the colour already faded by the haze, and how much haze to add
+out vec2 vTexels;
+void main() {
+    // mix(c * d, haze, f) = (c * (1 - f)) * d + haze * f: the detail d is the only per-pixel part.
+    float fog = fogAt(aPos);
+    vColor = vec4(aColor * (1.0 - fog), fog);
+    vTexels = aPos.xz * uNoiseTexels;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// The detail tile is read texel by texel from the mip level whose texels are about a pixel: the
+// ground is drawn in bands of screen rows, each given its level (a software renderer pays
+// several times more for a filtered read, and a good deal more when each pixel picks its own).
 const char* const kGroundFS = R"(
 precision highp sampler2D;
-in vec3 vColor;
-in vec3 vWorld;
+in vec4 vColor;
+in vec2 vTexels;
 out vec4 fragColor;
 uniform sampler2D uNoise;
-uniform float uNoiseTexels;  // texels per world unit of the detail tile
 uniform int uNoiseSize;      // texels a side of its top level
-uniform int uNoiseLevels;
+uniform int uNoiseLevel;     // the level this band of rows reads
 void main() {
-    vec2 texels = vWorld.xz * uNoiseTexels;
-    vec2 footprint = fwidth(texels);
-    // The level nearest log2 of the footprint: the exponent of footprint * sqrt(2).
-    int level = clamp((floatBitsToInt(max(footprint.x, footprint.y) * 1.4142) >> 23) - 127, 0, uNoiseLevels - 1);
-    ivec2 texel = (ivec2(floor(texels)) >> level) & ((uNoiseSize >> level) - 1);
-    vec3 c = vColor * (0.83 + 0.34 * texelFetch(uNoise, texel, level).r);
+    int level = uNoiseLevel;
+    ivec2 texel = (ivec2(floor(vTexels)) >> level) & ((uNoiseSize >> level) - 1);
     // Alpha 0 marks the ground for the edge filter, which leaves it as it is.
-    fragColor = vec4(mix(c, uFog, fogAt(vWorld)), 0.0);
+    fragColor = vec4(vColor.rgb * (0.83 + 0.34 * texelFetch(uNoise, texel, level).r) + uFog * vColor.a, 0.0);
 }
 )";
 

@@ -9,9 +9,12 @@ extern const char* const kLighting;
 // The shadow map's lookup with soft edges from a small filtered kernel, for the ground.
 extern const char* const kShadowLookup;
 
-extern const char* const kStaticVS;   // scenery, lit when built: the crowd's sway and turn
+extern const char* const kStaticVS;   // scenery, lit when built
+extern const char* const kCrowdVS;    // the crowd's cards, turned to the camera
+extern const char* const kCrowdFS;    // the spectators on them, drawn per pixel
 extern const char* const kStaticFS;   // scenery: haze
-extern const char* const kNetVS;      // the goals' nets, and the pitch's grass: surfaces shaded by world position
+extern const char* const kNetVS;      // the goals' nets: surfaces shaded by world position
+extern const char* const kGroundVS;   // the grass: its colour hazed and its detail's texel coordinates
 extern const char* const kNetFS;      // cut into cords
 extern const char* const kGroundFS;   // the grass: its detail
 extern const char* const kMarkingVS;  // the pitch's lines and spots, at least a pixel wide

@@ -93,6 +93,18 @@ TEST(PartDetail, PartsFarFromTheCameraTakeTheCoarseMesh) {
     EXPECT_LT(client::unitRounded(2).indices.size() * 2, client::unitRounded().indices.size());
 }
 
+TEST(PartDetail, TheShadowMapsCubeIsTheCubeByItsCornersAlone) {
+    // The same triangles, corner for corner and in the same order, from eight vertices.
+    const std::vector<client::ShapeVertex> cube = client::unitCube();
+    const client::IndexedShape corners = client::cornerCube();
+    EXPECT_EQ(corners.vertices.size(), 8u);
+    ASSERT_EQ(corners.indices.size(), cube.size());
+    for (size_t i = 0; i < cube.size(); ++i) {
+        ASSERT_LT(corners.indices[i], corners.vertices.size());
+        EXPECT_EQ(corners.vertices[corners.indices[i]].pos, cube[i].pos) << "corner " << i;
+    }
+}
+
 TEST(ViewCulling, DropsOnlyWhatLiesWhollyOutsideTheView) {
     // Looking down -z from the origin with a 60 degree field of view.
     const glm::mat4 viewProj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.05f, 250.0f);

@@ -41,7 +41,8 @@ TEST(StandSeam, EachStandStartsRightBehindTheBoardsInFrontOfIt) {
         const int out = stand.size.x < stand.size.z ? 0 : 2, along = 2 - out;
         const float side = stand.pos[out] > 0.0f ? 1.0f : -1.0f;
         std::vector<client::StaticVertex> mesh;
-        client::buildStand(mesh, stand.pos, stand.size, glm::vec3(0.4f), glm::vec3(0.7f, 0.2f, 0.2f), 1);
+        std::vector<client::StaticVertex> crowd;
+        client::buildStand(mesh, crowd, stand.pos, stand.size, glm::vec3(0.4f), glm::vec3(0.7f, 0.2f, 0.2f), 1);
         // Its lowest edge: the ground-level corners nearest the pitch.
         const float floor = stand.pos.y - stand.size.y * 0.5f;
         float front = 1e9f, from = 1e9f, to = -1e9f;
