@@ -121,6 +121,28 @@ void BM_ChildPoseWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ChildPoseWrite)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+// Every footballer turned to face the moving ball each frame, as the footballers who neither
+// carry nor take a set piece are, and where two in three of them face read back, as the agents
+// that move read it: a look is worked out only when it is read.
+void BM_FootballersFaceTheBall(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const std::vector<pf::GameObject*> footballers = footballersOf(*runner);
+    pf::Vec3 ball(0.0f);
+    for (auto _ : state) {
+        ball += pf::Vec3(0.01f, 0.0f, 0.02f);
+        pf::Vec3 sum(0.0f);
+        for (size_t i = 0; i < footballers.size(); ++i) {
+            pf::Transform& t = footballers[i]->transform;
+            t.lookAt(pf::Vec3(ball.x, t.position().y, ball.z));
+            if (i % 3 != 0) sum += t.forward();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["footballers"] = double(footballers.size());
+}
+BENCHMARK(BM_FootballersFaceTheBall)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
 // Every running footballer's animator asked for the state it plays, as the animation by speed
 // does every frame: answered without searching the states.
 void BM_AnimatorAskedForItsState(benchmark::State& state) {

@@ -23,10 +23,10 @@ const Vec3& Transform::remakeWorldPosition() const {
 
 const Quat& Transform::remakeWorldRotation() const {
     if (parent) {
-        worldRotation_ = parent->worldRotation() * localRotation_;
+        worldRotation_ = parent->worldRotation() * lookedUp();
         parent->belowStale_ = false;
     } else {
-        worldRotation_ = localRotation_;
+        worldRotation_ = lookedUp();
     }
     rotationStale_ = false;
     inverseMade_ = false;
@@ -73,7 +73,21 @@ Vec3 Transform::up() const { return rotation() * Vec3(0.0f, 1.0f, 0.0f); }
 void Transform::lookAt(Vec3 point, Vec3 worldUp) {
     Vec3 dir = point - position();
     if (glm::length2(dir) < 1e-14f) return;
-    setRotation(lookRotation(dir, worldUp));
+    // What setRotation does, with the rotation itself left for the first read. The parent's
+    // turn is taken now: the local rotation is the one the parent stood at when asked.
+    lookUnderParent_ = parent != nullptr;
+    if (parent) lookParentInverse_ = parent->inverseRotation();
+    lookDirection_ = dir;
+    lookUp_ = worldUp;
+    lookPending_ = true;
+    touchBelow();
+    rotationStale_ = true;
+}
+
+void Transform::settleLook() const {
+    const Quat world = lookRotation(lookDirection_, lookUp_);
+    localRotation_ = lookUnderParent_ ? lookParentInverse_ * world : world;
+    lookPending_ = false;
 }
 
 void Transform::setParent(Transform* newParent) {

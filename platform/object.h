@@ -27,7 +27,7 @@ struct Transform {
     std::vector<Transform*> children;
 
     const Vec3& localPosition() const { return localPosition_; }
-    const Quat& localRotation() const { return localRotation_; }
+    const Quat& localRotation() const { return lookedUp(); }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
         touchBelow();
@@ -35,18 +35,21 @@ struct Transform {
     }
     void setLocalRotation(Quat q) {
         localRotation_ = q;
+        lookPending_ = false;
         touchBelow();
         rotationStale_ = true;
     }
 
     Vec3 position() const { return parent ? worldPosition() : localPosition_; }
     void setPosition(Vec3 world);
-    Quat rotation() const { return parent ? worldRotation() : localRotation_; }
+    Quat rotation() const { return parent ? worldRotation() : lookedUp(); }
     void setRotation(Quat world);
     Vec3 forward() const;  // world +z of this object
     Vec3 right() const;    // world +x
     Vec3 up() const;       // world +y
-    // Turn so that forward points at `point`, keeping `worldUp` up.
+    // Turn so that forward points at `point`, keeping `worldUp` up. The object keeps the
+    // direction and works the rotation out when it is next read: a footballer turned to the
+    // ball every frame is often turned again before anything reads where he faces.
     void lookAt(Vec3 point, Vec3 worldUp = kWorldUp);
     // Re-parent, keeping the world pose.
     void setParent(Transform* newParent);
@@ -86,15 +89,27 @@ private:
     }
     void markBelowStale();
     void markAllStale();  // this object's whole pose and everything below it
+    // The local rotation, worked out first when a turn to look somewhere is still owed.
+    const Quat& lookedUp() const {
+        if (lookPending_) [[unlikely]] settleLook();
+        return localRotation_;
+    }
+    void settleLook() const;
     Vec3 localPosition_{0.0f};
-    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Quat inverse_{1.0f, 0.0f, 0.0f, 0.0f};
+    // The direction and up of a turn asked for but not worked out yet (while lookPending_).
+    Vec3 lookDirection_{0.0f, 0.0f, 1.0f};
+    Vec3 lookUp_{kWorldUp};
+    Quat lookParentInverse_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool lookUnderParent_ = false;
     mutable uint64_t stamp_ = 0;  // counts the remakes of the world position and rotation
     mutable bool positionStale_ = true;
     mutable bool rotationStale_ = true;
     mutable bool inverseMade_ = false;
+    mutable bool lookPending_ = false;
     // Everything below is out of date (cleared whenever a child works out a part of its pose).
     mutable bool belowStale_ = false;
 };

@@ -50,14 +50,15 @@ std::array<float, 13> poseInputs(const BoxCollider& box) {
     return {pos.x, pos.y, pos.z, rot.w, rot.x, rot.y, rot.z, c.x, c.y, c.z, size.x, size.y, size.z};
 }
 
-// The same, taking the object's pose from `kept` while its stamp is still the one kept there.
-std::array<float, 13> poseInputs(const BoxCollider& box, const TriggerPose& kept, uint64_t stamp) {
-    if (stamp != kept.stamp) return poseInputs(box);
-    std::array<float, 13> in = kept.madeFrom;
-    const Vec3 c = box.center, size = box.size;
-    std::copy_n(&c.x, 3, in.begin() + 7);
-    std::copy_n(&size.x, 3, in.begin() + 10);
-    return in;
+bool sameBits(const float* a, const float* b, size_t n) { return std::memcmp(a, b, sizeof(float) * n) == 0; }
+
+// The volume stands as `kept` was worked out from, bit for bit. While the object's stamp is
+// still the one kept there its pose is unchanged, and only the box's centre and size are
+// compared, in place: copying them into a fresh array to compare the whole made the read wait
+// on the partly written copy.
+bool madeFromSame(const BoxCollider& box, const TriggerPose& kept, uint64_t stamp) {
+    if (stamp != kept.stamp) return sameBits(kept.madeFrom.data(), poseInputs(box).data(), kept.madeFrom.size());
+    return sameBits(kept.madeFrom.data() + 7, &box.center.x, 3) && sameBits(kept.madeFrom.data() + 10, &box.size.x, 3);
 }
 
 TriggerPose poseOfTrigger(const BoxCollider& box) {
@@ -78,10 +79,6 @@ TriggerPose poseOfTrigger(const BoxCollider& box) {
 // The sphere overlaps the box: the box point nearest the sphere's centre lies within the radius.
 bool samePlace(const TriggerPose& a, const TriggerPose& b) {
     return a.box == b.box && a.on == b.on && a.centre == b.centre && a.toLocal == b.toLocal && a.half == b.half;
-}
-
-bool sameBits(const std::array<float, 13>& a, const std::array<float, 13>& b) {
-    return std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
 }
 
 // A gap this small (metres) is too close to the rounding of the distances to skip a test on.
@@ -305,7 +302,7 @@ void Physics::Impl::reportTriggers() {
             TriggerPose& pose = triggerPoses[i];
             const bool on = t.enabled && t.gameObject->activeInHierarchy();
             const uint64_t stamp = t.gameObject->transform.poseStamp();
-            if (pose.box == &t && pose.on == on && (!on || sameBits(pose.madeFrom, poseInputs(t, pose, stamp)))) {
+            if (pose.box == &t && pose.on == on && (!on || madeFromSame(t, pose, stamp))) {
                 pose.stamp = stamp;
                 continue;
             }

@@ -192,7 +192,7 @@ RoutineId World::startRoutine(Component* owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
     RoutineId id = nextRoutine_++;
-    routines_.push_back({id, owner, h, false, false});
+    routines_.push_back({id, owner, h});
     // Runs until its first wait, which reads the time of this world even when another one
     // was created since.
     World* previous = std::exchange(g_current, this);
@@ -207,8 +207,16 @@ void World::resume(size_t index) {
     Routine::Handle h = routines_[index].handle;
     routines_[index].running = true;
     h.resume();
-    routines_[index].running = false;
-    if (h.done()) routines_[index].cancelled = true;
+    RoutineEntry& e = routines_[index];
+    e.running = false;
+    if (h.done()) {
+        cancel(e);
+        return;
+    }
+    const Routine::promise_type& wait = h.promise();
+    e.timed = wait.timed;
+    e.wakeFrame = wait.wakeFrame;
+    e.wakeAt = wait.wakeAt;
 }
 
 void World::runRoutines() {
@@ -217,9 +225,8 @@ void World::runRoutines() {
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
         if (e.cancelled || !e.handle) continue;
-        const auto& p = e.handle.promise();
-        if (time.frame < p.wakeFrame) continue;
-        if (p.timed && time.time + kTimeEpsilon < p.wakeAt) continue;
+        if (time.frame < e.wakeFrame) continue;
+        if (e.timed && time.time + kTimeEpsilon < e.wakeAt) continue;
         resume(i);
     }
     inRoutinePhase_ = false;
@@ -227,17 +234,20 @@ void World::runRoutines() {
 }
 
 void World::sweepRoutines() {
+    if (!sweepDue_) return;
     auto it = std::remove_if(routines_.begin(), routines_.end(), [](RoutineEntry& e) {
         if (!e.cancelled || e.running) return false;
         if (e.handle) e.handle.destroy();
         return true;
     });
     routines_.erase(it, routines_.end());
+    // What is left cancelled is still running: it is swept once it has stopped.
+    sweepDue_ = std::any_of(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.cancelled; });
 }
 
 void World::stopRoutine(RoutineId id) {
     for (auto& e : routines_)
-        if (e.id == id) e.cancelled = true;
+        if (e.id == id) cancel(e);
     if (!inRoutinePhase_) {
         bool anyRunning = std::any_of(routines_.begin(), routines_.end(),
                                       [](const RoutineEntry& e) { return e.running; });
@@ -247,7 +257,7 @@ void World::stopRoutine(RoutineId id) {
 
 void World::stopRoutines(Component* owner) {
     for (auto& e : routines_)
-        if (e.owner == owner) e.cancelled = true;
+        if (e.owner == owner) cancel(e);
 }
 
 // ---------------------------------------------------------------- delayed calls
@@ -301,7 +311,7 @@ void World::forget(Component* owner) {
     }
     for (auto& e : routines_) {
         if (e.owner != owner) continue;
-        e.cancelled = true;
+        cancel(e);
         if (!e.running && e.handle) { e.handle.destroy(); e.handle = {}; }
     }
     if (std::erase_if(invokes_, [&](const InvokeEntry& e) { return e.owner == owner; }))

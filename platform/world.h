@@ -93,6 +93,11 @@ private:
         Routine::Handle handle;
         bool running = false;
         bool cancelled = false;
+        // The routine's wait as it stood when it last stopped, copied out of its frame so the
+        // frame's check reads the list alone and not every waiting routine's own memory.
+        bool timed = false;
+        uint64_t wakeFrame = 0;
+        double wakeAt = 0.0;
     };
     struct InvokeEntry {
         Component* owner;
@@ -105,6 +110,11 @@ private:
     void runInvokes();
     void resume(size_t index);
     void sweepRoutines();
+    void cancel(RoutineEntry& e) {
+        e.cancelled = true;
+        sweepDue_ = true;
+    }
+    bool sweepDue_ = false;  // some entry is cancelled: the sweep has work
 
     std::vector<RoutineEntry> routines_;
     std::vector<Component*> forgotten_;  // components gone while delayed calls were running

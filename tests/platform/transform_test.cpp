@@ -91,4 +91,45 @@ TEST(Transform, ARotationReadBetweenAMoveAndATurnAboveFollowsTheTurn) {
     expectNear(leaf.position(), {0.0f, 1.0f, -2.0f});
 }
 
+// A turn to look at a point is worked out when it is first read. What is read must be what the
+// turn gave when it was asked for, bit for bit, whatever happened in between: the parent turned
+// or moved, the object moved, turned again by hand, or taken under another parent.
+TEST(Transform, ALookIsReadAsItStoodWhenAsked) {
+    using Change = void (*)(Chain&);
+    const std::pair<const char*, Change> changes[] = {
+        {"nothing", [](Chain&) {}},
+        {"parent turned", [](Chain& c) { c.top.setLocalRotation(pf::eulerDegrees({10.0f, 70.0f, 0.0f})); }},
+        {"parent moved", [](Chain& c) { c.top.setPosition({4.0f, 0.0f, -3.0f}); }},
+        {"object moved", [](Chain& c) { c.mid.setLocalPosition({-2.0f, 1.0f, 6.0f}); }},
+        {"new parent", [](Chain& c) { c.mid.setParent(&c.w.create("other")->transform); }},
+        {"no parent", [](Chain& c) { c.mid.setParent(nullptr); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        // The same scene twice: one turned with lookAt, the other with the rotation set at once.
+        Chain asked, set;
+        for (Chain* c : {&asked, &set}) {
+            c->top.setLocalRotation(pf::eulerDegrees({0.0f, -35.0f, 5.0f}));
+            c->mid.setLocalPosition({1.0f, 0.0f, 2.0f});
+            c->leaf.setLocalPosition({0.0f, 0.5f, 1.0f});
+        }
+        const pf::Vec3 point{7.0f, 0.25f, -4.0f};
+        asked.mid.lookAt(point);
+        set.mid.setRotation(pf::lookRotation(point - set.mid.position()));
+        change(asked);
+        change(set);
+        // Read through a child first, then the object's own poses.
+        EXPECT_EQ(asked.leaf.position(), set.leaf.position());
+        EXPECT_EQ(asked.leaf.rotation(), set.leaf.rotation());
+        EXPECT_EQ(asked.mid.localRotation(), set.mid.localRotation());
+        EXPECT_EQ(asked.mid.rotation(), set.mid.rotation());
+        EXPECT_EQ(asked.mid.forward(), set.mid.forward());
+    }
+    // A rotation set after the look replaces it.
+    Chain c;
+    c.mid.lookAt({7.0f, 0.0f, -4.0f});
+    c.mid.setLocalRotation(pf::eulerDegrees({0.0f, 90.0f, 0.0f}));
+    expectNear(c.mid.forward(), {1.0f, 0.0f, 0.0f});
+}
+
 }  // namespace
