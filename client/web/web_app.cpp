@@ -152,7 +152,11 @@ bool WebApp::openCanvas() {
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
-    attrs.depth = true;
+    // The scene draws into a frame of its own, with its own depth and stencil, and smooths its
+    // own edges: the canvas is only copied into, so it asks for no depth, stencil, multisampling
+    // or alpha, which the browser would otherwise allocate and clear every frame.
+    attrs.depth = false;
+    attrs.stencil = false;
     attrs.antialias = false;
     attrs.alpha = false;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
