@@ -46,6 +46,23 @@ struct State {
 };
 State state;
 uint64_t dropped = 0;  // calls that changed nothing, since the start
+uint64_t passed = 0;   // calls that reached the browser, since the start
+
+// The browser's own entry points, each behind one that counts the calls reaching it.
+#define FOOTBALL_GL_BROWSER(type, name) type browser_##name = nullptr;
+FOOTBALL_GL_FUNCTIONS(FOOTBALL_GL_BROWSER)
+#undef FOOTBALL_GL_BROWSER
+template <typename Fn>
+struct Counted;
+template <typename R, typename... A>
+struct Counted<R(GL_APIENTRY*)(A...)> {
+    using Fn = R(GL_APIENTRY*)(A...);
+    template <Fn* browser>
+    static R GL_APIENTRY call(A... a) {
+        ++passed;
+        return (*browser)(a...);
+    }
+};
 
 // True (and counted) when a call would set what the context already holds.
 bool same(bool unchanged) {
@@ -216,6 +233,15 @@ void GL_APIENTRY uniformMatrix4fv(GLint at, GLsizei count, GLboolean transpose, 
 }  // namespace
 
 uint64_t droppedCalls() { return dropped; }
+uint64_t passedCalls() { return passed; }
+
+void countCalls() {
+#define FOOTBALL_GL_COUNT(type, name) \
+    browser_##name = name;             \
+    name = Counted<type>::call<&browser_##name>;
+    FOOTBALL_GL_FUNCTIONS(FOOTBALL_GL_COUNT)
+#undef FOOTBALL_GL_COUNT
+}
 
 void keepState() {
 #define FOOTBALL_GL_KEEP_REAL(type, name) real.name = name;

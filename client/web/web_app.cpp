@@ -364,7 +364,10 @@ void WebApp::logSteering() {
 void WebApp::countFrame(double intervalMs, const FrameWork& work) {
     if (!controlsShowing()) return;
     // The GL calls dropped are counted from the end of the first frame of the report on.
-    if (intervals_.empty()) droppedAtReport_ = gl::droppedCalls();
+    if (intervals_.empty()) {
+        droppedAtReport_ = gl::droppedCalls();
+        passedAtReport_ = gl::passedCalls();
+    }
     intervals_.push_back(intervalMs);
     work_.push_back(work);
     if (runSeconds_ < reportAt_) return;
@@ -380,13 +383,15 @@ void WebApp::countFrame(double intervalMs, const FrameWork& work) {
         return median(v);
     };
     const double mi = median(intervals_);
-    const uint64_t dropped = gl::droppedCalls();
+    const uint64_t dropped = gl::droppedCalls(), passed = gl::passedCalls();
+    const double frames = double(intervals_.size() - 1);
     std::printf("frames %zu interval median %.2f ms (%.1f fps) work median %.2f ms (steps %.2f, sound %.2f, "
-                "drawing %.2f) at %dx%d, %d draw calls, %.0f unchanging GL calls dropped a frame\n",
+                "drawing %.2f) at %dx%d, %d draw calls, %.0f GL calls and %.0f unchanging ones dropped a frame\n",
                 intervals_.size(), mi, 1000.0 / std::max(mi, 0.001), part(&FrameWork::total), part(&FrameWork::steps),
                 part(&FrameWork::sound), part(&FrameWork::drawing), drawW_, drawH_, client::drawStats().drawCalls,
-                double(dropped - droppedAtReport_) / double(intervals_.size() - 1));
+                double(passed - passedAtReport_) / frames, double(dropped - droppedAtReport_) / frames);
     droppedAtReport_ = dropped;
+    passedAtReport_ = passed;
     intervals_.clear();
     work_.clear();
 }
