@@ -2,6 +2,7 @@
 // running between random marks and the ball rolling about, and the build of the pitch's mesh.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -138,13 +139,8 @@ void BM_PitchNavMeshBuiltAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_PitchNavMeshBuiltAgain)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-// One crowd update of twenty agents on the pitch: ten standing apart at their marks, ten
-// running between random marks; with the argument 1 the update leaves out those standing alone.
-void BM_CrowdStandersAndRunners(benchmark::State& state) {
-    auto crowd = pf::makeCrowd();
-    std::string error;
-    if (!crowd->build({{pf::Vec3(0.0f), 19.0f, 30.0f}}, &error)) { state.SkipWithError(error.c_str()); return; }
-    crowd->setLeaveOutStill(state.range(0) != 0);
+// The footballers' crowd settings, without avoidance sampling (as for agents alone last frame).
+pf::CrowdAgentParams footballerParams() {
     pf::CrowdAgentParams p;
     p.radius = 0.2f;
     p.height = 1.8f;
@@ -154,6 +150,27 @@ void BM_CrowdStandersAndRunners(benchmark::State& state) {
     p.pathRange = 6.0f;
     p.separationWeight = 1.0f;
     p.flags = pf::kAnticipateTurns | pf::kSeparation | pf::kOptimizeTopo;
+    return p;
+}
+
+// An empty crowd on the pitch, leaving out lone agents when the benchmark's argument is 1.
+std::unique_ptr<pf::Crowd> pitchCrowd(benchmark::State& state) {
+    auto crowd = pf::makeCrowd();
+    std::string error;
+    if (!crowd->build({{pf::Vec3(0.0f), 19.0f, 30.0f}}, &error)) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    crowd->setLeaveOutStill(state.range(0) != 0);
+    return crowd;
+}
+
+// One crowd update of twenty agents on the pitch: ten standing apart at their marks, ten
+// running between random marks; with the argument 1 the update leaves out those standing alone.
+void BM_CrowdStandersAndRunners(benchmark::State& state) {
+    auto crowd = pitchCrowd(state);
+    if (!crowd) return;
+    const pf::CrowdAgentParams p = footballerParams();
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> x(-8.5f, 8.5f), z(-14.0f, 14.0f);
     const float extents[3] = {4.0f, 4.0f, 4.0f};
@@ -173,6 +190,35 @@ void BM_CrowdStandersAndRunners(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CrowdStandersAndRunners)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// One crowd update of twenty agents spread over the pitch in a 4 by 5 grid, each chasing a mark
+// of its own that moves on every frame (a new move request each frame, as a footballer chasing
+// the ball or marking a man makes): most run alone. With the argument 1 the lone runners are
+// stepped outside the library's update.
+void BM_CrowdLoneChasers(benchmark::State& state) {
+    auto crowd = pitchCrowd(state);
+    if (!crowd) return;
+    const pf::CrowdAgentParams p = footballerParams();
+    std::vector<int> chasers;
+    std::vector<pf::Vec3> homes;
+    for (int i = 0; i < 20; ++i) {
+        homes.emplace_back(-6.0f + 4.0f * float(i % 4), 0.0f, -12.0f + 6.0f * float(i / 4));
+        chasers.push_back(crowd->add(homes.back(), p));
+    }
+    const float extents[3] = {4.0f, 4.0f, 4.0f};
+    pf::Vec3 target;
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += float(kFrame);
+        // Each mark circles its start, a metre and a half out, once in four seconds.
+        for (size_t i = 0; i < chasers.size(); ++i) {
+            const float a = t * 1.57f + float(i);
+            crowd->moveTo(chasers[i], homes[i] + 1.5f * pf::Vec3(std::cos(a), 0.0f, std::sin(a)), extents, &target);
+        }
+        crowd->update(float(kFrame));
+    }
+}
+BENCHMARK(BM_CrowdLoneChasers)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // The mesh point nearest each of a thousand marks spread over the pitch and a little past its
 // edges, as every new destination of a footballer asks: inside the flat pitch the answer needs

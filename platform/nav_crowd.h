@@ -52,10 +52,13 @@ public:
     virtual void halt(int index) = 0;
     virtual void update(float dt) = 0;
     virtual CrowdAgentState state(int index) const = 0;
-    // Whether an update may leave out agents it would not move (on unless turned off; a
-    // backend without the shortcut ignores it), and how many agent updates it left out so far.
+    // Whether an update may leave out the agents that have nobody near, standing still or running
+    // well inside a flat one-polygon mesh (on unless turned off; a backend without the shortcut
+    // ignores it), and how many agent updates of standers it left out so far.
     virtual void setLeaveOutStill(bool) {}
     virtual long leftOut() const { return 0; }
+    // How many agent updates of lone runners it made itself, outside the crowd's update.
+    virtual long steppedAlone() const { return 0; }
 };
 
 std::unique_ptr<Crowd> makeCrowd();

@@ -1,5 +1,8 @@
 // The desktop's crowd: the Detour library's crowd on a mesh that Recast builds from the
-// walkable rectangles (platform/nav_mesh.cpp).
+// walkable rectangles (platform/nav_mesh.cpp). On a mesh of one flat polygon (the pitch), agents
+// with nobody near are kept out of the library's update: those standing still would not move,
+// and those running to a mark well inside the polygon are stepped here by the library's own sums,
+// so every agent ends each update exactly where the library alone would have put it.
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -16,6 +19,8 @@ namespace {
 
 // A point this far inside every edge of a polygon is inside it beyond any rounding doubt.
 constexpr float kInsideMargin = 0.01f;
+// The share of the flat polygon's size its quick inner box is drawn in by on each side.
+constexpr float kBoxInset = 0.001f;
 // An agent left out of an update is farther than every agent's neighbour range by this much.
 constexpr float kApartMargin = 0.1f;
 // The library gathers at most this many agents around each one; with more agents in the crowd,
@@ -58,8 +63,17 @@ struct FlatPolygon {
     std::vector<float> outline;  // x, z of each corner, counter-clockwise seen from above
     std::vector<float> margins;  // per edge (the one ending at each corner): kInsideMargin times its length
 
+    // A box inside the outline whose corners all hold well: every point in it holds well too,
+    // the outline being convex. Empty (min above max) when no such box was found.
+    float boxMin[2] = {1.0f, 1.0f}, boxMax[2] = {0.0f, 0.0f};
+
     // True when (x, z) lies inside every edge by kInsideMargin.
     bool holdsWell(float x, float z) const {
+        if (x >= boxMin[0] && x <= boxMax[0] && z >= boxMin[1] && z <= boxMax[1]) return true;
+        return holdsWellOfEdges(x, z);
+    }
+
+    bool holdsWellOfEdges(float x, float z) const {
         const size_t n = outline.size() / 2;
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
             const float ex = outline[i * 2] - outline[j * 2], ez = outline[i * 2 + 1] - outline[j * 2 + 1];
@@ -105,11 +119,37 @@ FlatPolygon flatPolygonOf(const dtNavMesh& mesh, const dtQueryFilter& filter) {
         const float ex = flat.outline[i * 2] - flat.outline[j * 2], ez = flat.outline[i * 2 + 1] - flat.outline[j * 2 + 1];
         flat.margins.push_back(kInsideMargin * std::sqrt(ex * ex + ez * ez));
     }
+    // The outline's bounding box drawn in by a little more than the margin; kept if its
+    // corners hold well (a rectangular pitch's always do).
+    float lo[2] = {flat.outline[0], flat.outline[1]}, hi[2] = {lo[0], lo[1]};
+    for (size_t i = 0; i < n; ++i)
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], flat.outline[i * 2 + a]);
+            hi[a] = std::max(hi[a], flat.outline[i * 2 + a]);
+        }
+    for (int a = 0; a < 2; ++a) {
+        const float inset = kBoxInset * (hi[a] - lo[a]) + 2.0f * kInsideMargin;
+        lo[a] += inset;
+        hi[a] -= inset;
+    }
+    if (lo[0] < hi[0] && lo[1] < hi[1] && flat.holdsWellOfEdges(lo[0], lo[1]) && flat.holdsWellOfEdges(lo[0], hi[1]) &&
+        flat.holdsWellOfEdges(hi[0], lo[1]) && flat.holdsWellOfEdges(hi[0], hi[1]))
+        for (int a = 0; a < 2; ++a) {
+            flat.boxMin[a] = lo[a];
+            flat.boxMax[a] = hi[a];
+        }
     flat.known = true;
     flat.ref = ref;
     flat.level = level;
     return flat;
 }
+
+// What one crowd update makes of a lone runner.
+struct LoneStep {
+    int ncorners = 0;
+    float corner[3] = {}, dvel[3] = {}, vel[3] = {}, npos[3] = {};
+    float desiredSpeed = 0.0f;
+};
 
 class DetourCrowd final : public Crowd {
 public:
@@ -127,6 +167,7 @@ public:
         }
         crowd_.reset(dtAllocCrowd());
         slotsUsed_ = 0;
+        for (auto& walls : owed_) walls = OwedWalls{};
         crowd_->init(kMaxCrowdAgents, kMaxCrowdAgentRadius, mesh_.get());
         for (int i = 0; i < kMaxCrowdAgents; ++i) slots_[i] = crowd_->getEditableAgent(i);
         dtObstacleAvoidanceParams oa = *crowd_->getObstacleAvoidanceParams(0);
@@ -148,11 +189,16 @@ public:
         const float p[3] = {position.x, position.y, position.z};
         const dtCrowdAgentParams dp = toDetour(params);
         const int index = crowd_->addAgent(p, &dp);
+        if (index < 0) return index;
         slotsUsed_ = std::max(slotsUsed_, index + 1);
+        owed_[index].owed = false;
         return index;
     }
 
-    void remove(int index) override { crowd_->removeAgent(index); }
+    void remove(int index) override {
+        crowd_->removeAgent(index);
+        owed_[index].owed = false;
+    }
 
     void setParams(int index, const CrowdAgentParams& params) override {
         const dtCrowdAgentParams dp = toDetour(params);
@@ -176,14 +222,21 @@ public:
     }
 
     void update(float dt) override {
-        const int left = leaveOut_ && flat_.known ? setAsideStill() : 0;
-        crowd_->update(dt, nullptr);
+        const bool leaving = leaveOut_ && flat_.known;
+        const int left = leaving ? setAsideAlone(dt) : 0;
+        settleOwedWalls();
+        // With every agent left out there is nothing for the library to do: on a one-polygon
+        // mesh no path is ever queued, so its update would change nothing.
+        if (!leaving || left < activeSeen_) crowd_->update(dt, nullptr);
         for (int k = 0; k < left; ++k) agentsAside_[k]->active = true;
-        leftOut_ += left;
+        for (int k = 0; k < movers_; ++k) applyLoneStep(*agentsAside_[k], steps_[k], dt);
+        leftOut_ += left - movers_;
+        steppedAlone_ += movers_;
     }
 
     void setLeaveOutStill(bool on) override { leaveOut_ = on; }
     long leftOut() const override { return leftOut_; }
+    long steppedAlone() const override { return steppedAlone_; }
 
     CrowdAgentState state(int index) const override {
         const dtCrowdAgent* ag = slots_[index];
@@ -191,13 +244,15 @@ public:
     }
 
 private:
-    // Takes out of the next update (by marking them inactive for its length) the agents it would
-    // leave exactly as they are: standing with no move request and no velocity, without
-    // avoidance sampling, well inside the one flat polygon (so the move along the surface ends
-    // where it starts, at the polygon's height) and with nobody within either one's neighbour
-    // range (so no agent finds it, it finds nobody and nothing pushes it). Those the update
-    // still runs see the same neighbours in the same order. Returns how many it took out.
-    int setAsideStill() {
+    // Takes out of the next update (by marking them inactive for its length) the agents that
+    // have nobody within either one's neighbour range (so no agent finds them, they find nobody
+    // and nothing pushes them) and that stand or run well inside the one flat polygon without
+    // avoidance sampling. Those the update still runs see the same neighbours in the same order.
+    // An agent standing still would be left exactly as it is; one running to a mark in the
+    // polygon is stepped here by the same sums the crowd would make (loneStep), worked out
+    // before anything moves and applied after the update. Returns how many it took out; the
+    // first movers_ of agentsAside_ are the runners, with their steps in steps_.
+    int setAsideAlone(float dt) {
         const int count = slotsUsed_;
         int active = 0, still = 0;
         float maxRange = 0.0f;
@@ -207,12 +262,14 @@ private:
             xs_[active] = ag->npos[0];
             zs_[active] = ag->npos[2];
             maxRange = std::max(maxRange, ag->params.collisionQueryRange);
-            if (standsStill(*ag)) aside_[still++] = active;
+            if (standsStill(*ag) || runsInside(*ag)) aside_[still++] = active;
             agents_[active++] = ag;
         }
+        activeSeen_ = active;
+        movers_ = 0;
         if (active > kNeighbourGatherCap) return 0;
         const float apart = (maxRange + kApartMargin) * (maxRange + kApartMargin);
-        int left = 0;
+        int left = 0, standers = 0;
         for (int k = 0; k < still; ++k) {
             const int i = aside_[k];
             // Counted over everyone, itself included: alone, it is the only one that near.
@@ -221,13 +278,51 @@ private:
                 const float dx = xs_[i] - xs_[j], dz = zs_[i] - zs_[j];
                 near += !(dx * dx + dz * dz > apart);  // a place that is not a number counts as near
             }
-            if (near == 1) aside_[left++] = i;
+            if (near != 1) continue;
+            dtCrowdAgent* ag = agents_[i];
+            if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
+                LoneStep step = loneStep(*ag, dt);
+                if (!holdsFinite(step.npos)) continue;  // near an edge: the crowd decides
+                steps_[movers_] = step;
+                moverAt_[movers_++] = i;
+            } else {
+                standerAt_[standers++] = i;
+            }
+            ++left;
         }
-        for (int k = 0; k < left; ++k) {
-            agentsAside_[k] = agents_[aside_[k]];
-            agentsAside_[k]->active = false;
-        }
+        // Runners first, then standers.
+        for (int k = 0; k < movers_; ++k) agentsAside_[k] = agents_[moverAt_[k]];
+        for (int k = 0; k < standers; ++k) agentsAside_[movers_ + k] = agents_[standerAt_[k]];
+        for (int k = 0; k < left; ++k) agentsAside_[k]->active = false;
         return left;
+    }
+
+    // Heading for a target in the polygon with a path of that polygon alone, without avoidance
+    // sampling or the visibility pass, well inside the polygon and its target too: the crowd's
+    // corner search then gives the target itself (or nothing once within a hundredth), and the
+    // move along the surface ends where the agent steps, at the polygon's height. A new request
+    // for such a target is answered by a path of the one polygon at once.
+    bool runsInside(const dtCrowdAgent& ag) const {
+        const float* p = ag.npos;
+        const float* c = ag.corridor.getPos();
+        const float* t = targetOf(ag);
+        constexpr int kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS;
+        const bool heading = ag.targetState == DT_CROWDAGENT_TARGET_VALID ||
+                             (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING && !ag.targetReplan);
+        return ag.state == DT_CROWDAGENT_STATE_WALKING && heading &&
+               (ag.params.updateFlags & kSteering) == DT_CROWD_ANTICIPATE_TURNS && ag.targetRef == flat_.ref &&
+               ag.corridor.getPathCount() == 1 && ag.corridor.getFirstPoly() == flat_.ref && p[1] == flat_.level &&
+               p[0] == c[0] && p[1] == c[1] && p[2] == c[2] && holdsFinite(p) && holdsFinite(t);
+    }
+
+    // Where the agent's corridor leads once its move request is taken up.
+    static const float* targetOf(const dtCrowdAgent& ag) {
+        return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ? ag.targetPos : ag.corridor.getTarget();
+    }
+
+    // A place that is a number in every axis, well inside the polygon.
+    bool holdsFinite(const float* p) const {
+        return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) && flat_.holdsWell(p[0], p[2]);
     }
 
     bool standsStill(const dtCrowdAgent& ag) const {
@@ -238,6 +333,122 @@ private:
                dtVlenSqr(ag.vel) == 0.0f && dtVlenSqr(ag.dvel) == 0.0f && dtVlenSqr(ag.nvel) == 0.0f &&
                ag.corridor.getFirstPoly() == flat_.ref && p[1] == flat_.level && p[0] == c[0] && p[1] == c[1] &&
                p[2] == c[2] && flat_.holdsWell(p[0], p[2]);
+    }
+
+    // One crowd update of a lone runner (runsInside, nobody near), in the crowd's own order and
+    // sums: the corners of a one-polygon path, the smoothed steering with its slowing over the
+    // last two radii, no separation or avoidance with nobody near, the limited change of
+    // velocity and the step. Nothing of the agent changes here.
+    LoneStep loneStep(const dtCrowdAgent& ag, float dt) const {
+        LoneStep st;
+        // Corners: the straight path is the agent's place and the target (one point when they
+        // all but meet); points within a hundredth of the agent are pruned.
+        const float* pos = ag.corridor.getPos();
+        const float* target = targetOf(ag);
+        constexpr float kMinTargetDist = 0.01f;  // the corridor's own pruning distance
+        const float minTargetSqr = kMinTargetDist * kMinTargetDist;
+        const bool apart = !dtVequal(pos, target);
+        st.ncorners = apart && dtVdist2DSqr(target, pos) > minTargetSqr ? 1 : 0;
+        dtVcopy(st.corner, apart ? target : pos);
+        // Steering towards the corner, slowing within two radii of the end.
+        float dvel[3] = {0.0f, 0.0f, 0.0f};
+        const float slowDownRadius = ag.params.radius * 2;
+        float toGoal = slowDownRadius;
+        if (st.ncorners) {
+            float dir0[3], dir1[3];
+            dtVsub(dir0, st.corner, ag.npos);
+            dtVsub(dir1, st.corner, ag.npos);
+            dir0[1] = 0;
+            dir1[1] = 0;
+            const float len0 = dtVlen(dir0);
+            const float len1 = dtVlen(dir1);
+            if (len1 > 0.001f) dtVscale(dir1, dir1, 1.0f / len1);
+            dvel[0] = dir0[0] - dir1[0] * len0 * 0.5f;
+            dvel[1] = 0;
+            dvel[2] = dir0[2] - dir1[2] * len0 * 0.5f;
+            dtVnormalize(dvel);
+            toGoal = dtMin(dtVdist2D(ag.npos, st.corner), slowDownRadius);
+        }
+        const float speedScale = toGoal / slowDownRadius;
+        st.desiredSpeed = ag.params.maxSpeed;
+        dtVscale(dvel, dvel, st.desiredSpeed * speedScale);
+        dtVcopy(st.dvel, dvel);
+        // The velocity changes by at most the acceleration allows, then the agent steps.
+        const float maxDelta = ag.params.maxAcceleration * dt;
+        float dv[3];
+        dtVsub(dv, st.dvel, ag.vel);
+        const float ds = dtVlen(dv);
+        if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+        dtVadd(st.vel, ag.vel, dv);
+        dtVcopy(st.npos, ag.npos);
+        if (dtVlen(st.vel) > 0.0001f) dtVmad(st.npos, st.npos, st.vel, dt);
+        else dtVset(st.vel, 0, 0, 0);
+        // The four rounds of collisions add nothing but turn a negative zero positive.
+        for (int round = 0; round < 4; ++round)
+            for (float& v : st.npos) v += 0.0f;
+        st.npos[1] = flat_.level;  // the step stays inside the polygon, on its level
+        return st;
+    }
+
+    // Writes a lone runner's step as the crowd would have left it. Its walls are renewed as the
+    // crowd renews them, once it has gone a quarter of its neighbour range from where they were
+    // found, but only on paper: the walls matter to avoidance sampling alone, which a lone runner
+    // does not do, so where they were to be found is kept and they are found there when the
+    // crowd next updates the agent (settleOwedWalls).
+    void applyLoneStep(dtCrowdAgent& ag, const LoneStep& st, float dt) {
+        const dtPolyRef ref = ag.corridor.getFirstPoly();
+        OwedWalls& walls = owed_[&ag - slots_[0]];
+        bool renew = false;
+        ag.targetReplanTime += dt;
+        if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
+            // The request is taken up: the corridor leads to the target, its walls are found anew.
+            ag.corridor.setCorridor(ag.targetPos, &ref, 1);
+            ag.boundary.reset();
+            walls.owed = false;
+            renew = true;
+            ag.partial = false;
+            ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+            ag.targetReplanTime = 0.0f;
+        }
+        const dtQueryFilter* filter = crowd_->getFilter(ag.params.queryFilterType);
+        const float updateThr = ag.params.collisionQueryRange * 0.25f;
+        // Walls found on paper are valid: they were found from the flat polygon, which stays.
+        const float* center = walls.owed ? walls.at : ag.boundary.getCenter();
+        if (renew || dtVdist2DSqr(ag.npos, center) > dtSqr(updateThr) ||
+            (!walls.owed && !ag.boundary.isValid(query_.get(), filter))) {
+            walls.owed = true;
+            dtVcopy(walls.at, ag.npos);
+            walls.range = ag.params.collisionQueryRange;
+            walls.ref = ref;
+            walls.filterType = ag.params.queryFilterType;
+        }
+        ag.nneis = 0;
+        ag.ncorners = st.ncorners;
+        dtVcopy(ag.cornerVerts, st.corner);
+        ag.cornerFlags[0] = DT_STRAIGHTPATH_END;
+        ag.cornerPolys[0] = 0;
+        ag.desiredSpeed = st.desiredSpeed;
+        dtVcopy(ag.dvel, st.dvel);
+        dtVcopy(ag.nvel, st.dvel);
+        dtVcopy(ag.vel, st.vel);
+        dtVset(ag.disp, 0, 0, 0);
+        dtVcopy(ag.npos, st.npos);
+        // The corridor keeps its target and its one polygon and moves to the new place.
+        float target[3];
+        dtVcopy(target, ag.corridor.getTarget());
+        ag.corridor.reset(ref, st.npos);
+        ag.corridor.setCorridor(target, &ref, 1);
+    }
+
+    // Finds the walls owed to every agent the crowd is about to update, where they were due.
+    void settleOwedWalls() {
+        for (int i = 0; i < slotsUsed_; ++i) {
+            OwedWalls& walls = owed_[i];
+            dtCrowdAgent* ag = slots_[i];
+            if (!walls.owed || !ag->active) continue;
+            ag->boundary.update(walls.ref, walls.at, walls.range, query_.get(), crowd_->getFilter(walls.filterType));
+            walls.owed = false;
+        }
     }
 
     // The polygon nearest `point` and the point on it; `out` is left alone when there is none.
@@ -266,11 +477,26 @@ private:
     int slotsUsed_ = 0;  // one past the highest slot an agent was ever added to
     dtCrowdAgent* slots_[kMaxCrowdAgents] = {};  // the crowd's agents, each at a place of its own for the crowd's life
     long leftOut_ = 0;
-    // Scratch of setAsideStill: the active agents, their places (x and z) and those left out.
+    long steppedAlone_ = 0;
+    // Per slot, the walls a lone runner's steps renewed on paper only.
+    struct OwedWalls {
+        bool owed = false;
+        float at[3] = {};
+        float range = 0.0f;
+        dtPolyRef ref = 0;
+        unsigned char filterType = 0;
+    };
+    OwedWalls owed_[kMaxCrowdAgents] = {};
+    // Scratch of setAsideAlone: the active agents, their places (x and z), the candidates, the
+    // runners' and standers' places among the active, those left out and the runners' steps.
     dtCrowdAgent* agents_[kMaxCrowdAgents] = {};
     float xs_[kMaxCrowdAgents] = {}, zs_[kMaxCrowdAgents] = {};
     int aside_[kMaxCrowdAgents] = {};
+    int moverAt_[kMaxCrowdAgents] = {}, standerAt_[kMaxCrowdAgents] = {};
     dtCrowdAgent* agentsAside_[kMaxCrowdAgents] = {};
+    LoneStep steps_[kMaxCrowdAgents] = {};
+    int movers_ = 0;
+    int activeSeen_ = 0;  // the active agents the last setAsideAlone found
 };
 
 }  // namespace
