@@ -990,10 +990,8 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         endOverlay();
     }
     if (filtered) target_.finish(filtered_ ? edges_.rects() : noEdges_);
-    for (int unit : {kShadowUnit, kNoiseUnit}) {
-        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
+    // The shadow map and the grass noise stay bound on their own units for the next frame: no
+    // other drawing uses those units, and the shadow pass's programs sample nothing.
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
