@@ -21,6 +21,12 @@
 
 #include "client/gl_api.h"
 
+// The desktop's GL header (which the native tests of this file build with) names the calling
+// convention APIENTRY.
+#ifndef GL_APIENTRY
+#define GL_APIENTRY APIENTRY
+#endif
+
 namespace gl {
 namespace {
 
