@@ -514,6 +514,9 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
         if (error) *error = "the shadow map's framebuffer is incomplete";
         return false;
     }
+    for (GLuint p : {staticProgram_, netProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_,
+                     groundShadowProgram_, decalProgram_, skyProgram_, groundProgram_, markingProgram_})
+        uniformsOf(p);
     std::string fontError;
     digits_ = makeDigitAtlas(numberFont, &fontError);
     noise_ = makeGrassTexture();
@@ -706,19 +709,34 @@ bool SceneRenderer::project(pf::Vec3 point, glm::vec2* windowPx) const {
     return true;
 }
 
-void SceneRenderer::setLighting(GLuint p, const glm::mat4& viewProj, glm::vec3 eye) const {
+SceneRenderer::Uniforms SceneRenderer::uniformsOf(GLuint p) {
+    for (const Uniforms& u : uniforms_)
+        if (u.program == p) return u;
     glUseProgram(p);
-    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    glUniform3f(glGetUniformLocation(p, "uLight"), kLightDir.x, kLightDir.y, kLightDir.z);
-    glUniform3f(glGetUniformLocation(p, "uSun"), kSun.r, kSun.g, kSun.b);
-    glUniform3f(glGetUniformLocation(p, "uSkyAmbient"), kSkyAmbient.r, kSkyAmbient.g, kSkyAmbient.b);
-    glUniform3f(glGetUniformLocation(p, "uGroundAmbient"), kGroundAmbient.r, kGroundAmbient.g, kGroundAmbient.b);
-    glUniform3f(glGetUniformLocation(p, "uEye"), eye.x, eye.y, eye.z);
-    glUniform3f(glGetUniformLocation(p, "uFog"), kFog.r, kFog.g, kFog.b);
-    glUniform1i(glGetUniformLocation(p, "uShadow"), kShadowUnit);
+    // What never changes: the light, the sky's colours, the texture units, the shadow map's texel.
+    const std::pair<const char*, glm::vec3> colours[] = {
+        {"uLight", kLightDir}, {"uSun", kSun}, {"uSkyAmbient", kSkyAmbient}, {"uGroundAmbient", kGroundAmbient},
+        {"uFog", kFog},        {"uTop", kSkyTop}, {"uHorizon", kSkyHorizon}, {"uHaze", kHaze}};
+    for (const auto& [name, c] : colours) glUniform3f(glGetUniformLocation(p, name), c.r, c.g, c.b);
+    const std::pair<const char*, int> ints[] = {{"uShadow", kShadowUnit}, {"uNoise", kNoiseUnit}, {"uDigits", 0},
+                                                {"uNoiseSize", kGrassTexels}, {"uNoiseLevels", kGrassLevels}};
+    for (const auto& [name, v] : ints) glUniform1i(glGetUniformLocation(p, name), v);
+    glUniform1f(glGetUniformLocation(p, "uNoiseTexels"), kGrassTexels / kGrassTile);
     const float texel = 1.0f / float(std::max(shadow_.size(), 1));
     glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
+    auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    uniforms_.push_back({p, at("uViewProj"), at("uLightViewProj"), at("uEye"), at("uTime"), at("uCheer"), at("uShine"),
+                         at("uViewport"), at("uLineColor"), at("uInvViewProj"), at("uLamps"), at("uLampCount"),
+                         at("uNoiseLevel")});
+    return uniforms_.back();
+}
+
+void SceneRenderer::setLighting(GLuint p, const glm::mat4& viewProj, glm::vec3 eye) {
+    glUseProgram(p);
+    const Uniforms u = uniformsOf(p);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform3f(u.eye, eye.x, eye.y, eye.z);
 }
 
 void SceneRenderer::drawShadowMap() {
@@ -727,14 +745,13 @@ void SceneRenderer::drawShadowMap() {
     shadow_.begin();
     if (casterCount_ > 0) {
         glUseProgram(depthProgram_);
-        glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+        glUniformMatrix4fv(uniformsOf(depthProgram_).lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
         glBindVertexArray(staticVao_);
         glDrawElements(GL_TRIANGLES, casterCount_, GL_UNSIGNED_INT, nullptr);
         drawStats().drawCalls += 1;
     }
     glUseProgram(depthInstancedProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(depthInstancedProgram_, "uLightViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProj_));
+    glUniformMatrix4fv(uniformsOf(depthInstancedProgram_).lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     // Every part is drawn as its box: the difference does not show in a soft shadow.
     upload(cornerCube_, casters_);
     drawInstances(cornerCube_, casters_.size());
@@ -765,10 +782,7 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
     if (grounds_.empty()) return;
     GLuint p = groundProgram_;
     setLighting(p, viewProj, eye);
-    glUniform1i(glGetUniformLocation(p, "uNoise"), kNoiseUnit);
-    glUniform1f(glGetUniformLocation(p, "uNoiseTexels"), kGrassTexels / kGrassTile);
-    glUniform1i(glGetUniformLocation(p, "uNoiseSize"), kGrassTexels);
-    const GLint level = glGetUniformLocation(p, "uNoiseLevel");
+    const GLint level = uniformsOf(p).noiseLevel;
     glBindVertexArray(staticVao_);
     // In bands of screen rows, each reading the detail from one mip level.
     glEnable(GL_SCISSOR_TEST);
@@ -785,12 +799,13 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
     // The markings over it, blended, pulled towards the camera so the grass never shows through.
     p = markingProgram_;
     setLighting(p, viewProj, eye);
-    glUniform2f(glGetUniformLocation(p, "uViewport"), viewport_.x, viewport_.y);
+    const GLint lineColor = uniformsOf(p).lineColor;
+    glUniform2f(uniformsOf(p).viewport, viewport_.x, viewport_.y);
     beginOverlay(-2.0f);
     glBindVertexArray(markingVao_);
     for (const GroundDraw& g : grounds_) {
         if (g.markingCount == 0) continue;
-        glUniform3f(glGetUniformLocation(p, "uLineColor"), g.lines.r, g.lines.g, g.lines.b);
+        glUniform3f(lineColor, g.lines.r, g.lines.g, g.lines.b);
         glDrawArrays(GL_TRIANGLES, g.firstMarking, g.markingCount);
         drawStats().drawCalls += 1;
     }
@@ -829,15 +844,13 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram_);
+    const Uniforms u = uniformsOf(skyProgram_);
     glm::mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3f(glGetUniformLocation(skyProgram_, "uEye"), eye.x, eye.y, eye.z);
-    glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), kSkyTop.r, kSkyTop.g, kSkyTop.b);
-    glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), kSkyHorizon.r, kSkyHorizon.g, kSkyHorizon.b);
-    glUniform3f(glGetUniformLocation(skyProgram_, "uHaze"), kHaze.r, kHaze.g, kHaze.b);
+    glUniformMatrix4fv(u.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3f(u.eye, eye.x, eye.y, eye.z);
     const int lamps = int(std::min<size_t>(lists_.lamps.size(), 4));
-    if (lamps > 0) glUniform3fv(glGetUniformLocation(skyProgram_, "uLamps"), lamps, glm::value_ptr(lists_.lamps[0]));
-    glUniform1i(glGetUniformLocation(skyProgram_, "uLampCount"), lamps);
+    if (lamps > 0) glUniform3fv(u.lamps, lamps, glm::value_ptr(lists_.lamps[0]));
+    glUniform1i(u.lampCount, lamps);
     glBindVertexArray(skyVao_);
     glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sky.size() * sizeof(glm::vec2)), sky.data(), GL_STREAM_DRAW);
@@ -933,8 +946,9 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         drawStats().drawCalls += 1;
         if (crowdEnd_ > opaqueCount_) {
             setLighting(crowdProgram_, viewProj, eye);
-            glUniform1f(glGetUniformLocation(crowdProgram_, "uTime"), t);
-            glUniform1f(glGetUniformLocation(crowdProgram_, "uCheer"), std::clamp(cheer, 0.0f, 1.0f));
+            const Uniforms crowd = uniformsOf(crowdProgram_);
+            glUniform1f(crowd.time, t);
+            glUniform1f(crowd.cheer, std::clamp(cheer, 0.0f, 1.0f));
             glDrawElements(GL_TRIANGLES, crowdEnd_ - opaqueCount_, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(size_t(opaqueCount_) * sizeof(uint32_t)));
             drawStats().drawCalls += 1;
@@ -947,7 +961,7 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         }
     }
     setLighting(shapeProgram_, viewProj, eye);
-    const GLint shine = glGetUniformLocation(shapeProgram_, "uShine");
+    const GLint shine = uniformsOf(shapeProgram_).shine;
     glUniform1f(shine, 0.0f);
     upload(cube_, lists_.boxes);
     drawInstances(cube_, lists_.boxes.size());
@@ -971,7 +985,6 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
 
     if (digits_ && !lists_.numbers.empty()) {
         setLighting(numberProgram_, viewProj, eye);
-        glUniform1i(glGetUniformLocation(numberProgram_, "uDigits"), 0);
         glBindTexture(GL_TEXTURE_2D, digits_);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
@@ -989,7 +1002,7 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
 
     if (!lists_.decals.empty()) {
         glUseProgram(decalProgram_);
-        glUniformMatrix4fv(glGetUniformLocation(decalProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(uniformsOf(decalProgram_).viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         beginOverlay(-4.0f);
         glBindVertexArray(decalVao_);
         glBindBuffer(GL_ARRAY_BUFFER, decalInstances_);
@@ -1000,10 +1013,8 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         endOverlay();
     }
     if (filtered) target_.finish(filtered_ ? edges_.rects() : noEdges_);
-    for (int unit : {kShadowUnit, kNoiseUnit}) {
-        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
+    // The shadow map and the grass noise stay bound on their own units for the next frame: no
+    // other drawing uses those units, and the shadow pass's programs sample nothing.
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }

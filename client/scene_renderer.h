@@ -166,7 +166,18 @@ private:
     static void upload(ShapeBuffer& s, const std::vector<Instance>& list);
     static void drawInstances(ShapeBuffer& s, size_t count);
     void rebuildStatic(const pf::World& world);
-    void setLighting(GLuint program, const glm::mat4& viewProj, glm::vec3 eye) const;
+    void setLighting(GLuint program, const glm::mat4& viewProj, glm::vec3 eye);
+    // A program's uniforms that change from frame to frame, looked up once (-1 where the program
+    // has none of that name): asking GL for a location by name every frame costs a string search,
+    // and in the browser a call into the page. The ones that never change are set at that time.
+    struct Uniforms {
+        GLuint program = 0;
+        GLint viewProj = -1, lightViewProj = -1, eye = -1, time = -1, cheer = -1, shine = -1, viewport = -1,
+              lineColor = -1, invViewProj = -1, lamps = -1, lampCount = -1, noiseLevel = -1;
+    };
+    // The table of `program` (made the first time, with the program bound to set its constants).
+    Uniforms uniformsOf(GLuint program);
+    std::vector<Uniforms> uniforms_;
     void drawShadowMap();
     void drawSky(const glm::mat4& viewProj, glm::vec3 eye);
 

@@ -71,6 +71,7 @@ bool load(const char** missing) {
     }
     FOOTBALL_GL_FUNCTIONS(FOOTBALL_GL_LOAD)
 #undef FOOTBALL_GL_LOAD
+    countCalls();
     g_locations.clear();
     g_seen.clear();
     webglGetUniformLocation = std::exchange(glGetUniformLocation, keptUniformLocation);

@@ -5,16 +5,27 @@
 // changes something. All of the game's GL calls go through these entry points, so what they
 // remember is what the context holds; deleting an object forgets its bindings, and linking or
 // deleting a program forgets its uniform values.
+//
+// The switches (enable/disable), the depth mask and the active texture unit are sent late: a
+// pass that turns blending or the polygon offset off for the next pass to turn on again costs
+// nothing, because those are sent only when something is drawn or cleared (or a texture call
+// needs the unit), and then only where they differ from what the browser holds.
 #include "client/web/gl_state_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstring>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "client/gl_api.h"
+
+// The desktop's GL header (which the native tests of this file build with) names the calling
+// convention APIENTRY.
+#ifndef GL_APIENTRY
+#define GL_APIENTRY APIENTRY
+#endif
 
 namespace gl {
 namespace {
@@ -30,22 +41,58 @@ struct Real {
 };
 Real real;
 
+constexpr GLboolean kMaskUnknown = 2;  // neither true nor false: not known yet
+
+// A switch as the game last set it and as the browser holds it.
+struct Switch {
+    GLenum cap = 0;
+    bool wanted = false;
+    bool sent = false;
+    bool told = false;     // whether the browser was ever told
+    bool pending = false;  // set by the game since the last flush
+};
+
 struct State {
     GLuint program = 0, vertexArray = 0, arrayBuffer = 0;
     // The framebuffers drawn to and read from (0: the canvas's own).
     GLuint drawFramebuffer = 0, readFramebuffer = 0;
-    GLenum activeUnit = GL_TEXTURE0;
+    GLenum activeUnit = GL_TEXTURE0, sentUnit = GL_TEXTURE0;
     std::array<GLuint, kTextureUnits> texture2d{};  // by unit
-    std::map<GLenum, bool> enabled;
-    std::array<GLenum, 2> blend{kUnknown, kUnknown};
-    GLboolean depthMask = 2;  // neither true nor false: not known yet
+    std::vector<Switch> switches;  // the few the game uses, in the order first met
+    int pendingSwitchCalls = 0;    // calls that changed a wanted switch since the last flush
+    // Colour source and destination, then alpha source and destination.
+    std::array<GLenum, 4> blend{kUnknown, kUnknown, kUnknown, kUnknown};
+    GLboolean depthMask = kMaskUnknown, sentDepthMask = kMaskUnknown;
+    int pendingMaskCalls = 0;
     GLenum depthFunc = kUnknown, cullFace = kUnknown;
     std::array<GLint, 4> viewport{-1, -1, -1, -1};
+    std::array<GLfloat, 2> polygonOffset{NAN, NAN};
+    std::array<GLint, 3> stencilFunc{-1, -1, -1};
+    std::array<GLenum, 3> stencilOp{kUnknown, kUnknown, kUnknown};
+    std::array<GLfloat, 4> clearColor{NAN, NAN, NAN, NAN};
+    GLint clearStencil = -1;
     // Uniform values by program and location, as the bytes last sent.
     std::unordered_map<uint64_t, std::vector<uint8_t>> uniforms;
 };
 State state;
 uint64_t dropped = 0;  // calls that changed nothing, since the start
+uint64_t passed = 0;   // calls that reached the browser, since the start
+
+// The browser's own entry points, each behind one that counts the calls reaching it.
+#define FOOTBALL_GL_BROWSER(type, name) type browser_##name = nullptr;
+FOOTBALL_GL_FUNCTIONS(FOOTBALL_GL_BROWSER)
+#undef FOOTBALL_GL_BROWSER
+template <typename Fn>
+struct Counted;
+template <typename R, typename... A>
+struct Counted<R(GL_APIENTRY*)(A...)> {
+    using Fn = R(GL_APIENTRY*)(A...);
+    template <Fn* browser>
+    static R GL_APIENTRY call(A... a) {
+        ++passed;
+        return (*browser)(a...);
+    }
+};
 
 // True (and counted) when a call would set what the context already holds.
 bool same(bool unchanged) {
@@ -126,21 +173,37 @@ void GL_APIENTRY deleteFramebuffers(GLsizei n, const GLuint* framebuffers) {
 }
 // The framebuffer bindings are answered from what was bound: asking the browser is a round trip
 // through WebGL's state for one number.
+void sendUnit();
+void sendSwitches();
 void GL_APIENTRY getIntegerv(GLenum name, GLint* out) {
     if (name == GL_DRAW_FRAMEBUFFER_BINDING) *out = GLint(state.drawFramebuffer);
     else if (name == GL_READ_FRAMEBUFFER_BINDING) *out = GLint(state.readFramebuffer);
-    else real.glGetIntegerv(name, out);
+    else {
+        // What is asked for may be what waits to be sent.
+        sendUnit();
+        sendSwitches();
+        real.glGetIntegerv(name, out);
+    }
+}
+// The wanted unit goes to the browser before a call that acts on it.
+void sendUnit() {
+    if (state.activeUnit == state.sentUnit) return;
+    state.sentUnit = state.activeUnit;
+    --dropped;
+    real.glActiveTexture(state.activeUnit);
 }
 void GL_APIENTRY activeTexture(GLenum unit) {
     if (same(unit == state.activeUnit)) return;
+    ++dropped;  // counted back by the one call that sends it, if any
     state.activeUnit = unit;
-    real.glActiveTexture(unit);
 }
 void GL_APIENTRY bindTexture(GLenum target, GLuint texture) {
     const size_t unit = state.activeUnit - GL_TEXTURE0;
-    if (target != GL_TEXTURE_2D || unit >= state.texture2d.size()) return real.glBindTexture(target, texture);
-    if (same(state.texture2d[unit] == texture)) return;
-    state.texture2d[unit] = texture;
+    if (target == GL_TEXTURE_2D && unit < state.texture2d.size()) {
+        if (same(state.texture2d[unit] == texture)) return;
+        state.texture2d[unit] = texture;
+    }
+    sendUnit();
     real.glBindTexture(target, texture);
 }
 void GL_APIENTRY deleteTextures(GLsizei n, const GLuint* textures) {
@@ -148,43 +211,131 @@ void GL_APIENTRY deleteTextures(GLsizei n, const GLuint* textures) {
         if (std::find(textures, textures + n, bound) != textures + n) bound = 0;
     real.glDeleteTextures(n, textures);
 }
-void GL_APIENTRY enable(GLenum cap) {
-    auto [it, added] = state.enabled.emplace(cap, true);
-    if (same(!added && it->second)) return;
-    it->second = true;
-    real.glEnable(cap);
+void GL_APIENTRY texImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
+                            GLenum format, GLenum type, const void* pixels) {
+    sendUnit();
+    real.glTexImage2D(target, level, internal, w, h, border, format, type, pixels);
 }
-void GL_APIENTRY disable(GLenum cap) {
-    auto [it, added] = state.enabled.emplace(cap, false);
-    if (same(!added && !it->second)) return;
-    it->second = false;
-    real.glDisable(cap);
+void GL_APIENTRY texSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,
+                               GLenum type, const void* pixels) {
+    sendUnit();
+    real.glTexSubImage2D(target, level, x, y, w, h, format, type, pixels);
 }
-void GL_APIENTRY blendFunc(GLenum src, GLenum dst) {
-    if (same(state.blend[0] == src && state.blend[1] == dst)) return;
-    state.blend = {src, dst};
-    real.glBlendFunc(src, dst);
+void GL_APIENTRY texParameteri(GLenum target, GLenum name, GLint value) {
+    sendUnit();
+    real.glTexParameteri(target, name, value);
 }
+void GL_APIENTRY generateMipmap(GLenum target) {
+    sendUnit();
+    real.glGenerateMipmap(target);
+}
+
+Switch& switchOf(GLenum cap) {
+    for (Switch& s : state.switches)
+        if (s.cap == cap) return s;
+    return state.switches.emplace_back(Switch{cap});
+}
+void setSwitch(GLenum cap, bool on) {
+    Switch& s = switchOf(cap);
+    if (same(s.wanted == on && (s.told || s.pending))) return;
+    s.wanted = on;
+    s.pending = true;
+    ++state.pendingSwitchCalls;
+}
+void GL_APIENTRY enable(GLenum cap) { setSwitch(cap, true); }
+void GL_APIENTRY disable(GLenum cap) { setSwitch(cap, false); }
 void GL_APIENTRY depthMask(GLboolean on) {
     if (same(state.depthMask == on)) return;
     state.depthMask = on;
-    real.glDepthMask(on);
+    ++state.pendingMaskCalls;
+}
+
+// Sends the switches and the depth mask that differ from what the browser holds, before
+// something is drawn or cleared; the calls that came to nothing are counted as dropped.
+void sendSwitches() {
+    int sent = 0;
+    for (Switch& s : state.switches) {
+        const bool due = s.pending && (!s.told || s.sent != s.wanted);
+        s.pending = false;
+        if (!due) continue;
+        s.sent = s.wanted;
+        s.told = true;
+        s.wanted ? real.glEnable(s.cap) : real.glDisable(s.cap);
+        ++sent;
+    }
+    if (state.depthMask != state.sentDepthMask) {
+        state.sentDepthMask = state.depthMask;
+        real.glDepthMask(state.depthMask);
+        ++sent;
+    }
+    dropped += uint64_t(std::max(state.pendingSwitchCalls + state.pendingMaskCalls - sent, 0));
+    state.pendingSwitchCalls = state.pendingMaskCalls = 0;
+}
+void GL_APIENTRY clear(GLbitfield mask) {
+    sendSwitches();
+    real.glClear(mask);
+}
+void GL_APIENTRY drawArrays(GLenum mode, GLint first, GLsizei count) {
+    sendSwitches();
+    real.glDrawArrays(mode, first, count);
+}
+void GL_APIENTRY drawElements(GLenum mode, GLsizei count, GLenum type, const void* offset) {
+    sendSwitches();
+    real.glDrawElements(mode, count, type, offset);
+}
+void GL_APIENTRY drawArraysInstanced(GLenum mode, GLint first, GLsizei count, GLsizei instances) {
+    sendSwitches();
+    real.glDrawArraysInstanced(mode, first, count, instances);
+}
+void GL_APIENTRY drawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void* offset, GLsizei instances) {
+    sendSwitches();
+    real.glDrawElementsInstanced(mode, count, type, offset, instances);
+}
+void GL_APIENTRY readPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* pixels) {
+    sendSwitches();
+    real.glReadPixels(x, y, w, h, format, type, pixels);
+}
+void GL_APIENTRY finish() {
+    sendSwitches();
+    real.glFinish();
+}
+
+// True when `now` differs from what the context holds in `kept` (and keeps it).
+template <typename T>
+bool changes(T& kept, const T& now) {
+    if (same(kept == now)) return false;
+    kept = now;
+    return true;
+}
+void GL_APIENTRY blendFunc(GLenum src, GLenum dst) {
+    if (changes(state.blend, {src, dst, src, dst})) real.glBlendFunc(src, dst);
+}
+void GL_APIENTRY blendFuncSeparate(GLenum src, GLenum dst, GLenum srcAlpha, GLenum dstAlpha) {
+    if (changes(state.blend, {src, dst, srcAlpha, dstAlpha})) real.glBlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
+}
+void GL_APIENTRY polygonOffset(GLfloat factor, GLfloat units) {
+    if (changes(state.polygonOffset, {factor, units})) real.glPolygonOffset(factor, units);
+}
+void GL_APIENTRY stencilFunc(GLenum func, GLint ref, GLuint mask) {
+    if (changes(state.stencilFunc, {GLint(func), ref, GLint(mask)})) real.glStencilFunc(func, ref, mask);
+}
+void GL_APIENTRY stencilOp(GLenum fail, GLenum depthFail, GLenum pass) {
+    if (changes(state.stencilOp, {fail, depthFail, pass})) real.glStencilOp(fail, depthFail, pass);
+}
+void GL_APIENTRY clearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+    if (changes(state.clearColor, {r, g, b, a})) real.glClearColor(r, g, b, a);
+}
+void GL_APIENTRY clearStencil(GLint s) {
+    if (changes(state.clearStencil, s)) real.glClearStencil(s);
 }
 void GL_APIENTRY depthFunc(GLenum func) {
-    if (same(state.depthFunc == func)) return;
-    state.depthFunc = func;
-    real.glDepthFunc(func);
+    if (changes(state.depthFunc, func)) real.glDepthFunc(func);
 }
 void GL_APIENTRY cullFace(GLenum face) {
-    if (same(state.cullFace == face)) return;
-    state.cullFace = face;
-    real.glCullFace(face);
+    if (changes(state.cullFace, face)) real.glCullFace(face);
 }
 void GL_APIENTRY viewport(GLint x, GLint y, GLsizei w, GLsizei h) {
-    const std::array<GLint, 4> v{x, y, w, h};
-    if (same(state.viewport == v)) return;
-    state.viewport = v;
-    real.glViewport(x, y, w, h);
+    if (changes(state.viewport, {x, y, w, h})) real.glViewport(x, y, w, h);
 }
 void GL_APIENTRY uniform1i(GLint at, GLint v) {
     if (uniformValuesChange(at, v)) real.glUniform1i(at, v);
@@ -216,6 +367,15 @@ void GL_APIENTRY uniformMatrix4fv(GLint at, GLsizei count, GLboolean transpose, 
 }  // namespace
 
 uint64_t droppedCalls() { return dropped; }
+uint64_t passedCalls() { return passed; }
+
+void countCalls() {
+#define FOOTBALL_GL_COUNT(type, name) \
+    browser_##name = name;             \
+    name = Counted<type>::call<&browser_##name>;
+    FOOTBALL_GL_FUNCTIONS(FOOTBALL_GL_COUNT)
+#undef FOOTBALL_GL_COUNT
+}
 
 void keepState() {
 #define FOOTBALL_GL_KEEP_REAL(type, name) real.name = name;
@@ -235,10 +395,27 @@ void keepState() {
     glActiveTexture = activeTexture;
     glBindTexture = bindTexture;
     glDeleteTextures = deleteTextures;
+    glTexImage2D = texImage2D;
+    glTexSubImage2D = texSubImage2D;
+    glTexParameteri = texParameteri;
+    glGenerateMipmap = generateMipmap;
     glEnable = enable;
     glDisable = disable;
-    glBlendFunc = blendFunc;
     glDepthMask = depthMask;
+    glClear = clear;
+    glDrawArrays = drawArrays;
+    glDrawElements = drawElements;
+    glDrawArraysInstanced = drawArraysInstanced;
+    glDrawElementsInstanced = drawElementsInstanced;
+    glReadPixels = readPixels;
+    glFinish = finish;
+    glBlendFunc = blendFunc;
+    glBlendFuncSeparate = blendFuncSeparate;
+    glPolygonOffset = polygonOffset;
+    glStencilFunc = stencilFunc;
+    glStencilOp = stencilOp;
+    glClearColor = clearColor;
+    glClearStencil = clearStencil;
     glDepthFunc = depthFunc;
     glCullFace = cullFace;
     glViewport = viewport;

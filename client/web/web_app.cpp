@@ -152,7 +152,11 @@ bool WebApp::openCanvas() {
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
-    attrs.depth = true;
+    // The scene draws into a frame of its own, with its own depth and stencil, and smooths its
+    // own edges: the canvas is only copied into, so it asks for no depth, stencil, multisampling
+    // or alpha, which the browser would otherwise allocate and clear every frame.
+    attrs.depth = false;
+    attrs.stencil = false;
     attrs.antialias = false;
     attrs.alpha = false;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
@@ -360,7 +364,10 @@ void WebApp::logSteering() {
 void WebApp::countFrame(double intervalMs, const FrameWork& work) {
     if (!controlsShowing()) return;
     // The GL calls dropped are counted from the end of the first frame of the report on.
-    if (intervals_.empty()) droppedAtReport_ = gl::droppedCalls();
+    if (intervals_.empty()) {
+        droppedAtReport_ = gl::droppedCalls();
+        passedAtReport_ = gl::passedCalls();
+    }
     intervals_.push_back(intervalMs);
     work_.push_back(work);
     if (runSeconds_ < reportAt_) return;
@@ -376,13 +383,15 @@ void WebApp::countFrame(double intervalMs, const FrameWork& work) {
         return median(v);
     };
     const double mi = median(intervals_);
-    const uint64_t dropped = gl::droppedCalls();
+    const uint64_t dropped = gl::droppedCalls(), passed = gl::passedCalls();
+    const double frames = double(intervals_.size() - 1);
     std::printf("frames %zu interval median %.2f ms (%.1f fps) work median %.2f ms (steps %.2f, sound %.2f, "
-                "drawing %.2f) at %dx%d, %d draw calls, %.0f unchanging GL calls dropped a frame\n",
+                "drawing %.2f) at %dx%d, %d draw calls, %.0f GL calls and %.0f unchanging ones dropped a frame\n",
                 intervals_.size(), mi, 1000.0 / std::max(mi, 0.001), part(&FrameWork::total), part(&FrameWork::steps),
                 part(&FrameWork::sound), part(&FrameWork::drawing), drawW_, drawH_, client::drawStats().drawCalls,
-                double(dropped - droppedAtReport_) / double(intervals_.size() - 1));
+                double(passed - passedAtReport_) / frames, double(dropped - droppedAtReport_) / frames);
     droppedAtReport_ = dropped;
+    passedAtReport_ = passed;
     intervals_.clear();
     work_.clear();
 }

@@ -93,6 +93,7 @@ private:
     std::vector<FrameWork> work_;
     double reportAt_ = 0.0;
     uint64_t droppedAtReport_ = 0;  // GL calls the state cache had dropped at the last report
+    uint64_t passedAtReport_ = 0;   // and the calls it had passed to the browser
     std::string prefsText_;
     int framesSincePrefs_ = 0;
     bool storageWorks_ = true;

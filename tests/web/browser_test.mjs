@@ -322,7 +322,7 @@ async function pageWork(browser, url) {
     await startMatch(p.page, `${url}index.html?arg=--difficulty&arg=0`, p.lines);
     p.lines.length = 0;
     await sleep(8000);
-    const reports = p.lines.map((l) => /^frames .*\((\S+) fps\) work median ([\d.]+) ms \(steps ([\d.]+), sound ([\d.]+), drawing ([\d.]+)\) at (\d+x\d+)/.exec(l))
+    const reports = p.lines.map((l) => /^frames .*\((\S+) fps\) work median ([\d.]+) ms \(steps ([\d.]+), sound ([\d.]+), drawing ([\d.]+)\) at (\d+x\d+).* (\d+) GL calls/.exec(l))
       .filter(Boolean);
     const median = (i) => {
       const v = reports.map((r) => +r[i]).sort((a, b) => a - b);
@@ -334,7 +334,7 @@ async function pageWork(browser, url) {
     // A figure to read, not a check: on a shared machine it follows the machine's load.
     console.log(`page work with the CPU slowed four times: median ${median(2)} ms over ${reports.length} reports ` +
                 `(steps ${median(3)}, sound ${median(4)}, drawing ${median(5)} ms; ${median(1)} frames a second; ` +
-                `drawn at ${reports.map((r) => r[6]).join(', ')}; the aim is ${MAX_WORK_MS} ms)`);
+                `drawn at ${reports.map((r) => r[6]).join(', ')}; ${median(7)} WebGL calls a frame; the aim is ${MAX_WORK_MS} ms)`);
   } finally {
     await p.close();
   }
