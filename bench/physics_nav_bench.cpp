@@ -11,6 +11,7 @@
 #include "app/register_components.h"
 #include "platform/nav.h"
 #include "platform/nav_crowd.h"
+#include "platform/nav_turn.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -240,6 +241,32 @@ void BM_NearestPitchPoint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NearestPitchPoint)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// A thousand frames' turns of footballers towards where they run, at 720 degrees a second and
+// 60 frames a second: half run straight on (a yaw far under the least turn), a quarter turn
+// sharply (more than a frame's turn) and a quarter a little. With the argument 0 every turn takes
+// the arc tangent; with 1 only those the sine and cosine leave in doubt do.
+void BM_TurnsTowardsTheRun(benchmark::State& state) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> tiny(-5e-5f, 5e-5f), sharp(0.3f, 3.1f), slight(2e-4f, 0.19f), heading(-3.1f, 3.1f);
+    const float maxTurn = 720.0f * pf::kDegToRad * float(kFrame);
+    std::vector<std::pair<pf::Vec3, pf::Vec3>> turns;
+    for (int i = 0; i < 1000; ++i) {
+        const float h = heading(rng);
+        const float yaw = i % 2 == 0 ? tiny(rng) : (i % 4 == 1 ? sharp(rng) : slight(rng)) * (i % 8 < 4 ? 1.0f : -1.0f);
+        turns.emplace_back(pf::Vec3(std::sin(h), 0.0f, std::cos(h)), 2.0f * pf::Vec3(std::sin(h + yaw), 0.0f, std::cos(h + yaw)));
+    }
+    const float tanMax = state.range(0) == 0 ? 0.0f : pf::quickTurnTangent(maxTurn);
+    for (auto _ : state) {
+        float sum = 0.0f;
+        for (const auto& [from, to] : turns) {
+            float turn = 0.0f;
+            if (pf::turnBetween(from, to, maxTurn, tanMax, &turn)) sum += turn;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_TurnsTowardsTheRun)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 std::unique_ptr<pf::World> loadMatchScene(std::string* error) {
     registerGameComponents();

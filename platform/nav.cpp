@@ -28,6 +28,7 @@
 
 #include "platform/log.h"
 #include "platform/nav_crowd.h"
+#include "platform/nav_turn.h"
 #include "platform/scene.h"
 #include "platform/world.h"
 
@@ -44,13 +45,6 @@ const float kTargetExtents[3] = {4.0f, 4.0f, 4.0f};
 float flatDistance(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
-}
-
-// Signed yaw from horizontal direction `from` to `to` (neither need be unit), in radians.
-float yawBetween(Vec3 from, Vec3 to) {
-    float cross = from.z * to.x - from.x * to.z;
-    float dot = from.x * to.x + from.z * to.z;
-    return std::atan2(cross, dot);
 }
 
 CrowdAgentParams agentParams(const NavAgent& a) {
@@ -84,6 +78,7 @@ struct Navigation::Impl {
     std::vector<NavAgent*> agents;  // every awake agent, in the order they woke
     Slot slots[kMaxCrowdAgents];
     bool warnedFull = false;
+    float turnTanOf = -1.0f, turnTan = 0.0f;  // the last turn a frame allowed and its tangent
 
     explicit Impl(World& w) : world(w) {}
 
@@ -205,12 +200,14 @@ void Navigation::Impl::writeBack(NavAgent& a, float dt) {
     Vec3 v = a.velocity_;
     if (a.updateRotation && dt > 0.0f && v.x * v.x + v.z * v.z >= kTurnSpeed * kTurnSpeed) {
         const Quat facing = tr.rotation();
-        float turn = yawBetween(facing * Vec3(0.0f, 0.0f, 1.0f), v);
-        if (std::abs(turn) >= 1e-4f) {  // else already facing the way it goes
-            float maxTurn = a.angularSpeed * kDegToRad * dt;
-            turn = std::clamp(turn, -maxTurn, maxTurn);
-            tr.setRotation(glm::angleAxis(turn, kWorldUp) * facing);
+        const float maxTurn = a.angularSpeed * kDegToRad * dt;
+        if (maxTurn != turnTanOf) {
+            turnTanOf = maxTurn;
+            turnTan = quickTurnTangent(maxTurn);
         }
+        float turn = 0.0f;
+        if (turnBetween(facing * Vec3(0.0f, 0.0f, 1.0f), v, maxTurn, turnTan, &turn))  // else already facing the way it goes
+            tr.setRotation(glm::angleAxis(turn, kWorldUp) * facing);
     }
     // Standing agents are not written, so one placed just off the mesh stays where it was put.
     // Not written, the object stands where prepare() found it, which is what it last wrote.
