@@ -400,9 +400,12 @@ private:
         OwedWalls& walls = owed_[&ag - slots_[0]];
         bool renew = false;
         ag.targetReplanTime += dt;
+        // Where the corridor leads: its own target, or the request's once it is taken up (the
+        // corridor is set anew below, so taking the request up need not set it first).
+        const float* leadsTo = ag.corridor.getTarget();
         if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
             // The request is taken up: the corridor leads to the target, its walls are found anew.
-            ag.corridor.setCorridor(ag.targetPos, &ref, 1);
+            leadsTo = ag.targetPos;
             ag.boundary.reset();
             walls.owed = false;
             renew = true;
@@ -435,7 +438,7 @@ private:
         dtVcopy(ag.npos, st.npos);
         // The corridor keeps its target and its one polygon and moves to the new place.
         float target[3];
-        dtVcopy(target, ag.corridor.getTarget());
+        dtVcopy(target, leadsTo);
         ag.corridor.reset(ref, st.npos);
         ag.corridor.setCorridor(target, &ref, 1);
     }
