@@ -18,10 +18,6 @@
 #include "players/crossing.h"
 #include "players/team_defence.h"
 
-player* playerOf(pf::NavAgent* agent) {
-    return agent && agent->gameObject ? agent->gameObject->get<player>() : nullptr;
-}
-
 float distanceTo(const pf::NavAgent* agent, const pf::Transform* point) {
     return pf::distance(agent->transform().position(), point->position());
 }
