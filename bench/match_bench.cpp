@@ -75,6 +75,24 @@ void BM_ComponentLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentLookup)->Unit(benchmark::kMicrosecond);
 
+// The role loops' question, the footballer behind each of both sides' agents, asked 100 times
+// over the match scene's 22 agents (about what a frame of open play asks).
+void BM_FootballerOfEveryAgent(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const Manager& m = *runner->manager();
+    for (auto _ : state) {
+        int carriers = 0;
+        for (int round = 0; round < 100; ++round)
+            for (const auto* group : {&m.agentsRG, &m.agentsLG})
+                for (pf::NavAgent* a : *group)
+                    if (const player* p = playerOf(a); p && !p->isPlayer) ++carriers;
+        benchmark::DoNotOptimize(carriers);
+    }
+    state.counters["agents"] = double(m.agentsRG.size() + m.agentsLG.size());
+}
+BENCHMARK(BM_FootballerOfEveryAgent)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
 // Reading the world position of every object of the match scene (most sit one or two levels
 // below another): a pose kept per transform, not a walk up the parent chain at each read.
 void BM_WorldPoseRead(benchmark::State& state) {
