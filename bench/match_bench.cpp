@@ -11,6 +11,7 @@
 #include "app/register_components.h"
 #include "runner/match_runner.h"
 #include "match/manager.h"
+#include "match/nearest.h"
 #include "players/player.h"
 #include "platform/log.h"
 
@@ -92,6 +93,20 @@ void BM_FootballerOfEveryAgent(benchmark::State& state) {
     state.counters["agents"] = double(m.agentsRG.size() + m.agentsLG.size());
 }
 BENCHMARK(BM_FootballerOfEveryAgent)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The manager's question of every frame, the nearest footballer of a side to the ball, asked
+// 100 times of each side of the match scene.
+void BM_NearestFootballerToTheBall(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), kPastKickOff);
+    if (!runner) return;
+    const Manager& m = *runner->manager();
+    for (auto _ : state) {
+        for (int round = 0; round < 100; ++round)
+            for (const auto* group : {&m.agentsRG, &m.agentsLG})
+                benchmark::DoNotOptimize(nearestAgent(*group, m.target));
+    }
+}
+BENCHMARK(BM_NearestFootballerToTheBall)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // Reading the world position of every object of the match scene (most sit one or two levels
 // below another): a pose kept per transform, not a walk up the parent chain at each read.
