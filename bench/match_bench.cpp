@@ -76,6 +76,21 @@ void BM_ComponentLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentLookup)->Unit(benchmark::kMicrosecond);
 
+// The objects found by tag in a frame of a celebration or replay: every footballer and keeper
+// (the camera searches) and the ball (the ball camera), over the match scene's objects.
+void BM_FindByTag(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const pf::World& w = *runner->world();
+    for (auto _ : state) {
+        size_t found = w.findAllWithTag("Player").size() + w.findAllWithTag("Goalkeeper").size();
+        found += w.findWithTag("Ball") != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["objects"] = double(w.objects.size());
+}
+BENCHMARK(BM_FindByTag)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
+
 // The role loops' question, the footballer behind each of both sides' agents, asked 100 times
 // over the match scene's 22 agents (about what a frame of open play asks).
 void BM_FootballerOfEveryAgent(benchmark::State& state) {
