@@ -11,6 +11,7 @@
 #include "app/register_components.h"
 #include "runner/match_runner.h"
 #include "match/manager.h"
+#include "match/nearest.h"
 #include "players/player.h"
 #include "platform/log.h"
 
@@ -74,6 +75,53 @@ void BM_ComponentLookup(benchmark::State& state) {
     state.counters["objects"] = double(objects.size());
 }
 BENCHMARK(BM_ComponentLookup)->Unit(benchmark::kMicrosecond);
+
+// The objects found by tag in a frame of a celebration or replay: every footballer and keeper
+// (the camera searches) and the ball (the ball camera), over the match scene's objects.
+void BM_FindByTag(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const pf::World& w = *runner->world();
+    for (auto _ : state) {
+        size_t found = w.findAllWithTag("Player").size() + w.findAllWithTag("Goalkeeper").size();
+        found += w.findWithTag("Ball") != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["objects"] = double(w.objects.size());
+}
+BENCHMARK(BM_FindByTag)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
+
+// The role loops' question, the footballer behind each of both sides' agents, asked 100 times
+// over the match scene's 22 agents (about what a frame of open play asks).
+void BM_FootballerOfEveryAgent(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const Manager& m = *runner->manager();
+    for (auto _ : state) {
+        int carriers = 0;
+        for (int round = 0; round < 100; ++round)
+            for (const auto* group : {&m.agentsRG, &m.agentsLG})
+                for (pf::NavAgent* a : *group)
+                    if (const player* p = playerOf(a); p && !p->isPlayer) ++carriers;
+        benchmark::DoNotOptimize(carriers);
+    }
+    state.counters["agents"] = double(m.agentsRG.size() + m.agentsLG.size());
+}
+BENCHMARK(BM_FootballerOfEveryAgent)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The manager's question of every frame, the nearest footballer of a side to the ball, asked
+// 100 times of each side of the match scene.
+void BM_NearestFootballerToTheBall(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), kPastKickOff);
+    if (!runner) return;
+    const Manager& m = *runner->manager();
+    for (auto _ : state) {
+        for (int round = 0; round < 100; ++round)
+            for (const auto* group : {&m.agentsRG, &m.agentsLG})
+                benchmark::DoNotOptimize(nearestAgent(*group, m.target));
+    }
+}
+BENCHMARK(BM_NearestFootballerToTheBall)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // Reading the world position of every object of the match scene (most sit one or two levels
 // below another): a pose kept per transform, not a walk up the parent chain at each read.

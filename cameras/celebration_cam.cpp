@@ -48,23 +48,25 @@ struct Looked {
     Box scorer;
     std::vector<Box> others;
 };
-Looked lookFrom(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vector<Figure>& others) {
+// Fills `l` (its lists kept for the next look) with everybody as seen from `eye`.
+void lookFrom(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vector<Figure>& others, Looked& l) {
     const View view = viewAt(eye, aim);
-    Looked l;
     l.outOfBounds = std::fabs(eye.x) > kInsideBoardsX || std::fabs(eye.z) > kInsideGoalsZ;
     l.scorer = view.seen(scorer.feet, scorer.size);
+    l.others.clear();
     l.others.reserve(others.size());
     for (const Figure& f : others) l.others.push_back(view.seen(f.feet, f.size));
-    return l;
 }
 
-// How much the picture through a lens of `fieldOfView` spoils the shot, over every shape of screen.
-float pictureCost(const Looked& looked, float fieldOfView) {
+// How much the picture through a lens of `fieldOfView` spoils the shot, over every shape of
+// screen; it stops once the sum reaches `enough` (every fault adds to it).
+float pictureCost(const Looked& looked, float fieldOfView, float enough) {
     float cost = looked.outOfBounds ? kOutsideCost : 0.0f;
     for (float aspect : kAspects) {
         const glm::vec2 scale = lensScale(fieldOfView, aspect);
         const Box s = inPicture(looked.scorer, scale);
         if (!inside(s)) cost += kScorerLostCost;
+        if (cost >= enough) return cost;
         for (const Box& seen : looked.others) {
             const Box b = inPicture(seen, scale);
             if (outside(b)) continue;
@@ -72,6 +74,7 @@ float pictureCost(const Looked& looked, float fieldOfView) {
             if (!whole && (b.lo.y < -1.0f || b.depth < s.depth + kForegroundBehind)) cost += kCutCost;
             if (b.depth < s.depth && covered(s, b) > kMayCover) cost += kInFrontCost;
             if (b.height() > s.height() * kHugTaller) cost += kLargerCost;
+            if (cost >= enough) return cost;
         }
     }
     return cost;
@@ -131,13 +134,18 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
             at.others.push_back(f);
         }
     }
+    // An angle whose sum reaches the best so far is given up: the faults still to come only add
+    // to it (and a fault at least as large as the best alone leaves the sum at least as large).
     float best = from, bestCost = std::numeric_limits<float>::max();
+    Looked looked;
     for (float advance = 0.0f; advance < 360.0f; advance += kAngleStep) {
         float cost = advance * kAdvanceCost;
         for (const Moment& at : moments) {
+            if (cost >= bestCost) break;
             const pf::Vec3 aim = at.scorer.feet + pf::Vec3{0.0f, shot.aimHeight, 0.0f};
             const pf::Vec3 eye = shotPosition(shot, at.scorer.feet, from + advance + at.angle);
-            cost += pictureCost(lookFrom(eye, aim, at.scorer, at.others), shot.fieldOfView);
+            lookFrom(eye, aim, at.scorer, at.others, looked);
+            cost += pictureCost(looked, shot.fieldOfView, bestCost);
         }
         if (cost < bestCost) bestCost = cost, best = from + advance;
     }
@@ -174,9 +182,11 @@ float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec
     }
     const Figure scorer = figureOf(target);
     const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
-    Looked looked = lookFrom(eye, aim, scorer, others);
+    Looked looked;
+    lookFrom(eye, aim, scorer, others, looked);
     keepThoseInView(looked.others, widest);
-    return nearestClearLens(current, widest, longest, [&](float fov) { return pictureCost(looked, fov); }, clear);
+    return nearestClearLens(
+        current, widest, longest, [&](float fov, float enough) { return pictureCost(looked, fov, enough); }, clear);
 }
 
 bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float fieldOfView) {

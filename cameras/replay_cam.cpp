@@ -31,15 +31,17 @@ float clearReplayLens(const pf::World& world, pf::Vec3 ball, pf::Vec3 eye, float
         others.push_back(view.seen(f.feet, f.size));
     }
     keepThoseInView(others, widest);
-    auto cost = [&](float fieldOfView) {
+    auto cost = [&](float fieldOfView, float enough) {
         float c = 0.0f;
         for (float aspect : kAspects) {
             const glm::vec2 scale = lensScale(fieldOfView, aspect);
             if (!inside(inPicture(seenBall, scale))) c += kBallLostCost;
+            if (c >= enough) return c;
             for (const Box& seen : others) {
                 const Box b = inPicture(seen, scale);
                 if (outside(b) || inside(b)) continue;
                 if (b.lo.y < -1.0f || b.depth < seenBall.depth + kForegroundBehind) c += kCutCost;
+                if (c >= enough) return c;
             }
         }
         return c;

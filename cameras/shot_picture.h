@@ -106,26 +106,32 @@ Figure figureOf(const pf::GameObject& o);
 // Every footballer and keeper on the pitch but `but` (none left out when it is null).
 std::vector<const pf::GameObject*> everybodyBut(const pf::World& world, const pf::GameObject* but);
 
+// The smallest cost that is not clear: a cost asked only whether a picture is clear may stop
+// at the first fault.
+inline constexpr float kAnyFault = 1e-30f;
+
 // The field of view nearest `current`, between `longest` and `widest` degrees, whose picture
 // `cost` finds unspoilt (0): `current` itself when it is. The lenses are tried a degree apart,
 // and once one is clear, the ones between it and the last tried on its side. Else the least
-// spoilt, with `clear` false.
+// spoilt, with `clear` false. `cost(fov, enough)` sums faults that are never negative, so it
+// may stop and give what it has summed once that reaches `enough`: the search asks for the
+// exact figure only of a picture that may beat the best so far.
 template <class Cost>
 float nearestClearLens(float current, float widest, float longest, Cost cost, bool* clear) {
     constexpr float kLensStep = 0.25f;       // degrees
     constexpr float kCoarseLensStep = 1.0f;  // degrees: tried first, then the steps between
     *clear = true;
-    if (cost(current) <= 0.0f) return current;
+    if (cost(current, kAnyFault) <= 0.0f) return current;
     float best = current, bestCost = 1e30f;
     for (float step = kCoarseLensStep; step <= widest - longest; step += kCoarseLensStep)
         for (float side : {-1.0f, 1.0f}) {
             const float fov = current + side * step;
             if (fov < longest || fov > widest) continue;
-            const float c = cost(fov);
+            const float c = cost(fov, bestCost);
             if (c < bestCost) bestCost = c, best = fov;
             if (c > 0.0f) continue;
             for (float nearer = step - kCoarseLensStep + kLensStep; nearer < step; nearer += kLensStep)
-                if (cost(current + side * nearer) <= 0.0f) return current + side * nearer;
+                if (cost(current + side * nearer, kAnyFault) <= 0.0f) return current + side * nearer;
             return fov;
         }
     *clear = false;

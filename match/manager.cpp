@@ -18,22 +18,28 @@
 #include "players/crossing.h"
 #include "players/team_defence.h"
 
-player* playerOf(pf::NavAgent* agent) {
-    return agent && agent->gameObject ? agent->gameObject->get<player>() : nullptr;
-}
-
 float distanceTo(const pf::NavAgent* agent, const pf::Transform* point) {
     return pf::distance(agent->transform().position(), point->position());
 }
 
 pf::NavAgent* nearestAgent(const std::vector<pf::NavAgent*>& list, const pf::Transform* point) {
     if (!point) return nullptr;
-    std::vector<std::pair<float, pf::NavAgent*>> candidates;
-    for (pf::NavAgent* a : list)
-        if (a && a->isActiveAndEnabled()) candidates.emplace_back(distanceTo(a, point), a);
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    return candidates.empty() ? nullptr : candidates.front().second;
+    // One pass, no list to sort: a later agent takes over only when strictly nearer, so the
+    // first of equally near agents stays.
+    pf::NavAgent* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (pf::NavAgent* a : list) {
+        if (!a || !a->isActiveAndEnabled()) continue;
+        const float d = distanceTo(a, point);
+        if (!nearest || d < nearestDistance) nearest = a, nearestDistance = d;
+    }
+    return nearest;
+}
+
+void sortNearestFirst(std::vector<std::pair<float, pf::NavAgent*>>& byDistance) {
+    for (size_t i = 1; i < byDistance.size(); ++i)
+        for (size_t j = i; j > 0 && byDistance[j].first < byDistance[j - 1].first; --j)
+            std::swap(byDistance[j], byDistance[j - 1]);
 }
 
 pf::NavAgent* chaseNearest(pf::NavAgent*& chaser, pf::NavAgent* nearest, const pf::Transform& target, float speed) {

@@ -180,6 +180,3 @@ struct Manager : pf::Component {
     void playSound(int n);
     void stopSound(int n);
 };
-
-// The footballer behind a navigation agent (null for none).
-player* playerOf(pf::NavAgent* agent);

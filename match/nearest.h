@@ -1,5 +1,6 @@
 #pragma once
 // Choosing the footballer nearest a point.
+#include <utility>
 #include <vector>
 
 #include "platform/nav.h"
@@ -7,6 +8,10 @@
 // The footballer of `list` nearest `point` (straight-line, in 3D) whose agent is active and
 // enabled; equal distances keep list order. None for an empty list or no point.
 pf::NavAgent* nearestAgent(const std::vector<pf::NavAgent*>& list, const pf::Transform* point);
+
+// Orders (distance, footballer) pairs nearest first, equally near ones in the order given: an
+// insertion sort, stable like the library's but without its scratch buffer, for a side's few.
+void sortNearestFirst(std::vector<std::pair<float, pf::NavAgent*>>& byDistance);
 
 // Runs a chase of `target` at `speed`: `nearest` takes the chase over from `chaser` (whose path
 // is cleared) when it is another footballer, and whoever chases then heads for the target.

@@ -117,7 +117,7 @@ private:
 struct GameObject {
     World* world = nullptr;
     std::string name;
-    std::string tag;
+    std::string tag;  // given when the object is made and kept: the world indexes objects by it
     Transform transform;
     std::vector<std::unique_ptr<Component>> components;
 

@@ -84,16 +84,26 @@ GameObject* World::find(std::string_view name) const {
     return nullptr;
 }
 
+const std::vector<GameObject*>& World::tagged(std::string_view tag) const {
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end()) it = tagIndex_.emplace(std::string(tag), Tagged{}).first;
+    Tagged& t = it->second;
+    if (t.indexed > objects.size()) t = Tagged{};  // the list was emptied
+    for (; t.indexed < objects.size(); ++t.indexed)
+        if (objects[t.indexed]->tag == tag) t.objects.push_back(objects[t.indexed].get());
+    return t.objects;
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-    for (auto& o : objects)
-        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+    for (GameObject* o : tagged(tag))
+        if (o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects)
-        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    for (GameObject* o : tagged(tag))
+        if (o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 

@@ -122,6 +122,16 @@ private:
     std::vector<InvokeEntry> invokes_;  // a heap: the next call due on top
     RoutineId nextRoutine_ = 1;
     uint64_t nextInvokeSeq_ = 0;
+    // The objects of each tag asked for, in the list's order: a tag is set when its object is
+    // made and objects are never taken out, so each entry only takes in the objects made
+    // since it was last asked (`indexed` of them were looked at).
+    struct Tagged {
+        size_t indexed = 0;
+        std::vector<GameObject*> objects;
+    };
+    const std::vector<GameObject*>& tagged(std::string_view tag) const;
+    mutable std::map<std::string, Tagged, std::less<>> tagIndex_;
+
     bool started_ = false;
     bool awakeDirty_ = false;  // objects were created since the last creation pass
     std::vector<Component*> tickList_;  // components with per-frame work

@@ -134,3 +134,9 @@ struct player : pf::Component {
     pf::Routine check_say_goz_loop();
     void playName(pf::AudioSource* holder);  // a name through the commentary source
 };
+
+// The footballer behind a navigation agent (null for none). Inline: the role and carry loops
+// ask it for every footballer several times a frame.
+inline player* playerOf(pf::NavAgent* agent) {
+    return agent && agent->gameObject ? agent->gameObject->get<player>() : nullptr;
+}

@@ -50,13 +50,14 @@ pf::NavAgent* defendAsTeam(Manager& m) {
     const bool stands = carrierStands(*carrier);
 
     std::vector<std::pair<float, pf::NavAgent*>> defenders;
+    defenders.reserve(m.agentsAI.size());
     for (pf::NavAgent* a : m.agentsAI) {
         player* p = playerOf(a);
         if (!p || !a->isActiveAndEnabled() || p->isAiplayer) continue;
         if (a == m.currentActiveAgentAI && m.isFollowingBallWithAI) continue;  // the chaser runs on his own
         defenders.emplace_back(flatDistance(a->transform().position(), ball), a);
     }
-    std::stable_sort(defenders.begin(), defenders.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    sortNearestFirst(defenders);
 
     pf::NavAgent* closing = nullptr;
     for (size_t i = 0; i < defenders.size(); ++i) {

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "audio/seda.h"
 #include "match/difficulty.h"
 #include "match/fixture.h"
+#include "match/nearest.h"
 #include "platform/ui.h"
 #include "ui/match_menu.h"
 
@@ -341,5 +345,23 @@ TEST(ComputerTackle, NearestDefenderClosesAStandingCarrierDownAtEveryLevel) {
         EXPECT_EQ(defender->isAiplayer, c.wins);
         EXPECT_EQ(f.m->ball_haved_side_now, c.wins ? possession::ComputerSide : possession::UserSide);
         EXPECT_EQ(f.m->ordToBrackPlayer, c.wins);
+    }
+}
+
+// The defenders' order: nearest first and, among equally near ones, the order they came in, as
+// the library's stable sort gives it. Many ties (distances of a few values) and lengths 0 to 12.
+TEST(NearestFirst, OrdersAsAStableSortDoes) {
+    std::mt19937 rng(3);
+    std::vector<pf::NavAgent> agents(12);
+    for (size_t n = 0; n <= agents.size(); ++n) {
+        for (int round = 0; round < 50; ++round) {
+            std::vector<std::pair<float, pf::NavAgent*>> list;
+            for (size_t i = 0; i < n; ++i) list.emplace_back(float(rng() % 4), &agents[i]);
+            auto expected = list;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const auto& x, const auto& y) { return x.first < y.first; });
+            sortNearestFirst(list);
+            ASSERT_EQ(list, expected) << n << " footballers, round " << round;
+        }
     }
 }
