@@ -87,8 +87,9 @@ GLuint makeGrassTexture() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Read unfiltered, one level at a time (see the ground's shader).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -718,16 +719,14 @@ SceneRenderer::Uniforms SceneRenderer::uniformsOf(GLuint p) {
         {"uLight", kLightDir}, {"uSun", kSun}, {"uSkyAmbient", kSkyAmbient}, {"uGroundAmbient", kGroundAmbient},
         {"uFog", kFog},        {"uTop", kSkyTop}, {"uHorizon", kSkyHorizon}, {"uHaze", kHaze}};
     for (const auto& [name, c] : colours) glUniform3f(glGetUniformLocation(p, name), c.r, c.g, c.b);
-    const std::pair<const char*, int> ints[] = {{"uShadow", kShadowUnit}, {"uNoise", kNoiseUnit}, {"uDigits", 0},
-                                                {"uNoiseSize", kGrassTexels}, {"uNoiseLevels", kGrassLevels}};
+    const std::pair<const char*, int> ints[] = {{"uShadow", kShadowUnit}, {"uNoise", kNoiseUnit}, {"uDigits", 0}};
     for (const auto& [name, v] : ints) glUniform1i(glGetUniformLocation(p, name), v);
-    glUniform1f(glGetUniformLocation(p, "uNoiseTexels"), kGrassTexels / kGrassTile);
+    glUniform1f(glGetUniformLocation(p, "uNoiseTiles"), 1.0f / kGrassTile);
     const float texel = 1.0f / float(std::max(shadow_.size(), 1));
     glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
     uniforms_.push_back({p, at("uViewProj"), at("uLightViewProj"), at("uEye"), at("uTime"), at("uCheer"), at("uShine"),
-                         at("uViewport"), at("uLineColor"), at("uInvViewProj"), at("uLamps"), at("uLampCount"),
-                         at("uNoiseLevel")});
+                         at("uViewport"), at("uLineColor"), at("uInvViewProj"), at("uLamps"), at("uLampCount")});
     return uniforms_.back();
 }
 
@@ -782,13 +781,15 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
     if (grounds_.empty()) return;
     GLuint p = groundProgram_;
     setLighting(p, viewProj, eye);
-    const GLint level = uniformsOf(p).noiseLevel;
     glBindVertexArray(staticVao_);
-    // In bands of screen rows, each reading the detail from one mip level.
+    // In bands of screen rows, each reading the detail from one mip level: the band's level is
+    // made the texture's only one while it is drawn.
+    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
     glEnable(GL_SCISSOR_TEST);
     for (const GrassBand& band : grassBands(viewProj, viewport_, pitchLo_.y, kGrassTexels / kGrassTile, kGrassLevels)) {
         glScissor(0, band.y0, GLsizei(viewport_.x), band.y1 - band.y0);
-        glUniform1i(level, band.level);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, band.level);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, band.level);
         for (const GroundDraw& g : grounds_) {
             glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
@@ -796,6 +797,7 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
         }
     }
     glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
     // The markings over it, blended, pulled towards the camera so the grass never shows through.
     p = markingProgram_;
     setLighting(p, viewProj, eye);

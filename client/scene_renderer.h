@@ -173,7 +173,7 @@ private:
     struct Uniforms {
         GLuint program = 0;
         GLint viewProj = -1, lightViewProj = -1, eye = -1, time = -1, cheer = -1, shine = -1, viewport = -1,
-              lineColor = -1, invViewProj = -1, lamps = -1, lampCount = -1, noiseLevel = -1;
+              lineColor = -1, invViewProj = -1, lamps = -1, lampCount = -1;
     };
     // The table of `program` (made the first time, with the program bound to set its constants).
     Uniforms uniformsOf(GLuint program);
