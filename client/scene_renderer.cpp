@@ -1014,7 +1014,10 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         drawStats().drawCalls += 1;
         endOverlay();
     }
-    if (filtered) target_.finish(filtered_ ? edges_.rects() : noEdges_);
+    if (filtered) {
+        if (filtered_) target_.finish(edges_.rects(), edges_.plainRects());
+        else target_.finish(noEdges_, noEdges_);
+    }
     // The shadow map and the grass noise stay bound on their own units for the next frame: no
     // other drawing uses those units, and the shadow pass's programs sample nothing.
     glActiveTexture(GL_TEXTURE0);
