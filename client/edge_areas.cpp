@@ -91,20 +91,44 @@ void EdgeAreas::addShape(const glm::mat4& model) {
     addBox(centre - half, centre + half);
 }
 
-const std::vector<glm::vec4>& EdgeAreas::rects() {
-    rects_.clear();
-    for (int y = 0; y < rows_; ++y)
+void EdgeAreas::runs(unsigned char value, std::vector<glm::vec4>& out) const {
+    out.clear();
+    // The rectangles reaching up to the row below, then to this row, from left to right: a run
+    // spanning the same columns as one of them makes it taller instead of starting its own.
+    std::vector<size_t> open, next;
+    for (int y = 0; y < rows_; ++y) {
+        next.clear();
+        size_t o = 0;
         for (int x = 0; x < cols_;) {
-            if (!marked_[size_t(y * cols_ + x)]) {
+            if (marked_[size_t(y * cols_ + x)] != value) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < cols_ && marked_[size_t(y * cols_ + x)]) ++x;
-            rects_.push_back({float(start * kTile), float(y * kTile), float(std::min(x * kTile, width_)),
-                              float(std::min((y + 1) * kTile, height_))});
+            while (x < cols_ && marked_[size_t(y * cols_ + x)] == value) ++x;
+            const float x0 = float(start * kTile), x1 = float(std::min(x * kTile, width_));
+            const float top = float(std::min((y + 1) * kTile, height_));
+            while (o < open.size() && out[open[o]].x < x0) ++o;
+            if (o < open.size() && out[open[o]].x == x0 && out[open[o]].z == x1) {
+                out[open[o]].w = top;
+                next.push_back(open[o]);
+            } else {
+                next.push_back(out.size());
+                out.push_back({x0, float(y * kTile), x1, top});
+            }
         }
+        open.swap(next);
+    }
+}
+
+const std::vector<glm::vec4>& EdgeAreas::rects() {
+    runs(1, rects_);
     return rects_;
+}
+
+const std::vector<glm::vec4>& EdgeAreas::plainRects() {
+    runs(0, plain_);
+    return plain_;
 }
 
 float EdgeAreas::coverage() const {

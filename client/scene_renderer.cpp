@@ -47,7 +47,10 @@ constexpr int kFarPartCells = 2;
 // How far below the horizon (as a slope) the sky is still drawn: below it the sky is the plain
 // haze that the frame is cleared to.
 constexpr float kSkyBelowHorizon = -0.05f;
-constexpr float kRestartBallSize = 0.12f;  // a restart's ball when no match ball is drawn to copy
+constexpr float kRestartBallSize = 0.12f;
+// The crowd is cut into sections by squares of the ground this wide, so the stands out of view
+// cost no vertex work.
+constexpr float kCrowdSection = 8.0f;  // a restart's ball when no match ball is drawn to copy
 
 // A tile of grass detail, mipmapped so the finest fades out with distance instead of
 // shimmering: thin blades running along the pitch over soft tufts, wrapping at its edges.
@@ -87,8 +90,9 @@ GLuint makeGrassTexture() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Read unfiltered, one level at a time (see the ground's shader).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -221,6 +225,55 @@ void buildStatic(const pf::World& world, StaticScenery& out) {
             out.standing.push_back({glm::min(stand.lo, cards.lo - turn), glm::max(stand.hi, cards.hi + turn)});
         }
     }
+    sectionCards(out.crowd, kCrowdSpacing * kCrowdCardSeats * 0.5f, out.crowdSections);
+}
+
+void sectionCards(std::vector<StaticVertex>& cards, float reach, std::vector<CardSection>& sections) {
+    constexpr size_t kCardVertices = 6;
+    sections.clear();
+    const size_t count = cards.size() / kCardVertices;
+    if (count == 0) return;
+    const WorldBox all = boundsFrom(cards, 0);
+    const glm::vec2 middle(0.5f * (all.lo.x + all.hi.x), 0.5f * (all.lo.z + all.hi.z));
+    // Each card's square of the ground, and the square's bearing from the middle: squares taken
+    // round the stadium in turn, so the ones in view lie together and are drawn in few calls.
+    struct Card {
+        glm::ivec2 square;
+        float bearing;
+        size_t first;
+    };
+    std::vector<Card> order(count);
+    for (size_t i = 0; i < count; ++i) {
+        glm::vec3 centre(0.0f);
+        for (size_t k = 0; k < kCardVertices; ++k) centre += cards[i * kCardVertices + k].pos;
+        centre /= float(kCardVertices);
+        const glm::ivec2 square(int(std::floor(centre.x / kCrowdSection)), int(std::floor(centre.z / kCrowdSection)));
+        const glm::vec2 mid = (glm::vec2(square) + 0.5f) * kCrowdSection - middle;
+        order[i] = {square, std::atan2(mid.y, mid.x), i * kCardVertices};
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Card& a, const Card& b) {
+        if (a.bearing != b.bearing) return a.bearing < b.bearing;
+        return a.square.x != b.square.x ? a.square.x < b.square.x : a.square.y < b.square.y;
+    });
+    std::vector<StaticVertex> sorted;
+    sorted.reserve(cards.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && order[i].square != order[i - 1].square) sections.push_back({sorted.size(), {}});
+        sorted.insert(sorted.end(), cards.begin() + std::ptrdiff_t(order[i].first),
+                      cards.begin() + std::ptrdiff_t(order[i].first + kCardVertices));
+    }
+    sections.push_back({sorted.size(), {}});
+    cards.swap(sorted);
+    size_t begin = 0;
+    for (CardSection& s : sections) {
+        WorldBox b{glm::vec3(1e30f), glm::vec3(-1e30f)};
+        for (size_t i = begin; i < s.end; ++i) {
+            b.lo = glm::min(b.lo, cards[i].pos);
+            b.hi = glm::max(b.hi, cards[i].pos);
+        }
+        s.box = {b.lo - glm::vec3(reach, 0.0f, reach), b.hi + glm::vec3(reach, 0.0f, reach)};
+        begin = s.end;
+    }
 }
 
 glm::vec3 lightDirection() { return kLightDir; }
@@ -298,6 +351,20 @@ void dropOutOfView(const glm::mat4& viewProj, std::vector<Instance>& instances) 
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) return true;
         return false;
     });
+}
+
+bool boxInView(const glm::mat4& viewProj, const WorldBox& b) {
+    const glm::mat4 t = glm::transpose(viewProj);
+    const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (const glm::vec4& p : planes) {
+        bool allBeyond = true;
+        for (int c = 0; c < 8 && allBeyond; ++c) {
+            const glm::vec3 corner((c & 1) ? b.hi.x : b.lo.x, (c & 2) ? b.hi.y : b.lo.y, (c & 4) ? b.hi.z : b.lo.z);
+            allBeyond = glm::dot(glm::vec3(p), corner) + p.w < 0.0f;
+        }
+        if (allBeyond) return false;
+    }
+    return true;
 }
 
 Decal shadowArea(const std::vector<glm::vec3>& points, float margin) {
@@ -660,7 +727,14 @@ void SceneRenderer::rebuildStatic(const pf::World& world) {
     };
     casterCount_ = add(scenery.casters);
     opaqueCount_ = add(scenery.opaque);
-    crowdEnd_ = add(scenery.crowd);
+    crowdSections_.clear();
+    size_t card = 0;
+    for (const CardSection& c : scenery.crowdSections) {
+        indexTriangles(scenery.crowd, card, c.end, unique, indices);
+        crowdSections_.push_back({int(indices.size()), c.box});
+        card = c.end;
+    }
+    crowdEnd_ = int(indices.size());
     netEnd_ = add(scenery.nets);
     grounds_.clear();
     std::vector<MarkingVertex> markings;
@@ -718,16 +792,14 @@ SceneRenderer::Uniforms SceneRenderer::uniformsOf(GLuint p) {
         {"uLight", kLightDir}, {"uSun", kSun}, {"uSkyAmbient", kSkyAmbient}, {"uGroundAmbient", kGroundAmbient},
         {"uFog", kFog},        {"uTop", kSkyTop}, {"uHorizon", kSkyHorizon}, {"uHaze", kHaze}};
     for (const auto& [name, c] : colours) glUniform3f(glGetUniformLocation(p, name), c.r, c.g, c.b);
-    const std::pair<const char*, int> ints[] = {{"uShadow", kShadowUnit}, {"uNoise", kNoiseUnit}, {"uDigits", 0},
-                                                {"uNoiseSize", kGrassTexels}, {"uNoiseLevels", kGrassLevels}};
+    const std::pair<const char*, int> ints[] = {{"uShadow", kShadowUnit}, {"uNoise", kNoiseUnit}, {"uDigits", 0}};
     for (const auto& [name, v] : ints) glUniform1i(glGetUniformLocation(p, name), v);
-    glUniform1f(glGetUniformLocation(p, "uNoiseTexels"), kGrassTexels / kGrassTile);
+    glUniform1f(glGetUniformLocation(p, "uNoiseTiles"), 1.0f / kGrassTile);
     const float texel = 1.0f / float(std::max(shadow_.size(), 1));
     glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
     uniforms_.push_back({p, at("uViewProj"), at("uLightViewProj"), at("uEye"), at("uTime"), at("uCheer"), at("uShine"),
-                         at("uViewport"), at("uLineColor"), at("uInvViewProj"), at("uLamps"), at("uLampCount"),
-                         at("uNoiseLevel")});
+                         at("uViewport"), at("uLineColor"), at("uInvViewProj"), at("uLamps"), at("uLampCount")});
     return uniforms_.back();
 }
 
@@ -782,13 +854,15 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
     if (grounds_.empty()) return;
     GLuint p = groundProgram_;
     setLighting(p, viewProj, eye);
-    const GLint level = uniformsOf(p).noiseLevel;
     glBindVertexArray(staticVao_);
-    // In bands of screen rows, each reading the detail from one mip level.
+    // In bands of screen rows, each reading the detail from one mip level: the band's level is
+    // made the texture's only one while it is drawn.
+    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
     glEnable(GL_SCISSOR_TEST);
     for (const GrassBand& band : grassBands(viewProj, viewport_, pitchLo_.y, kGrassTexels / kGrassTile, kGrassLevels)) {
         glScissor(0, band.y0, GLsizei(viewport_.x), band.y1 - band.y0);
-        glUniform1i(level, band.level);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, band.level);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, band.level);
         for (const GroundDraw& g : grounds_) {
             glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
@@ -796,6 +870,7 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
         }
     }
     glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
     // The markings over it, blended, pulled towards the camera so the grass never shows through.
     p = markingProgram_;
     setLighting(p, viewProj, eye);
@@ -949,9 +1024,20 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
             const Uniforms crowd = uniformsOf(crowdProgram_);
             glUniform1f(crowd.time, t);
             glUniform1f(crowd.cheer, std::clamp(cheer, 0.0f, 1.0f));
-            glDrawElements(GL_TRIANGLES, crowdEnd_ - opaqueCount_, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(size_t(opaqueCount_) * sizeof(uint32_t)));
-            drawStats().drawCalls += 1;
+            // Only the sections in view, each run of neighbours in one call.
+            auto drawCards = [](int first, int end) {
+                glDrawElements(GL_TRIANGLES, end - first, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(size_t(first) * sizeof(uint32_t)));
+                drawStats().drawCalls += 1;
+            };
+            int first = opaqueCount_, run = -1;
+            for (const CrowdDraw& c : crowdSections_) {
+                const bool seen = boxInView(viewProj, c.box);
+                if (seen && run < 0) run = first;
+                if (!seen && run >= 0) drawCards(run, first), run = -1;
+                first = c.end;
+            }
+            if (run >= 0) drawCards(run, first);
         }
         if (netEnd_ > crowdEnd_) {
             setLighting(netProgram_, viewProj, eye);
@@ -1012,7 +1098,10 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
         drawStats().drawCalls += 1;
         endOverlay();
     }
-    if (filtered) target_.finish(filtered_ ? edges_.rects() : noEdges_);
+    if (filtered) {
+        if (filtered_) target_.finish(edges_.rects(), edges_.plainRects());
+        else target_.finish(noEdges_, noEdges_);
+    }
     // The shadow map and the grass noise stay bound on their own units for the next frame: no
     // other drawing uses those units, and the shadow pass's programs sample nothing.
     glActiveTexture(GL_TEXTURE0);

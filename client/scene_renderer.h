@@ -81,6 +81,15 @@ private:
     std::vector<BoxPart> parts_;
 };
 
+// The crowd's cards (six vertices each) in `cards` put in order round the stadium and cut into
+// sections of nearby cards; `sections` gets where each section's cards end and the box round
+// them, widened by `reach` across for the cards' turn to the camera.
+struct CardSection {
+    size_t end = 0;
+    WorldBox box;
+};
+void sectionCards(std::vector<StaticVertex>& cards, float reach, std::vector<CardSection>& sections);
+
 // The static scenery of a world (pitch, goals, thick stands), by how it is drawn: the goal
 // frames (what casts shadows), the rest of the opaque scenery, the stands' crowd, the goals'
 // nets, and each pitch's grass with its markings and the colour of its lines.
@@ -93,6 +102,7 @@ struct StaticScenery {
     std::vector<StaticVertex> casters, opaque, crowd, nets;
     std::vector<Ground> grounds;
     std::vector<WorldBox> standing;  // round each goal and stand: where the scenery has edges
+    std::vector<CardSection> crowdSections;  // the crowd's cards by section (see sectionCards)
 };
 void buildStatic(const pf::World& world, StaticScenery& out);
 
@@ -114,6 +124,11 @@ std::vector<glm::vec2> skyPolygon(const glm::mat4& viewProj, glm::vec3 eye, floa
 // The box round the pitch (with its apron and the height of the goals and of jumps) that the
 // shadow map covers; a default box when the world has no pitch.
 void pitchBounds(const pf::World& world, glm::vec3* lo, glm::vec3* hi);
+
+// Whether any of the world box `b` may be in the view of `viewProj`: false only when all its
+// corners lie beyond one of the view's planes.
+bool boxInView(const glm::mat4& viewProj, const WorldBox& b);
+
 
 // Removes the instances lying wholly outside the view of `viewProj` (each a unit shape, cube
 // or sphere, centred on its model's origin).
@@ -173,7 +188,7 @@ private:
     struct Uniforms {
         GLuint program = 0;
         GLint viewProj = -1, lightViewProj = -1, eye = -1, time = -1, cheer = -1, shine = -1, viewport = -1,
-              lineColor = -1, invViewProj = -1, lamps = -1, lampCount = -1, noiseLevel = -1;
+              lineColor = -1, invViewProj = -1, lamps = -1, lampCount = -1;
     };
     // The table of `program` (made the first time, with the program bound to set its constants).
     Uniforms uniformsOf(GLuint program);
@@ -193,6 +208,12 @@ private:
     // Indices of the scenery: the goal frames (the casters), then the rest of the opaque
     // scenery, then the crowd, then the nets, then each pitch's grass.
     int staticCount_ = 0, casterCount_ = 0, opaqueCount_ = 0, crowdEnd_ = 0, netEnd_ = 0;
+    // The crowd's sections: where each one's indices end, and the box round its cards.
+    struct CrowdDraw {
+        int end = 0;
+        WorldBox box;
+    };
+    std::vector<CrowdDraw> crowdSections_;
     struct GroundDraw {
         int first = 0, count = 0;                // the grass's indices
         int firstMarking = 0, markingCount = 0;  // its markings' vertices

@@ -167,40 +167,38 @@ void main() { fragColor = vec4(mix(vColor, uFog, vFog), 1.0); }
 
 // The grass: blades and tufts over the mown stripes and the light already in the vertex colour.
 // Its haze is worked out per vertex (the grass is cut into pieces small enough that it
-// interpolates true), and the detail tile's texel coordinates come straight from the vertex:
-// each value a pixel interpolates costs a software renderer for every grass pixel on screen.
+// interpolates true), and the detail tile's coordinates come straight from the vertex: each
+// value a pixel interpolates costs a software renderer for every grass pixel on screen.
 const char* const kGroundVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec3 aColor;
 uniform mat4 uViewProj;
-uniform float uNoiseTexels;  // texels per world unit of the detail tile
+uniform float uNoiseTiles;  // detail tiles per world unit
 out vec4 vColor;  // the colour already faded by the haze, and how much haze to add
-out vec2 vTexels;
+out vec2 vTile;
 void main() {
     // mix(c * d, haze, f) = (c * (1 - f)) * d + haze * f: the detail d is the only per-pixel part.
     float fog = fogAt(aPos);
     vColor = vec4(aColor * (1.0 - fog), fog);
-    vTexels = aPos.xz * uNoiseTexels;
+    vTile = aPos.xz * uNoiseTiles;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-// The detail tile is read texel by texel from the mip level whose texels are about a pixel: the
-// ground is drawn in bands of screen rows, each given its level (a software renderer pays
-// several times more for a filtered read, and a good deal more when each pixel picks its own).
+// The detail tile is read unfiltered from the one mip level whose texels are about a pixel: the
+// ground is drawn in bands of screen rows, and each band's level is made the texture's only one.
+// A software renderer then samples it as a plain texture of one level, with no level to work
+// out per pixel and no filtering (several times cheaper than either, and than a texel fetch
+// with its bounds checks).
 const char* const kGroundFS = R"(
 precision highp sampler2D;
 in vec4 vColor;
-in vec2 vTexels;
+in vec2 vTile;
 out vec4 fragColor;
 uniform sampler2D uNoise;
-uniform int uNoiseSize;      // texels a side of its top level
-uniform int uNoiseLevel;     // the level this band of rows reads
 void main() {
-    int level = uNoiseLevel;
-    ivec2 texel = (ivec2(floor(vTexels)) >> level) & ((uNoiseSize >> level) - 1);
     // Alpha 0 marks the ground for the edge filter, which leaves it as it is.
-    fragColor = vec4(vColor.rgb * (0.83 + 0.34 * texelFetch(uNoise, texel, level).r) + uFog * vColor.a, 0.0);
+    fragColor = vec4(vColor.rgb * (0.83 + 0.34 * texture(uNoise, vTile).r) + uFog * vColor.a, 0.0);
 }
 )";
 

@@ -102,7 +102,7 @@ bool SceneTarget::begin(int width, int height) {
     return true;
 }
 
-void SceneTarget::finish(const std::vector<glm::vec4>& edges) {
+void SceneTarget::finish(const std::vector<glm::vec4>& edges, const std::vector<glm::vec4>& rest) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(outer_));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -110,23 +110,29 @@ void SceneTarget::finish(const std::vector<glm::vec4>& edges) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
     quads_.clear();
-    appendQuad(quads_, -1.0f, -1.0f, 1.0f, 1.0f);
-    if (filtered_) {
-        const float sx = 2.0f / float(width_), sy = 2.0f / float(height_);
-        for (const glm::vec4& r : edges) appendQuad(quads_, r.x * sx - 1.0f, r.y * sy - 1.0f, r.z * sx - 1.0f, r.w * sy - 1.0f);
-    }
+    const bool filtering = filtered_ && !edges.empty();
+    const float sx = 2.0f / float(width_), sy = 2.0f / float(height_);
+    auto addAll = [&](const std::vector<glm::vec4>& rects) {
+        for (const glm::vec4& r : rects) appendQuad(quads_, r.x * sx - 1.0f, r.y * sy - 1.0f, r.z * sx - 1.0f, r.w * sy - 1.0f);
+    };
+    if (filtering) addAll(rest);
+    else appendQuad(quads_, -1.0f, -1.0f, 1.0f, 1.0f);
+    const auto copyVertices = GLsizei(quads_.size() / 2);
+    if (filtering) addAll(edges);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads_.size() * sizeof(float)), quads_.data(), GL_STREAM_DRAW);
-    // The whole frame as a plain copy, then the filter over the edges: it reads the scene, not
-    // the copy, so where rectangles overlap a pixel is written the same twice.
-    glUseProgram(copyProgram_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    drawStats().drawCalls += 1;
-    const auto edgeVertices = GLsizei(quads_.size() / 2 - 6);
+    // The plain copy where no edge is, then the filter over the edges: each pixel of the window
+    // written once.
+    if (copyVertices > 0) {
+        glUseProgram(copyProgram_);
+        glDrawArrays(GL_TRIANGLES, 0, copyVertices);
+        drawStats().drawCalls += 1;
+    }
+    const auto edgeVertices = GLsizei(quads_.size() / 2) - copyVertices;
     if (edgeVertices > 0) {
         glUseProgram(filterProgram_);
-        glDrawArrays(GL_TRIANGLES, 6, edgeVertices);
+        glDrawArrays(GL_TRIANGLES, copyVertices, edgeVertices);
         drawStats().drawCalls += 1;
     }
     glBindTexture(GL_TEXTURE_2D, 0);

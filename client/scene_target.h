@@ -26,15 +26,17 @@ public:
     // Binds the target, sized `width` x `height`, remembering the framebuffer bound before.
     // False when it cannot be made: the scene is then drawn straight into that framebuffer.
     bool begin(int width, int height);
-    // Copies the target into the framebuffer bound before `begin`, through the edge filter over
-    // the rectangles `edges` (x0, y0, x1, y1 in pixels from the lower left).
-    void finish(const std::vector<glm::vec4>& edges);
+    // Copies the target into the framebuffer bound before `begin`: through the edge filter over
+    // the rectangles `edges` (x0, y0, x1, y1 in pixels from the lower left), as it is over the
+    // rectangles `rest` (the others, covering the rest of the frame). With no edges (or no
+    // filter) the whole frame is copied as it is.
+    void finish(const std::vector<glm::vec4>& edges, const std::vector<glm::vec4>& rest);
 
 private:
     void allocate(int width, int height);
     GLuint copyProgram_ = 0, filterProgram_ = 0, fbo_ = 0, color_ = 0, depth_ = 0;
     GLuint vao_ = 0, vbo_ = 0;
-    std::vector<float> quads_;  // the screen's quad, then the edge rectangles', in device coordinates
+    std::vector<float> quads_;  // the rectangles copied, then the filtered ones, in device coordinates
     GLint outer_ = 0;
     int width_ = 0, height_ = 0;
     bool complete_ = false, filtered_ = true;

@@ -64,4 +64,34 @@ TEST(EdgeAreas, ALongBoardAtASlantMarksAStripNotItsBoundingRectangle) {
     EXPECT_FALSE(covered(areas.rects(), farEnd.x, nearEnd.y));
 }
 
+// The filtered rectangles and the plainly copied ones share the screen out between them: every
+// pixel in exactly one, with a screen whose sides are not whole tiles and several boxes whose
+// runs of tiles meet, part and join again from row to row.
+TEST(EdgeAreas, TheFilteredAndThePlainRectanglesCoverEachPixelOnce) {
+    constexpr int w = kW + 7, h = kH + 5;
+    client::EdgeAreas areas;
+    areas.begin(view(), w, h);
+    areas.addBox({-0.5f, 0.0f, -0.5f}, {0.5f, 1.8f, 0.5f});
+    areas.addBox({-3.0f, 0.0f, -2.0f}, {-2.2f, 0.6f, -1.4f});
+    areas.addBox({1.0f, 0.0f, -1.0f}, {1.6f, 2.6f, -0.4f});
+    areas.addBox({3.0f, 0.0f, -30.0f}, {3.2f, 0.8f, 8.0f});
+    const std::vector<glm::vec4> edges = areas.rects(), plain = areas.plainRects();
+    ASSERT_FALSE(edges.empty());
+    ASSERT_FALSE(plain.empty());
+    int twice = 0, never = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int in = 0;
+            for (const auto* list : {&edges, &plain})
+                for (const glm::vec4& r : *list) in += (x + 0.5f >= r.x && x + 0.5f < r.z && y + 0.5f >= r.y && y + 0.5f < r.w);
+            twice += in > 1;
+            never += in == 0;
+        }
+    EXPECT_EQ(twice, 0);
+    EXPECT_EQ(never, 0);
+    // Runs spanning the same columns row after row are one rectangle: the plain part of a screen
+    // with a few boxes on it is far fewer rectangles than it has rows of tiles times runs.
+    EXPECT_LT(plain.size(), size_t(2 * (h + client::EdgeAreas::kTile - 1) / client::EdgeAreas::kTile));
+}
+
 }  // namespace

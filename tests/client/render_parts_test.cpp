@@ -127,6 +127,74 @@ TEST(ViewCulling, DropsOnlyWhatLiesWhollyOutsideTheView) {
     }
 }
 
+TEST(ViewCulling, KeepsABoxUnlessItLiesWhollyBeyondOnePlane) {
+    const glm::mat4 viewProj = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.05f, 250.0f);
+    struct Case {
+        client::WorldBox box;
+        bool seen;
+    } cases[] = {
+        {{{-1, -1, -6}, {1, 1, -4}}, true},       // straight ahead
+        {{{-1, -1, 4}, {1, 1, 6}}, false},        // behind
+        {{{-30, -1, -6}, {-20, 1, -4}}, false},   // far off to the left
+        {{{-5, -5, -5}, {5, 5, 5}}, true},        // round the camera
+        {{{-40, -1, -20}, {40, 1, -19}}, true},   // across the view, every corner outside it
+        {{{-1, -1, -400}, {1, 1, -300}}, false},  // beyond the far plane
+    };
+    for (const Case& c : cases) EXPECT_EQ(client::boxInView(viewProj, c.box), c.seen) << c.box.lo.x << " " << c.box.lo.z;
+}
+
+// The crowd of four stands round a pitch, cut into sections: every card kept whole, each within
+// its section's box, and from a view of one side every card with a corner on screen in a
+// section that is drawn, while some sections are left out.
+TEST(CrowdSections, ASectionOutOfViewHoldsNoCardInView) {
+    std::vector<client::StaticVertex> structure, crowd;
+    const struct { glm::vec3 centre, size; } stands[] = {{{0.0f, 1.5f, -40.0f}, {70.0f, 3.0f, 6.0f}},
+                                                         {{0.0f, 1.5f, 40.0f}, {70.0f, 3.0f, 6.0f}},
+                                                         {{-44.0f, 1.5f, 0.0f}, {6.0f, 3.0f, 60.0f}},
+                                                         {{44.0f, 1.5f, 0.0f}, {6.0f, 3.0f, 60.0f}}};
+    uint32_t seed = 1;
+    for (const auto& s : stands) client::buildStand(structure, crowd, s.centre, s.size, glm::vec3(0.4f), glm::vec3(0.7f), seed++);
+    const std::vector<client::StaticVertex> before = crowd;
+    std::vector<client::CardSection> sections;
+    const float reach = 0.6f;
+    client::sectionCards(crowd, reach, sections);
+    ASSERT_EQ(crowd.size(), before.size());
+    ASSERT_GT(sections.size(), 8u);
+    EXPECT_EQ(sections.back().end, crowd.size());
+    // Each card (six vertices) of the old list is a card of the new one.
+    auto cards = [](const std::vector<client::StaticVertex>& v) {
+        std::vector<std::vector<float>> out;
+        for (size_t i = 0; i < v.size(); i += 6) {
+            std::vector<float> card;
+            for (size_t k = i; k < i + 6; ++k) card.insert(card.end(), {v[k].pos.x, v[k].pos.y, v[k].pos.z, v[k].sway, v[k].along});
+            out.push_back(card);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_TRUE(cards(before) == cards(crowd));
+    // The camera high over the near touch line looking across at the far stand.
+    const glm::mat4 viewProj = glm::perspective(glm::radians(40.0f), 16.0f / 9.0f, 0.05f, 250.0f) *
+                               glm::lookAt(glm::vec3(0, 20, 30), glm::vec3(0, 0, -10), glm::vec3(0, 1, 0));
+    size_t begin = 0, drawn = 0;
+    for (const client::CardSection& s : sections) {
+        ASSERT_EQ(s.end % 6, 0u);
+        const bool seen = client::boxInView(viewProj, s.box);
+        drawn += seen;
+        for (size_t i = begin; i < s.end; ++i) {
+            const glm::vec3 p = crowd[i].pos;
+            const glm::vec3 inside(reach - 1e-3f, -1e-3f, reach - 1e-3f);
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, s.box.lo + inside)) && glm::all(glm::lessThanEqual(p, s.box.hi - inside)));
+            const glm::vec4 c = viewProj * glm::vec4(p, 1.0f);
+            const bool onScreen = c.w > 0.0f && std::abs(c.x) <= c.w && std::abs(c.y) <= c.w && std::abs(c.z) <= c.w;
+            EXPECT_TRUE(seen || !onScreen) << "a card on screen at " << p.x << " " << p.z << " in a section left out";
+        }
+        begin = s.end;
+    }
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LT(drawn, sections.size() * 3 / 4);
+}
+
 TEST(ShadowArea, ReachesWhereTheTopOfTheCasterFalls) {
     const glm::vec3 light = client::lightDirection();
     const glm::vec3 feet(2.0f, 0.0f, -3.0f), head(2.0f, 0.6f, -3.0f);
