@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "audio/seda.h"
 #include "ball/ball.h"
@@ -49,17 +50,28 @@ bool inDeadZone(const goler& k) {
     return k.target && std::fabs(k.transform().position().x - k.target->position().x) <= k.allowedError;
 }
 
+// Half time or full time has stopped play: the ball is dead until the next kick-off.
+bool playStopped(const goler& k) { return k._man && breakUnderWay(k._man->_tc); }
+
 // Starts the goal kick when the flag of this keeper's own end is raised, and consumes that flag.
+// A flag raised once play has stopped for a break is consumed without a goal kick.
 void takeOwnGoalKickFlag(goler& k) {
     Manager* m = k._man;
-    if (m->isOutsideR && k.iam_RG) {
-        k.startRoutine(k.outSideShoot());
-        m->isOutsideR = false;
+    for (auto [flag, own] : {std::pair{&m->isOutsideR, k.iam_RG}, std::pair{&m->isOutsideL, k.iam_LG}}) {
+        if (!*flag || !own) continue;
+        if (!playStopped(k)) {
+            const bool holding = k.haveBall;  // then the routine ends at once: nothing to keep
+            const pf::RoutineId id = k.startRoutine(k.outSideShoot());
+            if (!holding) k.goalKick = id;
+        }
+        *flag = false;
     }
-    if (m->isOutsideL && k.iam_LG) {
-        k.startRoutine(k.outSideShoot());
-        m->isOutsideL = false;
-    }
+}
+
+// Asks for the throw that returns the held ball to play.
+void throwLater(goler& k, float delay) {
+    k.throwPending = true;
+    k.invoke("Throw", delay);
 }
 
 // Sets the ball's velocity towards the aim point with a random spread on each axis.
@@ -145,13 +157,16 @@ void goler::update() {
     }
     distanceBall = pf::distance(transform().position(), target->position());
     if (!_man) return;
+    if (haveBall && playStopped(*this)) giveUpBall();
     if (haveBall) _man->groupMoveToDefultPoo();
     takeOwnGoalKickFlag(*this);
     JumpForGetBall();
 }
 
 void goler::getBall() {
-    if (haveBall || !(distanceBall < minFarGet)) return;
+    // After the half-time or full-time whistle the ball is dead: nobody takes it, the keeper
+    // included (the distance measured before the whistle would still let him).
+    if (haveBall || !(distanceBall < minFarGet) || playStopped(*this)) return;
     if (_man) placeAt(_man->Ball_trans, _man->exitBallPoss);
     play(anim, takeAnim);
     pf::setMeshVisible(FakeBall_hand, true);
@@ -167,7 +182,7 @@ void goler::getBall() {
     }
     FakeBallPossObj = FakeBall_hand;
     commentary(_sed, commentaryCue::KeeperGathers);
-    invoke("Throw", kCatchToThrow);
+    throwLater(*this, kCatchToThrow);
 }
 
 // A shot in flight that reaches the keeper fast has one parry chance each time it comes within
@@ -204,6 +219,15 @@ bool goler::parryShot() {
 }
 
 void goler::Throw() {
+    if (voidThrows > 0) {  // the throw of a ball given up at a break
+        --voidThrows;
+        return;
+    }
+    throwPending = false;
+    if (playStopped(*this)) {  // the whistle came first: the ball stays dead
+        giveUpBall();
+        return;
+    }
     play(anim, shootUpAnim);
     pf::GameObject* realBall = _man ? _man->Ball_obj : nullptr;
     if (realBall && FakeBall_gn) {
@@ -218,6 +242,7 @@ void goler::Throw() {
         _man->stayCamWhenOut = false;
         kickSound(*_man);
     }
+    handBackPending = true;
     invoke("lostBall", kThrowToHandBack);
 }
 
@@ -231,6 +256,11 @@ pf::Vec3 goler::CalculateVelocity(pf::Vec3 target, pf::Vec3 origin) const {
 }
 
 void goler::lostBall() {
+    if (voidHandBacks > 0) {  // the hand-back of a ball given up at a break
+        --voidHandBacks;
+        return;
+    }
+    handBackPending = false;
     haveBall = false;
     if (!_man) return;
     _man->gollerTakeBall = false;
@@ -291,5 +321,26 @@ pf::Routine goler::outSideShoot() {
     pf::setActive(camGate, false);
     commentary(_sed, commentaryCue::KeeperRestart);
     if (_man) _man->ball_haved_side_now = possession::DeadBall;
-    invoke("Throw", kGoalKickToThrow);
+    goalKick = 0;
+    throwLater(*this, kGoalKickToThrow);
+}
+
+// Half time or full time came while the keeper holds the ball: he lets it go dead with the rest
+// of play. The goal kick under way stops, the throw and hand-back still pending will do nothing,
+// and the match is no longer held for him; the ball stays where the break parked it.
+void goler::giveUpBall() {
+    if (goalKick) stopRoutine(goalKick);
+    goalKick = 0;
+    if (throwPending) ++voidThrows;
+    if (handBackPending) ++voidHandBacks;
+    throwPending = handBackPending = false;
+    haveBall = false;
+    pf::setActive(camGate, false);
+    pf::setMeshVisible(FakeBall_hand, false);
+    pf::setMeshVisible(FakeBall_gn, false);
+    if (!_man) return;
+    _man->gollerTakeBall = false;
+    _man->stayCamWhenOut = false;
+    placeAt(_man->Ball_fobj, _man->exitBallPoss);
+    _man->ball_haved_side_now = possession::DeadBall;
 }
