@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/nav_crowd.h"
 #include "platform/nav_flat.h"
 
@@ -29,6 +31,7 @@ namespace {
 
 constexpr float kMaxCells = 4.0e6f;  // the cell size grows so a huge area stays within this
 constexpr int kMaxFlatCorners = 16;   // a flat polygon of more corners is searched by the library
+constexpr float kCheckExtent = 2.0f;   // the half size of the search box the flat polygon is checked with
 
 // Agent parameters in the order web/nav_library.js reads them.
 std::array<float, 8> packed(const CrowdAgentParams& p) {
@@ -74,6 +77,10 @@ public:
         }
         built_ = true;
         flat_ = readFlatPolygon();
+        if (flat_.known && !searchAgreesWithFlat()) {
+            log::warning("navigation: the library's search disagrees with its flat polygon; every search asks it");
+            flat_ = FlatPolygon{};
+        }
         return true;
     }
 
@@ -137,6 +144,23 @@ private:
         const int corners = football_nav_flat(out, &ref, kMaxFlatCorners);
         if (corners < 3) return {};
         return flatPolygonFrom(std::vector<float>(out + 1, out + 1 + 2 * corners), out[0], ref);
+    }
+
+    // The library's own search gives the flat polygon's answer at the corners and the middle of
+    // its inner box, bit for bit: a check that the polygon was read as the library holds it.
+    bool searchAgreesWithFlat() const {
+        const float extents[3] = {kCheckExtent, kCheckExtent, kCheckExtent};
+        const float xs[3] = {flat_.boxMin[0], (flat_.boxMin[0] + flat_.boxMax[0]) * 0.5f, flat_.boxMax[0]};
+        const float zs[3] = {flat_.boxMin[1], (flat_.boxMin[1] + flat_.boxMax[1]) * 0.5f, flat_.boxMax[1]};
+        for (float x : xs)
+            for (float z : zs) {
+                const Vec3 point{x, flat_.level, z};
+                if (!flat_.answers(point, extents)) return false;
+                const float p[3] = {point.x, point.y, point.z};
+                float found[3];
+                if (!football_nav_nearest(p, extents, found) || std::memcmp(found, p, sizeof p) != 0) return false;
+            }
+        return true;
     }
 
     bool built_ = false;
