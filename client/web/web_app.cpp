@@ -304,7 +304,7 @@ void WebApp::feedInput() {
         return;
     }
     glm::vec2 keysStick{0.0f};
-    std::set<int> codes = touch_.heldCodes();
+    client::KeyCodes codes = touch_.heldCodes();
     for (const KeyBinding& k : kKeys) {
         if (!keysDown_.count(k.code)) continue;
         if (k.button) codes.insert(kMatchButtons.*k.button);
@@ -339,8 +339,9 @@ void WebApp::render() {
     if (view.scoreBug) client::drawScoreBug(ui, canvas_, *view.scoreBug);
     client::drawMatchOverlays(ui, view, canvas_);
     if (view.controlsShowing) {
-        std::set<int> down = touch_.heldCodes();
-        for (int code : runner_.input().held) down.insert(code);
+        client::KeyCodes down = touch_.heldCodes();
+        for (const client::PadButton& b : touch_.buttons())
+            if (runner_.input().key(b.code)) down.insert(b.code);
         client::drawTouchControls(ui, touch_, down);
     }
     ui.end();
