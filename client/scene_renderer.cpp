@@ -871,7 +871,7 @@ void splitFar(glm::vec3 eye, std::vector<Instance>& near, std::vector<Instance>&
 
 Decal softMarker(glm::vec3 feet) { return {{feet.x, 0.013f, feet.z, 0.27f}, {0.92f, 0.95f, 0.9f, 0.38f}, {1, 1, 0, 0}}; }
 
-void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& figures,
+void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const std::vector<FigureView>& figures,
                          const std::vector<const pf::GameObject*>& floodlights, int width, int height, float cheer,
                          const std::optional<pf::Vec3>& sent, const std::optional<pf::Vec3>& restartBall) {
     const float t = float(world.time.unscaledTime);
@@ -893,7 +893,7 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     }
     glDisable(GL_CULL_FACE);
 
-    const pf::Camera* cam = activeCamera(world);
+    const pf::Camera* cam = camera;
     haveCamera_ = cam != nullptr;
     glViewport(0, 0, width, height);
     // Below the horizon the sky is the haze: what neither the ground nor the stands cover

@@ -145,8 +145,9 @@ public:
     // crowd; `sent`, when given, is where the footballer about to take the user's control stands;
     // `restartBall`, when given, is a spot on the ground where a ball is drawn (a restart's
     // set-up, while the match ball is parked out of sight). `figures` are the footballers and
-    // goalkeepers to draw, `floodlights` the lamps.
-    void draw(const pf::World& world, const std::vector<FigureView>& figures,
+    // goalkeepers to draw, `floodlights` the lamps, `camera` the world's camera drawn from
+    // (null: the frame is only cleared).
+    void draw(const pf::World& world, const pf::Camera* camera, const std::vector<FigureView>& figures,
               const std::vector<const pf::GameObject*>& floodlights, int width, int height, float cheer,
               const std::optional<pf::Vec3>& sent = {}, const std::optional<pf::Vec3>& restartBall = {});
     // A different world is coming: drop what was remembered of the old one.

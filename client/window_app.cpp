@@ -347,7 +347,7 @@ void WindowApp::render() {
     const pf::World* w = view.world;
     std::optional<pf::Vec3> sent;
     if (view.sent) sent = view.sent->position;
-    scene_->draw(*w, view.figures, view.floodlights, drawW_, drawH_, view.excitement, sent, view.restartBall);
+    scene_->draw(*w, view.camera, view.figures, view.floodlights, drawW_, drawH_, view.excitement, sent, view.restartBall);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
