@@ -30,37 +30,53 @@ void EdgeAreas::markPiece(glm::vec3 lo, glm::vec3 hi) {
     glm::vec4 corner[8];
     for (int c = 0; c < 8; ++c)
         corner[c] = viewProj_ * glm::vec4((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z, 1.0f);
-    // Each of the box's twelve edges cut to the view (the four sides and in front of the camera),
-    // and what is left of them taken to the screen: the box's part in view lies within.
-    glm::vec2 a(1e30f), b(-1e30f);
-    for (int c = 0; c < 8; ++c)
-        for (int bit : {1, 2, 4}) {
-            if (c & bit) continue;
-            const glm::vec4 p = corner[c], q = corner[c | bit];
-            float t0 = 0.0f, t1 = 1.0f;
-            auto side = [](const glm::vec4& v, int plane) {
-                switch (plane) {
-                    case 0: return v.w + v.x;
-                    case 1: return v.w - v.x;
-                    case 2: return v.w + v.y;
-                    case 3: return v.w - v.y;
-                    default: return v.w - kNearW;
-                }
-            };
-            for (int plane = 0; plane < 5 && t0 <= t1; ++plane) {
-                const float dp = side(p, plane), dq = side(q, plane);
-                if (dp < 0.0f && dq < 0.0f) t0 = 2.0f;
-                else if (dp < 0.0f) t0 = std::max(t0, dp / (dp - dq));
-                else if (dq < 0.0f) t1 = std::min(t1, dp / (dp - dq));
-            }
-            if (t0 > t1) continue;
-            for (float t : {t0, t1}) {
-                const glm::vec4 v = glm::mix(p, q, t);
-                const glm::vec2 ndc = glm::vec2(v) / std::max(v.w, kNearW);
-                a = glm::min(a, ndc);
-                b = glm::max(b, ndc);
-            }
+    auto side = [](const glm::vec4& v, int plane) {
+        switch (plane) {
+            case 0: return v.w + v.x;
+            case 1: return v.w - v.x;
+            case 2: return v.w + v.y;
+            case 3: return v.w - v.y;
+            default: return v.w - kNearW;
         }
+    };
+    // Which of the view's planes each corner is outside of. A box with every corner outside one
+    // plane has nothing in view; one with every corner inside them all needs no cutting, and its
+    // edges' ends are its corners.
+    unsigned outsideAll = 0x1f, outsideAny = 0;
+    for (const glm::vec4& v : corner) {
+        unsigned out = 0;
+        for (int plane = 0; plane < 5; ++plane) out |= unsigned(side(v, plane) < 0.0f) << plane;
+        outsideAll &= out;
+        outsideAny |= out;
+    }
+    if (outsideAll) return;
+    glm::vec2 a(1e30f), b(-1e30f);
+    auto take = [&](const glm::vec4& v) {
+        const glm::vec2 ndc = glm::vec2(v) / std::max(v.w, kNearW);
+        a = glm::min(a, ndc);
+        b = glm::max(b, ndc);
+    };
+    if (!outsideAny) {
+        for (const glm::vec4& v : corner) take(v);
+    } else {
+        // Each of the box's twelve edges cut to the view (the four sides and in front of the
+        // camera), and what is left of them taken to the screen: the box's part in view lies within.
+        for (int c = 0; c < 8; ++c)
+            for (int bit : {1, 2, 4}) {
+                if (c & bit) continue;
+                const glm::vec4 p = corner[c], q = corner[c | bit];
+                float t0 = 0.0f, t1 = 1.0f;
+                for (int plane = 0; plane < 5 && t0 <= t1; ++plane) {
+                    const float dp = side(p, plane), dq = side(q, plane);
+                    if (dp < 0.0f && dq < 0.0f) t0 = 2.0f;
+                    else if (dp < 0.0f) t0 = std::max(t0, dp / (dp - dq));
+                    else if (dq < 0.0f) t1 = std::min(t1, dp / (dp - dq));
+                }
+                if (t0 > t1) continue;
+                take(glm::mix(p, q, t0));
+                take(glm::mix(p, q, t1));
+            }
+    }
     if (a.x > b.x) return;  // no edge in view
     // Pixels, with the margin, cut to the screen.
     const glm::vec2 size{float(width_), float(height_)};

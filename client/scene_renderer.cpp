@@ -544,25 +544,25 @@ SceneRenderer::~SceneRenderer() {
     }
     GLuint vaos[4] = {staticVao_, decalVao_, skyVao_, markingVao_};
     glDeleteVertexArrays(4, vaos);
-    GLuint bufs[6] = {staticVbo_, staticEbo_, decalVbo_, decalInstances_, skyVbo_, markingVbo_};
-    glDeleteBuffers(6, bufs);
+    GLuint bufs[7] = {staticVbo_, staticEbo_, decalVbo_, decalInstances_, skyVbo_, markingVbo_, frameValues_};
+    glDeleteBuffers(7, bufs);
     if (digits_) glDeleteTextures(1, &digits_);
     if (noise_) glDeleteTextures(1, &noise_);
 }
 
 bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     using namespace shaders;
-    const std::string lit = kLighting;
+    const std::string frame = kFrameBlock, lit = frame + kLighting;
     staticProgram_ = buildProgram((lit + kStaticVS).c_str(), kStaticFS, error);
     crowdProgram_ = buildProgram((lit + kCrowdVS).c_str(), kCrowdFS, error);
     netProgram_ = buildProgram((lit + kNetVS).c_str(), kNetFS, error);
     shapeProgram_ = buildProgram((lit + kShapeVS).c_str(), kShapeFS, error);
     numberProgram_ = buildProgram((lit + kNumberVS).c_str(), kNumberFS, error);
-    depthProgram_ = buildProgram(kDepthVS, kDepthFS, error);
-    depthInstancedProgram_ = buildProgram(kDepthInstancedVS, kDepthFS, error);
-    groundShadowProgram_ = buildProgram(kGroundShadowVS, (lit + kShadowLookup + kGroundShadowFS).c_str(), error);
-    decalProgram_ = buildProgram(kDecalVS, kDecalFS, error);
-    skyProgram_ = buildProgram(kSkyVS, kSkyFS, error);
+    depthProgram_ = buildProgram((frame + kDepthVS).c_str(), kDepthFS, error);
+    depthInstancedProgram_ = buildProgram((frame + kDepthInstancedVS).c_str(), kDepthFS, error);
+    groundShadowProgram_ = buildProgram((frame + kGroundShadowVS).c_str(), (lit + kShadowLookup + kGroundShadowFS).c_str(), error);
+    decalProgram_ = buildProgram((frame + kDecalVS).c_str(), kDecalFS, error);
+    skyProgram_ = buildProgram(kSkyVS, (frame + kSkyFS).c_str(), error);
     groundProgram_ = buildProgram((lit + kGroundVS).c_str(), (lit + kGroundFS).c_str(), error);
     markingProgram_ = buildProgram((lit + kMarkingVS).c_str(), kMarkingFS, error);
     for (GLuint p : {staticProgram_, crowdProgram_, netProgram_, shapeProgram_, numberProgram_, depthProgram_,
@@ -581,9 +581,12 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
         if (error) *error = "the shadow map's framebuffer is incomplete";
         return false;
     }
-    for (GLuint p : {staticProgram_, netProgram_, shapeProgram_, numberProgram_, depthProgram_, depthInstancedProgram_,
-                     groundShadowProgram_, decalProgram_, skyProgram_, groundProgram_, markingProgram_})
+    for (GLuint p : {staticProgram_, crowdProgram_, netProgram_, shapeProgram_, numberProgram_, depthProgram_,
+                     depthInstancedProgram_, groundShadowProgram_, decalProgram_, skyProgram_, groundProgram_, markingProgram_})
         uniformsOf(p);
+    glGenBuffers(1, &frameValues_);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameValues_);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameValues), nullptr, GL_DYNAMIC_DRAW);
     std::string fontError;
     digits_ = makeDigitAtlas(numberFont, &fontError);
     noise_ = makeGrassTexture();
@@ -797,18 +800,20 @@ SceneRenderer::Uniforms SceneRenderer::uniformsOf(GLuint p) {
     glUniform1f(glGetUniformLocation(p, "uNoiseTiles"), 1.0f / kGrassTile);
     const float texel = 1.0f / float(std::max(shadow_.size(), 1));
     glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
+    // The frame's camera and floodlight come from the one uniform buffer.
+    if (const GLuint frame = glGetUniformBlockIndex(p, "Frame"); frame != GL_INVALID_INDEX)
+        glUniformBlockBinding(p, frame, shaders::kFrameBlockBinding);
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-    uniforms_.push_back({p, at("uViewProj"), at("uLightViewProj"), at("uEye"), at("uTime"), at("uCheer"), at("uShine"),
-                         at("uViewport"), at("uLineColor"), at("uInvViewProj"), at("uLamps"), at("uLampCount")});
+    uniforms_.push_back({p, at("uTime"), at("uCheer"), at("uShine"), at("uViewport"), at("uLineColor"),
+                         at("uInvViewProj"), at("uLamps"), at("uLampCount")});
     return uniforms_.back();
 }
 
-void SceneRenderer::setLighting(GLuint p, const glm::mat4& viewProj, glm::vec3 eye) {
-    glUseProgram(p);
-    const Uniforms u = uniformsOf(p);
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    glUniform3f(u.eye, eye.x, eye.y, eye.z);
+// One upload a frame of what every pass shares, read by every program through its block.
+void SceneRenderer::setFrameValues(const glm::mat4& viewProj, glm::vec3 eye) {
+    const FrameValues values{viewProj, lightViewProj_, glm::vec4(eye, 1.0f)};
+    glBindBufferBase(GL_UNIFORM_BUFFER, shaders::kFrameBlockBinding, frameValues_);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof values, &values);
 }
 
 void SceneRenderer::drawShadowMap() {
@@ -817,13 +822,11 @@ void SceneRenderer::drawShadowMap() {
     shadow_.begin();
     if (casterCount_ > 0) {
         glUseProgram(depthProgram_);
-        glUniformMatrix4fv(uniformsOf(depthProgram_).lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
         glBindVertexArray(staticVao_);
         glDrawElements(GL_TRIANGLES, casterCount_, GL_UNSIGNED_INT, nullptr);
         drawStats().drawCalls += 1;
     }
     glUseProgram(depthInstancedProgram_);
-    glUniformMatrix4fv(uniformsOf(depthInstancedProgram_).lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     // Every part is drawn as its box: the difference does not show in a soft shadow.
     upload(cornerCube_, casters_);
     drawInstances(cornerCube_, casters_.size());
@@ -850,10 +853,10 @@ void endOverlay() {
 }
 }  // namespace
 
-void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
+void SceneRenderer::drawGround(const glm::mat4& viewProj) {
     if (grounds_.empty()) return;
     GLuint p = groundProgram_;
-    setLighting(p, viewProj, eye);
+    glUseProgram(p);
     glBindVertexArray(staticVao_);
     // In bands of screen rows, each reading the detail from one mip level: the band's level is
     // made the texture's only one while it is drawn.
@@ -873,7 +876,7 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
     glActiveTexture(GL_TEXTURE0);
     // The markings over it, blended, pulled towards the camera so the grass never shows through.
     p = markingProgram_;
-    setLighting(p, viewProj, eye);
+    glUseProgram(p);
     const GLint lineColor = uniformsOf(p).lineColor;
     glUniform2f(uniformsOf(p).viewport, viewport_.x, viewport_.y);
     beginOverlay(-2.0f);
@@ -887,11 +890,11 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj, glm::vec3 eye) {
     endOverlay();
 }
 
-void SceneRenderer::drawGroundShadows(const glm::mat4& viewProj, glm::vec3 eye) {
+void SceneRenderer::drawGroundShadows() {
     shadowAreas_ = goalAreas_;
     shadowAreas_.insert(shadowAreas_.end(), lists_.shadowAreas.begin(), lists_.shadowAreas.end());
     if (shadowAreas_.empty()) return;
-    setLighting(groundShadowProgram_, viewProj, eye);
+    glUseProgram(groundShadowProgram_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     glDepthMask(GL_FALSE);
@@ -922,7 +925,6 @@ void SceneRenderer::drawSky(const glm::mat4& viewProj, glm::vec3 eye) {
     const Uniforms u = uniformsOf(skyProgram_);
     glm::mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(u.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3f(u.eye, eye.x, eye.y, eye.z);
     const int lamps = int(std::min<size_t>(lists_.lamps.size(), 4));
     if (lamps > 0) glUniform3fv(u.lamps, lamps, glm::value_ptr(lists_.lamps[0]));
     glUniform1i(u.lampCount, lamps);
@@ -944,7 +946,7 @@ void splitFar(glm::vec3 eye, std::vector<Instance>& near, std::vector<Instance>&
 
 Decal softMarker(glm::vec3 feet) { return {{feet.x, 0.013f, feet.z, 0.27f}, {0.92f, 0.95f, 0.9f, 0.38f}, {1, 1, 0, 0}}; }
 
-void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& figures,
+void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const std::vector<FigureView>& figures,
                          const std::vector<const pf::GameObject*>& floodlights, int width, int height, float cheer,
                          const std::optional<pf::Vec3>& sent, const std::optional<pf::Vec3>& restartBall) {
     const float t = float(world.time.unscaledTime);
@@ -966,7 +968,7 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     }
     glDisable(GL_CULL_FACE);
 
-    const pf::Camera* cam = activeCamera(world);
+    const pf::Camera* cam = camera;
     haveCamera_ = cam != nullptr;
     glViewport(0, 0, width, height);
     // Below the horizon the sky is the haze: what neither the ground nor the stands cover
@@ -988,6 +990,7 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     // The shadow map lies over the ground as this view sees it: its texels are spent where they
     // are seen, about one a pixel, so shadows are as smooth up close as far away.
     lightViewProj_ = groundShadowProjection(kLightDir, viewProj, pitchLo_, pitchHi_);
+    setFrameValues(viewProj, eye);
     if (shadow_.size() > 0) drawShadowMap();
     // Everything out of view is left out of the main pass (the shadow map above has had it all:
     // a footballer just off screen still casts a shadow into it). Vertex work is what a
@@ -1015,12 +1018,12 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     if (staticCount_ > 0) {
-        setLighting(staticProgram_, viewProj, eye);
+        glUseProgram(staticProgram_);
         glBindVertexArray(staticVao_);
         glDrawElements(GL_TRIANGLES, opaqueCount_, GL_UNSIGNED_INT, nullptr);
         drawStats().drawCalls += 1;
         if (crowdEnd_ > opaqueCount_) {
-            setLighting(crowdProgram_, viewProj, eye);
+            glUseProgram(crowdProgram_);
             const Uniforms crowd = uniformsOf(crowdProgram_);
             glUniform1f(crowd.time, t);
             glUniform1f(crowd.cheer, std::clamp(cheer, 0.0f, 1.0f));
@@ -1040,13 +1043,13 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
             if (run >= 0) drawCards(run, first);
         }
         if (netEnd_ > crowdEnd_) {
-            setLighting(netProgram_, viewProj, eye);
+            glUseProgram(netProgram_);
             glDrawElements(GL_TRIANGLES, netEnd_ - crowdEnd_, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(size_t(crowdEnd_) * sizeof(uint32_t)));
             drawStats().drawCalls += 1;
         }
     }
-    setLighting(shapeProgram_, viewProj, eye);
+    glUseProgram(shapeProgram_);
     const GLint shine = uniformsOf(shapeProgram_).shine;
     glUniform1f(shine, 0.0f);
     upload(cube_, lists_.boxes);
@@ -1070,7 +1073,7 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     drawInstances(cone_, lists_.cones.size());
 
     if (digits_ && !lists_.numbers.empty()) {
-        setLighting(numberProgram_, viewProj, eye);
+        glUseProgram(numberProgram_);
         glBindTexture(GL_TEXTURE_2D, digits_);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
@@ -1081,14 +1084,13 @@ void SceneRenderer::draw(const pf::World& world, const std::vector<FigureView>& 
     }
 
     // The ground after what stands on it: the pixels they cover are never shaded for grass.
-    drawGround(viewProj, eye);
-    if (shadow_.size() > 0) drawGroundShadows(viewProj, eye);
+    drawGround(viewProj);
+    if (shadow_.size() > 0) drawGroundShadows();
     // The sky last among the opaque things: only the pixels nothing covered pay for it.
     drawSky(viewProj, eye);
 
     if (!lists_.decals.empty()) {
         glUseProgram(decalProgram_);
-        glUniformMatrix4fv(uniformsOf(decalProgram_).viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         beginOverlay(-4.0f);
         glBindVertexArray(decalVao_);
         glBindBuffer(GL_ARRAY_BUFFER, decalInstances_);

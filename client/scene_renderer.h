@@ -160,8 +160,9 @@ public:
     // crowd; `sent`, when given, is where the footballer about to take the user's control stands;
     // `restartBall`, when given, is a spot on the ground where a ball is drawn (a restart's
     // set-up, while the match ball is parked out of sight). `figures` are the footballers and
-    // goalkeepers to draw, `floodlights` the lamps.
-    void draw(const pf::World& world, const std::vector<FigureView>& figures,
+    // goalkeepers to draw, `floodlights` the lamps, `camera` the world's camera drawn from
+    // (null: the frame is only cleared).
+    void draw(const pf::World& world, const pf::Camera* camera, const std::vector<FigureView>& figures,
               const std::vector<const pf::GameObject*>& floodlights, int width, int height, float cheer,
               const std::optional<pf::Vec3>& sent = {}, const std::optional<pf::Vec3>& restartBall = {});
     // A different world is coming: drop what was remembered of the old one.
@@ -181,14 +182,22 @@ private:
     static void upload(ShapeBuffer& s, const std::vector<Instance>& list);
     static void drawInstances(ShapeBuffer& s, size_t count);
     void rebuildStatic(const pf::World& world);
-    void setLighting(GLuint program, const glm::mat4& viewProj, glm::vec3 eye);
+    // What every pass of a frame reads from the one uniform buffer, laid out as the shaders'
+    // block is (a vec3 takes the room of a vec4).
+    struct FrameValues {
+        glm::mat4 viewProj, lightViewProj;
+        glm::vec4 eye;
+    };
+    static_assert(sizeof(FrameValues) == 144, "the block's layout: two matrices and a padded vec3");
+    void setFrameValues(const glm::mat4& viewProj, glm::vec3 eye);
+    GLuint frameValues_ = 0;  // the uniform buffer of FrameValues
     // A program's uniforms that change from frame to frame, looked up once (-1 where the program
     // has none of that name): asking GL for a location by name every frame costs a string search,
     // and in the browser a call into the page. The ones that never change are set at that time.
     struct Uniforms {
         GLuint program = 0;
-        GLint viewProj = -1, lightViewProj = -1, eye = -1, time = -1, cheer = -1, shine = -1, viewport = -1,
-              lineColor = -1, invViewProj = -1, lamps = -1, lampCount = -1;
+        GLint time = -1, cheer = -1, shine = -1, viewport = -1, lineColor = -1, invViewProj = -1, lamps = -1,
+              lampCount = -1;
     };
     // The table of `program` (made the first time, with the program bound to set its constants).
     Uniforms uniformsOf(GLuint program);
@@ -196,7 +205,7 @@ private:
     void drawShadowMap();
     void drawSky(const glm::mat4& viewProj, glm::vec3 eye);
 
-    void drawGroundShadows(const glm::mat4& viewProj, glm::vec3 eye);
+    void drawGroundShadows();
 
     GLuint staticProgram_ = 0, crowdProgram_ = 0, shapeProgram_ = 0, numberProgram_ = 0, decalProgram_ = 0, skyProgram_ = 0;
     GLuint groundShadowProgram_ = 0, groundProgram_ = 0;
@@ -221,7 +230,7 @@ private:
     };
     std::vector<GroundDraw> grounds_;
     GLuint markingProgram_ = 0, markingVao_ = 0, markingVbo_ = 0;
-    void drawGround(const glm::mat4& viewProj, glm::vec3 eye);
+    void drawGround(const glm::mat4& viewProj);
     SceneTarget target_;
     EdgeAreas edges_;
     bool filtered_ = true;

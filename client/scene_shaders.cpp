@@ -2,13 +2,21 @@
 
 namespace client::shaders {
 
+const char* const kFrameBlock = R"(
+precision highp float;
+layout(std140) uniform Frame {
+    mat4 uViewProj;       // the camera's view and projection
+    mat4 uLightViewProj;  // the floodlight's, for the shadow map
+    vec3 uEye;            // the camera's place
+};
+)";
+
 const char* const kLighting = R"(
 precision highp float;
 uniform vec3 uLight;        // towards the floodlights
 uniform vec3 uSun;          // their colour and strength
 uniform vec3 uSkyAmbient;   // light from above
 uniform vec3 uGroundAmbient;  // light bounced off the grass
-uniform vec3 uEye;
 uniform vec3 uFog;
 
 // The floodlit colour of a surface point, worked out once per vertex: the scenery does not move
@@ -45,7 +53,6 @@ float fogAt(vec3 world) { return clamp((length(uEye - world) - 32.0) / 90.0, 0.0
 
 const char* const kShadowLookup = R"(
 precision highp sampler2DShadow;
-uniform mat4 uLightViewProj;
 uniform sampler2DShadow uShadow;
 uniform vec2 uShadowTexel;
 
@@ -75,7 +82,6 @@ float sunVisibility(vec3 world) {
 const char* const kStaticVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec3 aColor;
-uniform mat4 uViewProj;
 out vec3 vColor;
 out float vFog;
 void main() {
@@ -94,7 +100,6 @@ layout(location = 2) in vec3 aColor;
 layout(location = 3) in float aSeed;
 layout(location = 5) in float aAlong;  // the vertex's offset from the card's centre line
 layout(location = 6) in float aRise;   // its height over the card's foot
-uniform mat4 uViewProj;
 out vec3 vLight;
 out vec2 vLocal;
 flat out float vSeed;
@@ -172,7 +177,6 @@ void main() { fragColor = vec4(mix(vColor, uFog, vFog), 1.0); }
 const char* const kGroundVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec3 aColor;
-uniform mat4 uViewProj;
 uniform float uNoiseTiles;  // detail tiles per world unit
 out vec4 vColor;  // the colour already faded by the haze, and how much haze to add
 out vec2 vTile;
@@ -210,7 +214,6 @@ layout(location = 1) in vec3 aAcross;
 layout(location = 2) in vec3 aAlong;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in float aRound;
-uniform mat4 uViewProj;
 uniform vec2 uViewport;  // pixels
 out vec2 vLocal;
 out float vReach;  // pixels from the quad's middle line to its edge
@@ -261,7 +264,6 @@ const char* const kNetVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
-uniform mat4 uViewProj;
 out vec3 vColor;
 out vec3 vWorld;
 out float vFog;
@@ -303,7 +305,6 @@ layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec3 iColor;
 layout(location = 8) in vec3 iColor2;
-uniform mat4 uViewProj;
 uniform float uShine;
 out vec3 vColor;
 void main() {
@@ -332,7 +333,6 @@ layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec3 iDigits;  // tens (negative when none), ones
 layout(location = 8) in vec3 iInk;
-uniform mat4 uViewProj;
 out vec2 vUV;
 flat out vec2 vDigits;
 out vec3 vInk;
@@ -373,7 +373,6 @@ void main() {
 
 const char* const kDepthVS = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * vec4(aPos, 1.0); }
 )";
 
@@ -383,7 +382,6 @@ layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
-uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
 )";
 
@@ -396,7 +394,6 @@ const char* const kGroundShadowVS = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosR;    // centre on the ground and half width along x
 layout(location = 3) in vec4 iParams;  // y: half length along z over half width
-uniform mat4 uViewProj;
 out vec3 vWorld;
 void main() {
     vec3 p = iPosR.xyz + vec3(aCorner.x * iPosR.w, 0.0, aCorner.y * iPosR.w * iParams.y);
@@ -422,7 +419,6 @@ layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosR;
 layout(location = 2) in vec4 iColor;
 layout(location = 3) in vec4 iParams;
-uniform mat4 uViewProj;
 out vec2 vUV;
 out vec4 vColor;
 out float vRing;
@@ -465,7 +461,6 @@ const char* const kSkyFS = R"(
 precision highp float;
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
-uniform vec3 uEye;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uHaze;

@@ -3,6 +3,10 @@
 // (no geometry stages, no desktop-only built-ins). buildProgram() prepends the version line.
 namespace client::shaders {
 
+// What every pass of a frame shares, set once a frame in one uniform buffer: the camera's and
+// the floodlight's view and projection and the camera's place. Comes before the other parts.
+extern const char* const kFrameBlock;
+constexpr unsigned kFrameBlockBinding = 0;  // the uniform buffer binding it is read from
 // Lighting shared by every lit surface, worked out per vertex: the floodlights' direction, a
 // sky/ground ambient term, a little sheen and distance haze.
 extern const char* const kLighting;

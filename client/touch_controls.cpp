@@ -100,22 +100,22 @@ glm::vec2 TouchControls::stickKnob() const {
     return stickCentre() + glm::vec2(v.x, -v.y) * radius_;
 }
 
-std::set<int> TouchControls::heldCodes() const {
-    std::set<int> out;
+KeyCodes TouchControls::heldCodes() const {
+    KeyCodes out;
     for (auto& [id, code] : buttonPointers_) out.insert(code);
     return out;
 }
 
-void InputFeed::apply(pf::Input& in, Axes axes, const std::set<int>& held) {
+void InputFeed::apply(pf::Input& in, Axes axes, const KeyCodes& held) {
     if (!(axes == last_)) {
         in.setAxis("Horizontal", axes.horizontal);
         in.setAxis("Vertical", axes.vertical);
         last_ = axes;
     }
     for (int code : held)
-        if (!held_.count(code)) in.press(code);
+        if (!held_.contains(code)) in.press(code);
     for (int code : held_)
-        if (!held.count(code)) in.release(code);
+        if (!held.contains(code)) in.release(code);
     held_ = held;
 }
 

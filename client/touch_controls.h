@@ -3,8 +3,11 @@
 // cross and run buttons at the lower right, driven by any number of pointers at once (fingers,
 // the mouse), plus the mapping of the stick onto the game's "Horizontal" and "Vertical" axes
 // and the feeding of pf::input() from every input source.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,37 @@ struct Axes {
 // forward laid flat on the pitch. The stick's length is kept.
 Axes axesForCamera(glm::vec2 stick, pf::Vec3 cameraRight, pf::Vec3 cameraForward);
 
+// A few held key codes kept in place, in rising order, so merging the input sources each step
+// allocates nothing. It holds every code the pad and the keys can press; a code past its room
+// is refused (insert returns false).
+class KeyCodes {
+public:
+    static constexpr std::size_t kRoom = 16;
+    KeyCodes() = default;
+    KeyCodes(std::initializer_list<int> codes) {
+        for (int c : codes) insert(c);
+    }
+    bool insert(int code) {
+        int* last = codes_.data() + size_;
+        int* at = std::lower_bound(codes_.data(), last, code);
+        if (at != last && *at == code) return true;
+        if (size_ == kRoom) return false;
+        std::move_backward(at, last, last + 1);
+        *at = code;
+        ++size_;
+        return true;
+    }
+    bool contains(int code) const { return std::binary_search(begin(), end(), code); }
+    const int* begin() const { return codes_.data(); }
+    const int* end() const { return codes_.data() + size_; }
+    std::size_t size() const { return size_; }
+    bool operator==(const KeyCodes& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+
+private:
+    std::array<int, kRoom> codes_{};
+    std::size_t size_ = 0;
+};
+
 struct PadButton {
     int code;            // key code reported to the game
     std::string label;
@@ -57,8 +91,8 @@ public:
     bool inStickZone(glm::vec2 point) const;
 
     glm::vec2 stick() const;               // the touch stick's value (zero when not held)
-    std::set<int> heldCodes() const;       // buttons held by a pointer
-    bool buttonHeld(int code) const { return heldCodes().count(code) > 0; }
+    KeyCodes heldCodes() const;            // buttons held by a pointer
+    bool buttonHeld(int code) const { return heldCodes().contains(code); }
 
     // For drawing.
     bool stickActive() const { return stickHeld_; }
@@ -90,12 +124,12 @@ private:
 // released when the last one lets go.
 class InputFeed {
 public:
-    void apply(pf::Input& in, Axes axes, const std::set<int>& held);
+    void apply(pf::Input& in, Axes axes, const KeyCodes& held);
     void releaseAll(pf::Input& in);
 
 private:
     Axes last_;
-    std::set<int> held_;
+    KeyCodes held_;
 };
 
 }  // namespace client

@@ -365,7 +365,7 @@ void drawGameUi(UiRenderer& ui, const std::vector<UiItem>& items, const pf::Game
     }
 }
 
-void drawTouchControls(UiRenderer& ui, const TouchControls& controls, const std::set<int>& held) {
+void drawTouchControls(UiRenderer& ui, const TouchControls& controls, const KeyCodes& held) {
     glm::vec2 c = controls.stickCentre();
     float r = controls.stickRadius();
     bool active = controls.stickActive();
@@ -377,7 +377,7 @@ void drawTouchControls(UiRenderer& ui, const TouchControls& controls, const std:
                                                      {109, {0.15f, 0.4f, 0.85f, 1}},
                                                      {108, {0.9f, 0.7f, 0.1f, 1}}};
     for (const PadButton& b : controls.buttons()) {
-        bool down = held.count(b.code) > 0;
+        bool down = held.contains(b.code);
         glm::vec4 col = colours.count(b.code) ? colours.at(b.code) : glm::vec4(0.5f, 0.5f, 0.5f, 1);
         col.a = down ? 0.9f : 0.55f;
         ui.circle(b.centre + glm::vec2(0, 3), b.radius, {0, 0, 0, 0.3f});

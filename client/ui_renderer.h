@@ -79,6 +79,6 @@ private:
 // The game's UI controls and panels. `pressed` is the control a pointer holds down (drawn darker).
 void drawGameUi(UiRenderer& ui, const std::vector<UiItem>& items, const pf::GameObject* pressed);
 // The joystick and the four match buttons.
-void drawTouchControls(UiRenderer& ui, const TouchControls& controls, const std::set<int>& held);
+void drawTouchControls(UiRenderer& ui, const TouchControls& controls, const KeyCodes& held);
 
 }  // namespace client

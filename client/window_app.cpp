@@ -309,7 +309,7 @@ void WindowApp::feedInput() {
     glm::vec2 keys{float((k[SDL_SCANCODE_RIGHT] || k[SDL_SCANCODE_D]) - (k[SDL_SCANCODE_LEFT] || k[SDL_SCANCODE_A])),
                    float((k[SDL_SCANCODE_UP] || k[SDL_SCANCODE_W]) - (k[SDL_SCANCODE_DOWN] || k[SDL_SCANCODE_S]))};
     if (glm::length(keys) > 1.0f) keys = glm::normalize(keys);
-    std::set<int> codes = touch_.heldCodes();
+    client::KeyCodes codes = touch_.heldCodes();
     if (k[SDL_SCANCODE_SPACE]) codes.insert(kMatchButtons.pass);
     if (k[SDL_SCANCODE_J] || k[SDL_SCANCODE_Z]) codes.insert(kMatchButtons.shoot);
     if (k[SDL_SCANCODE_K] || k[SDL_SCANCODE_X]) codes.insert(kMatchButtons.cross);
@@ -347,7 +347,7 @@ void WindowApp::render() {
     const pf::World* w = view.world;
     std::optional<pf::Vec3> sent;
     if (view.sent) sent = view.sent->position;
-    scene_->draw(*w, view.figures, view.floodlights, drawW_, drawH_, view.excitement, sent, view.restartBall);
+    scene_->draw(*w, view.camera, view.figures, view.floodlights, drawW_, drawH_, view.excitement, sent, view.restartBall);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
@@ -356,8 +356,9 @@ void WindowApp::render() {
     if (view.scoreBug) client::drawScoreBug(ui, canvas_, *view.scoreBug);
     client::drawMatchOverlays(ui, view, canvas_);
     if (view.controlsShowing) {
-        std::set<int> down = touch_.heldCodes();
-        for (int code : runner_.input().held) down.insert(code);
+        client::KeyCodes down = touch_.heldCodes();
+        for (const client::PadButton& b : touch_.buttons())
+            if (runner_.input().key(b.code)) down.insert(b.code);
         client::drawTouchControls(ui, touch_, down);
     }
     ui.end();

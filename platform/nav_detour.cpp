@@ -10,25 +10,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/nav_crowd.h"
+#include "platform/nav_flat.h"
 
 namespace pf {
 namespace {
 
-// A point this far inside every edge of a polygon is inside it beyond any rounding doubt.
-constexpr float kInsideMargin = 0.01f;
-// The share of the flat polygon's size its quick inner box is drawn in by on each side.
-constexpr float kBoxInset = 0.001f;
 // An agent left out of an update is farther than every agent's neighbour range by this much.
 constexpr float kApartMargin = 0.1f;
 // The library gathers at most this many agents around each one; with more agents in the crowd,
 // leaving one out could let another in, so nobody is left out.
 constexpr int kNeighbourGatherCap = 32;
-// The mesh's boxes are kept in steps of a cell height; a point this much nearer than the search
-// box's half height to the polygon's level is found by the library's box search for certain.
-constexpr float kLevelMargin = 0.5f;
 
 struct MeshDel { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
 struct QueryDel { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
@@ -51,39 +47,7 @@ dtCrowdAgentParams toDetour(const CrowdAgentParams& a) {
     return p;
 }
 
-// A mesh of one flat convex polygon, as a plain open pitch gives: the polygon nearest a point
-// inside its outline is that polygon, and the point on it is the point at the polygon's level,
-// exactly what the library's search returns (every vertex of a flat polygon has the same height,
-// so its height query gives that height to the bit). Points near the edges or off the outline
-// still ask the library.
-struct FlatPolygon {
-    bool known = false;
-    dtPolyRef ref = 0;
-    float level = 0.0f;
-    std::vector<float> outline;  // x, z of each corner, counter-clockwise seen from above
-    std::vector<float> margins;  // per edge (the one ending at each corner): kInsideMargin times its length
-
-    // A box inside the outline whose corners all hold well: every point in it holds well too,
-    // the outline being convex. Empty (min above max) when no such box was found.
-    float boxMin[2] = {1.0f, 1.0f}, boxMax[2] = {0.0f, 0.0f};
-
-    // True when (x, z) lies inside every edge by kInsideMargin.
-    bool holdsWell(float x, float z) const {
-        if (x >= boxMin[0] && x <= boxMax[0] && z >= boxMin[1] && z <= boxMax[1]) return true;
-        return holdsWellOfEdges(x, z);
-    }
-
-    bool holdsWellOfEdges(float x, float z) const {
-        const size_t n = outline.size() / 2;
-        for (size_t i = 0, j = n - 1; i < n; j = i++) {
-            const float ex = outline[i * 2] - outline[j * 2], ez = outline[i * 2 + 1] - outline[j * 2 + 1];
-            const float px = x - outline[j * 2], pz = z - outline[j * 2 + 1];
-            // Left of the edge by more than the margin (times the edge's length).
-            if (ez * px - ex * pz > -margins[i]) return false;
-        }
-        return true;
-    }
-};
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "the flat polygon keeps the library's polygon reference");
 
 // What the mesh offers as one flat polygon; `known` stays false for any other mesh.
 FlatPolygon flatPolygonOf(const dtNavMesh& mesh, const dtQueryFilter& filter) {
@@ -100,48 +64,12 @@ FlatPolygon flatPolygonOf(const dtNavMesh& mesh, const dtQueryFilter& filter) {
         if (tile->verts[i * 3 + 1] != level) return flat;
     for (int i = 0; i < tile->header->detailVertCount; ++i)
         if (tile->detailVerts[i * 3 + 1] != level) return flat;
+    std::vector<float> corners;
     for (int i = 0; i < poly.vertCount; ++i) {
         const float* v = &tile->verts[poly.verts[i] * 3];
-        flat.outline.insert(flat.outline.end(), {v[0], v[2]});
+        corners.insert(corners.end(), {v[0], v[2]});
     }
-    // The library winds polygons clockwise seen from above (x right, z down the page): turn
-    // the outline so that the inside is left of every edge.
-    float area = 0.0f;
-    const size_t n = flat.outline.size() / 2;
-    for (size_t i = 0, j = n - 1; i < n; j = i++)
-        area += flat.outline[j * 2] * flat.outline[i * 2 + 1] - flat.outline[i * 2] * flat.outline[j * 2 + 1];
-    if (area < 0.0f)
-        for (size_t i = 0; i < n / 2; ++i) {
-            std::swap(flat.outline[i * 2], flat.outline[(n - 1 - i) * 2]);
-            std::swap(flat.outline[i * 2 + 1], flat.outline[(n - 1 - i) * 2 + 1]);
-        }
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const float ex = flat.outline[i * 2] - flat.outline[j * 2], ez = flat.outline[i * 2 + 1] - flat.outline[j * 2 + 1];
-        flat.margins.push_back(kInsideMargin * std::sqrt(ex * ex + ez * ez));
-    }
-    // The outline's bounding box drawn in by a little more than the margin; kept if its
-    // corners hold well (a rectangular pitch's always do).
-    float lo[2] = {flat.outline[0], flat.outline[1]}, hi[2] = {lo[0], lo[1]};
-    for (size_t i = 0; i < n; ++i)
-        for (int a = 0; a < 2; ++a) {
-            lo[a] = std::min(lo[a], flat.outline[i * 2 + a]);
-            hi[a] = std::max(hi[a], flat.outline[i * 2 + a]);
-        }
-    for (int a = 0; a < 2; ++a) {
-        const float inset = kBoxInset * (hi[a] - lo[a]) + 2.0f * kInsideMargin;
-        lo[a] += inset;
-        hi[a] -= inset;
-    }
-    if (lo[0] < hi[0] && lo[1] < hi[1] && flat.holdsWellOfEdges(lo[0], lo[1]) && flat.holdsWellOfEdges(lo[0], hi[1]) &&
-        flat.holdsWellOfEdges(hi[0], lo[1]) && flat.holdsWellOfEdges(hi[0], hi[1]))
-        for (int a = 0; a < 2; ++a) {
-            flat.boxMin[a] = lo[a];
-            flat.boxMax[a] = hi[a];
-        }
-    flat.known = true;
-    flat.ref = ref;
-    flat.level = level;
-    return flat;
+    return flatPolygonFrom(std::move(corners), level, ref);
 }
 
 // What one crowd update makes of a lone runner.
@@ -457,8 +385,7 @@ private:
     // The polygon nearest `point` and the point on it; `out` is left alone when there is none.
     bool nearestPoly(Vec3 point, const float* extents, dtPolyRef* ref, Vec3* out) const {
         if (!query_) return false;
-        if (flat_.known && std::abs(point.y - flat_.level) <= extents[1] - kLevelMargin &&
-            flat_.holdsWell(point.x, point.z)) {
+        if (flat_.answers(point, extents)) {
             *ref = flat_.ref;
             *out = {point.x, flat_.level, point.z};
             return true;

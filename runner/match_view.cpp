@@ -158,6 +158,7 @@ ViewIndex indexWorld(const pf::World& world) {
             index.floodlights.push_back(o.get());
         if (const auto* mr = o->get<pf::MeshRenderer>(); mr && (mr->mesh == kFigureMesh || mr->mesh == kKeeperMesh))
             index.figures.push_back({o.get(), mr, mr->mesh == kKeeperMesh});
+        if (const auto* cam = o->get<pf::Camera>()) index.cameras.push_back(cam);
         if (const player* p = o->get<player>()) index.footballers.push_back(p);
         if (const goler* k = o->get<goler>()) index.keepers.push_back(k);
         if (const auto* c = o->get<CaptionsSetting>()) index.captions = c;
@@ -167,6 +168,13 @@ ViewIndex indexWorld(const pf::World& world) {
     for (const char* panel : kNumbersPanels)
         if (const pf::GameObject* frame = world.find(std::string(panel) + "Picture")) index.pictureFrames.push_back(frame);
     return index;
+}
+
+const pf::Camera* drawingCamera(const std::vector<const pf::Camera*>& cameras) {
+    const pf::Camera* best = nullptr;
+    for (const pf::Camera* cam : cameras)
+        if (cam->enabled && cam->gameObject->activeInHierarchy() && (!best || cam->depth >= best->depth)) best = cam;
+    return best;
 }
 
 bool indexCurrent(const ViewIndex& index, const pf::World& world) {
@@ -187,6 +195,7 @@ MatchView buildMatchView(const ViewIndex& index, const pf::World& world, const M
                          uint64_t momentFrom) {
     MatchView v;
     v.world = &world;
+    v.camera = drawingCamera(index.cameras);
     v.numbers = numbers;
     gatherFigures(index, world, v.figures, v.floodlights);
     v.notice = currentNotice();

@@ -20,6 +20,7 @@ struct player;
 struct goler;
 namespace pf {
 struct AudioSource;
+struct Camera;
 struct MeshRenderer;
 }  // namespace pf
 
@@ -63,6 +64,7 @@ struct ScoreBug {
 
 struct MatchView {
     const pf::World* world = nullptr;   // what to draw; null before the scene loads
+    const pf::Camera* camera = nullptr; // the camera it is drawn from, null while none is on
     bool controlsShowing = false;       // joystick and buttons up, and somebody is steered
     bool paused = false;                // the pause panel is showing
     bool canPause = false;              // the match controls are up, so pausing is offered
@@ -116,6 +118,7 @@ struct ViewIndex {
     size_t objectCount = 0, sourceCount = 0;  // the world's sizes when indexed: any change means index again
     std::vector<Figure> figures;               // every footballer and goalkeeper mesh, in scene order
     std::vector<const pf::GameObject*> floodlights;
+    std::vector<const pf::Camera*> cameras;    // every camera, in scene order
     std::vector<const player*> footballers;
     std::vector<const goler*> keepers;
     std::vector<const pf::AudioSource*> sources;  // in scene order: the later of two lines started together speaks
@@ -123,6 +126,9 @@ struct ViewIndex {
     std::vector<const pf::GameObject*> pictureFrames;  // the break panels' pitch pictures
 };
 ViewIndex indexWorld(const pf::World& world);
+// The camera the window draws from: of the enabled cameras in active objects, the one with the
+// highest depth (the later in scene order of two as high).
+const pf::Camera* drawingCamera(const std::vector<const pf::Camera*>& cameras);
 // Whether `index` was made from `world` as it stands (no object or sound source added since).
 bool indexCurrent(const ViewIndex& index, const pf::World& world);
 

@@ -91,6 +91,33 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // The mesh as one flat polygon, when it is one: tile 0 holding the only polygon and its only
+  // detail mesh, walkable by the default filter, with every vertex at one height. Writes that
+  // height and then x, z of each corner (at most `maxCorners`) to `out` and the polygon's
+  // reference to `ref`; returns the number of corners, or 0 for any other mesh.
+  football_nav_flat__deps: ['$footballNav'],
+  football_nav_flat: function (out, ref, maxCorners) {
+    var mesh = footballNav.mesh, filter = footballNav.scratch && footballNav.scratch.filter;
+    if (!mesh || !filter || mesh.getMaxTiles() < 1) return 0;
+    var tile = mesh.getTile(0), header = tile && tile.header();
+    if (!header || header.polyCount() !== 1 || header.detailMeshCount() !== 1) return 0;
+    var poly = tile.polys(0), n = poly.vertCount();
+    var kGround = 0;  // the library's polygon type of walkable ground
+    if (poly.getType() !== kGround || (poly.flags() & filter.getIncludeFlags()) === 0 ||
+        (poly.flags() & filter.getExcludeFlags()) !== 0 || n < 3 || n > maxCorners) return 0;
+    var level = tile.verts(poly.verts(0) * 3 + 1);
+    for (var i = 0; i < header.vertCount(); i++) if (tile.verts(i * 3 + 1) !== level) return 0;
+    for (var i = 0; i < header.detailVertCount(); i++) if (tile.detailVerts(i * 3 + 1) !== level) return 0;
+    var f = out >> 2;
+    HEAPF32[f] = level;
+    for (var i = 0; i < n; i++) {
+      HEAPF32[f + 1 + i * 2] = tile.verts(poly.verts(i) * 3);
+      HEAPF32[f + 2 + i * 2] = tile.verts(poly.verts(i) * 3 + 2);
+    }
+    HEAPU32[ref >> 2] = mesh.getPolyRefBase(tile);
+    return n;
+  },
+
   football_nav_clear__deps: ['$footballNav'],
   football_nav_clear: function () { footballNav.destroy(); },
 
@@ -142,6 +169,12 @@ mergeInto(LibraryManager.library, {
     footballNav.crowd.raw.requestMoveTarget(index, ref, [point.x, point.y, point.z]);
     footballNav.put(out, point);
     return 1;
+  },
+
+  // Asks the agent to walk to the point `pos` on the polygon `ref`, found without a search.
+  football_nav_request__deps: ['$footballNav'],
+  football_nav_request: function (index, ref, pos) {
+    footballNav.crowd.raw.requestMoveTarget(index, ref >>> 0, footballNav.array(pos));
   },
 
   // Drops the move request and stands the agent still at once.

@@ -10,7 +10,7 @@
 // it has put out and the audio clock then.
 Module['footballMixerCode'] = '(' + function () {
   const FIELDS = 6;
-  const REPORT_BLOCKS = 16;
+  const REPORT_BLOCKS = 128;  // about three reports a second: each is a task on the page
   class FootballMixer extends AudioWorkletProcessor {
     constructor(options) {
       super();

@@ -304,7 +304,7 @@ void WebApp::feedInput() {
         return;
     }
     glm::vec2 keysStick{0.0f};
-    std::set<int> codes = touch_.heldCodes();
+    client::KeyCodes codes = touch_.heldCodes();
     for (const KeyBinding& k : kKeys) {
         if (!keysDown_.count(k.code)) continue;
         if (k.button) codes.insert(kMatchButtons.*k.button);
@@ -315,11 +315,10 @@ void WebApp::feedInput() {
     glm::vec2 stick = touch_.stickActive() ? touch_.stick() : keysStick;
     pf::Vec3 right{0, 0, 1}, forward{-1, 0, 0};
     // Steering follows the view: the active camera's axes (a default view until one shows).
-    if (const pf::World* w = runner_.world())
-        if (const pf::Camera* cam = client::activeCamera(*w)) {
-            right = cam->gameObject->transform.right();
-            forward = cam->gameObject->transform.forward();
-        }
+    if (const pf::Camera* cam = view().camera) {
+        right = cam->gameObject->transform.right();
+        forward = cam->gameObject->transform.forward();
+    }
     feed_.apply(runner_.input(), client::axesForCamera(stick, right, forward), codes);
 }
 
@@ -330,7 +329,7 @@ void WebApp::render() {
     client::drawStats().reset();
     std::optional<pf::Vec3> sent;
     if (view.sent) sent = view.sent->position;
-    scene_->draw(*view.world, view.figures, view.floodlights, drawW_, drawH_, view.excitement, sent, view.restartBall);
+    scene_->draw(*view.world, view.camera, view.figures, view.floodlights, drawW_, drawH_, view.excitement, sent, view.restartBall);
     if (options_.noUi) return;
     client::UiRenderer& ui = *ui_;
     ui.begin(drawW_, drawH_, canvas_);
@@ -339,8 +338,9 @@ void WebApp::render() {
     if (view.scoreBug) client::drawScoreBug(ui, canvas_, *view.scoreBug);
     client::drawMatchOverlays(ui, view, canvas_);
     if (view.controlsShowing) {
-        std::set<int> down = touch_.heldCodes();
-        for (int code : runner_.input().held) down.insert(code);
+        client::KeyCodes down = touch_.heldCodes();
+        for (const client::PadButton& b : touch_.buttons())
+            if (runner_.input().key(b.code)) down.insert(b.code);
         client::drawTouchControls(ui, touch_, down);
     }
     ui.end();

@@ -82,7 +82,7 @@ private:
 
     // What each pointer holds (a UI control or the match controls) since it went down.
     PointerRouter pointers_{canvas_, touch_};
-    std::set<std::string> keysDown_;
+    std::set<std::string, std::less<>> keysDown_;
     bool wasShowing_ = false;
     bool hidden_ = false;
     bool touchSeen_ = false;  // a touch screen: held upright, the page asks to be turned

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/nav_crowd.h"
+#include "platform/nav_flat.h"
 
 extern "C" {
 int football_nav_build(const float* verts, int vertCount, const int* tris, int triCount, const float* settings);
@@ -16,6 +19,8 @@ int football_nav_add(const float* pos, const float* params);
 void football_nav_remove(int index);
 void football_nav_set_params(int index, const float* params);
 int football_nav_move(int index, const float* pos, const float* extents, float* out);
+void football_nav_request(int index, unsigned ref, const float* pos);
+int football_nav_flat(float* out, unsigned* ref, int maxCorners);
 void football_nav_halt(int index);
 void football_nav_update(float dt);
 void football_nav_read(int index, float* out);
@@ -25,6 +30,8 @@ namespace pf {
 namespace {
 
 constexpr float kMaxCells = 4.0e6f;  // the cell size grows so a huge area stays within this
+constexpr int kMaxFlatCorners = 16;   // a flat polygon of more corners is searched by the library
+constexpr float kCheckExtent = 2.0f;   // the half size of the search box the flat polygon is checked with
 
 // Agent parameters in the order web/nav_library.js reads them.
 std::array<float, 8> packed(const CrowdAgentParams& p) {
@@ -40,6 +47,7 @@ public:
     bool build(const std::vector<NavRect>& rects, std::string* error) override {
         if (built_) football_nav_clear();
         built_ = false;
+        flat_ = FlatPolygon{};
         // Two upward-facing triangles per walkable rectangle.
         std::vector<float> verts;
         std::vector<int> tris;
@@ -68,11 +76,20 @@ public:
             return false;
         }
         built_ = true;
+        flat_ = readFlatPolygon();
+        if (flat_.known && !searchAgreesWithFlat()) {
+            log::warning("navigation: the library's search disagrees with its flat polygon; every search asks it");
+            flat_ = FlatPolygon{};
+        }
         return true;
     }
 
     bool nearest(Vec3 point, const float* extents, Vec3* onMesh) const override {
         if (!built_) return false;
+        if (flat_.answers(point, extents)) {
+            *onMesh = {point.x, flat_.level, point.z};
+            return true;
+        }
         const float p[3] = {point.x, point.y, point.z};
         float out[3];
         if (!football_nav_nearest(p, extents, out)) return false;
@@ -96,6 +113,12 @@ public:
     }
 
     bool moveTo(int index, Vec3 destination, const float* extents, Vec3* target) override {
+        if (flat_.answers(destination, extents)) {
+            *target = {destination.x, flat_.level, destination.z};
+            const float t[3] = {target->x, target->y, target->z};
+            football_nav_request(index, flat_.ref, t);
+            return true;
+        }
         const float p[3] = {destination.x, destination.y, destination.z};
         float out[3];
         if (!football_nav_move(index, p, extents, out)) return false;
@@ -113,7 +136,35 @@ public:
     }
 
 private:
+    // The library's mesh as one flat polygon, when it is one (searches inside it are answered
+    // here); unknown otherwise.
+    static FlatPolygon readFlatPolygon() {
+        float out[1 + 2 * kMaxFlatCorners];
+        unsigned ref = 0;
+        const int corners = football_nav_flat(out, &ref, kMaxFlatCorners);
+        if (corners < 3) return {};
+        return flatPolygonFrom(std::vector<float>(out + 1, out + 1 + 2 * corners), out[0], ref);
+    }
+
+    // The library's own search gives the flat polygon's answer at the corners and the middle of
+    // its inner box, bit for bit: a check that the polygon was read as the library holds it.
+    bool searchAgreesWithFlat() const {
+        const float extents[3] = {kCheckExtent, kCheckExtent, kCheckExtent};
+        const float xs[3] = {flat_.boxMin[0], (flat_.boxMin[0] + flat_.boxMax[0]) * 0.5f, flat_.boxMax[0]};
+        const float zs[3] = {flat_.boxMin[1], (flat_.boxMin[1] + flat_.boxMax[1]) * 0.5f, flat_.boxMax[1]};
+        for (float x : xs)
+            for (float z : zs) {
+                const Vec3 point{x, flat_.level, z};
+                if (!flat_.answers(point, extents)) return false;
+                const float p[3] = {point.x, point.y, point.z};
+                float found[3];
+                if (!football_nav_nearest(p, extents, found) || std::memcmp(found, p, sizeof p) != 0) return false;
+            }
+        return true;
+    }
+
     bool built_ = false;
+    FlatPolygon flat_;
 };
 
 }  // namespace

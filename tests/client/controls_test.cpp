@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "client/touch_controls.h"
 #include "platform/math.h"
@@ -101,6 +102,19 @@ TEST(InputFeed, WritesChangesOnlySoOtherSourcesKeepTheirValues) {
     EXPECT_FLOAT_EQ(in.axisRaw("Horizontal"), 1.0f);
     feed.apply(in, Axes{}, {});
     EXPECT_FLOAT_EQ(in.axisRaw("Horizontal"), 0.0f);
+}
+
+TEST(KeyCodes, KeepsEachCodeOnceInRisingOrderAndRefusesPastItsRoom) {
+    client::KeyCodes codes{110, 32, 109, 32, 108, 110};
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.end()), (std::vector<int>{32, 108, 109, 110}));
+    EXPECT_TRUE(codes.contains(109));
+    EXPECT_FALSE(codes.contains(33));
+    client::KeyCodes full;
+    for (int c = 0; c < int(client::KeyCodes::kRoom); ++c) ASSERT_TRUE(full.insert(100 - c));
+    EXPECT_FALSE(full.insert(500));
+    EXPECT_TRUE(full.insert(100));  // already held
+    EXPECT_FALSE(full.contains(500));
+    EXPECT_EQ(full.size(), client::KeyCodes::kRoom);
 }
 
 TEST(InputFeed, ButtonsGoDownOnceAndUpWhenLetGo) {

@@ -94,4 +94,14 @@ TEST(EdgeAreas, TheFilteredAndThePlainRectanglesCoverEachPixelOnce) {
     EXPECT_LT(plain.size(), size_t(2 * (h + client::EdgeAreas::kTile - 1) / client::EdgeAreas::kTile));
 }
 
+TEST(EdgeAreas, ABarWiderThanTheViewJustInFrontMarksTheScreenAcross) {
+    client::EdgeAreas areas;
+    areas.begin(view(), kW, kH);
+    // Half a metre in front of the camera at its height, reaching past both sides of the view:
+    // no corner is in view, yet the bar crosses the whole screen.
+    areas.addBox({-0.95f, 1.9f, 9.4f}, {0.95f, 2.1f, 9.5f});
+    for (float x : {5.0f, kW * 0.5f, kW - 5.0f}) EXPECT_TRUE(covered(areas.rects(), x, kH * 0.5f)) << x;
+    EXPECT_FALSE(covered(areas.rects(), kW * 0.5f, 5.0f));
+}
+
 }  // namespace

@@ -141,6 +141,35 @@ TEST(MatchView, AFigureAddedAfterTheSceneLoadedIsSeen) {
     EXPECT_EQ(r.view().figures.back().object, extra);
 }
 
+// The camera drawn from follows the cameras' switches from frame to frame while the world's
+// index is kept: the highest enabled camera in an active object, the later of two as high.
+TEST(MatchView, TheCameraDrawnFromFollowsSwitchesWithoutIndexingAgain) {
+    pf::World world;
+    pf::GameObject* rig = world.create("Rig");
+    pf::GameObject* wide = world.create("Wide");
+    wide->transform.setParent(&rig->transform);
+    wide->add<pf::Camera>()->depth = 0;
+    pf::Camera* close = world.create("Close")->add<pf::Camera>();
+    close->depth = 5;
+    pf::Camera* level = world.create("Level")->add<pf::Camera>();
+    level->depth = 0;
+    const ViewIndex index = indexWorld(world);
+    auto drawnFrom = [&] {
+        const pf::Camera* cam = buildMatchView(index, world, nullptr).camera;
+        return cam ? cam->gameObject->name : std::string("none");
+    };
+    EXPECT_EQ(drawnFrom(), "Close");
+    close->enabled = false;
+    EXPECT_EQ(drawnFrom(), "Level");
+    level->gameObject->setActive(false);
+    EXPECT_EQ(drawnFrom(), "Wide");
+    rig->setActive(false);  // its parent switched off
+    EXPECT_EQ(drawnFrom(), "none");
+    close->enabled = true;
+    EXPECT_EQ(drawnFrom(), "Close");
+    EXPECT_TRUE(indexCurrent(index, world));
+}
+
 // The score bug names both groups as the scene's labels do and wears their kit; the labels are
 // the manager's references, so renaming their objects changes nothing and new words show.
 TEST(MatchView, TheScoreBugNamesBothTeamsInTheirKit) {
