@@ -15,7 +15,7 @@ count="${1:?usage: scripts/soak.sh N [FIRST_SEED]}"
 first="${2:-1}"
 [[ "$count" =~ ^[0-9]+$ && "$first" =~ ^[0-9]+$ ]] || { echo "soak.sh: N and FIRST_SEED are whole numbers" >&2; exit 2; }
 bin="$here/build-asan/bin/football"
-[ -x "$bin" ] || { echo "soak.sh: $bin is missing: build it with scripts/test.sh (or scripts/build.sh build-asan -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)" >&2; exit 2; }
+[ -x "$bin" ] || { echo "soak.sh: $bin is missing: build it with scripts/test.sh (or scripts/build.sh build-asan -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG='-g -Og')" >&2; exit 2; }
 jobs="${SOAK_JOBS:-$(nproc)}"
 work="$(mktemp -d /tmp/soak.XXXXXX)"
 

@@ -28,14 +28,19 @@ node "$here/build-web/web_numbers_test.js"
 node "$here/tests/web/sound_mixer_test.mjs" "$here/build-web/compiled/mixer.wasm"
 node "$here/tests/web/browser_test.mjs" "$here/build-web/site" "$here/build-web/browser-test.png"
 
-bash "$here/scripts/build.sh" "$here/build-asan" -DFOOTBALL_WERROR=ON -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The sanitizer build makes only what its tests run, without the tests in a window (their code is
+# the client's drawing, checked above; the software OpenGL driver is slow under the sanitizers). It
+# optimises for debugging (-Og): it compiles about as fast as -O0 and plays a match about four
+# times faster.
+bash "$here/scripts/build.sh" "$here/build-asan" -DFOOTBALL_WERROR=ON -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -Og" -DFOOTBALL_WINDOW_TESTS=OFF -- test_programs
 step "Sanitizer tests"
 # The software OpenGL driver is not built with the sanitizers: its leaks are not ours.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp"
 # Twenty whole matches are played in the Release pass; under the sanitizers one match stands in.
-(cd "$here/build-asan" && ctest --output-on-failure -j "$jobs" -E "TwentySeeds")
+(cd "$here/build-asan" && ctest --output-on-failure -j "$jobs" -LE window -E "TwentySeeds")
 
 step "Release and sanitizer builds agree frame by frame"
 bash "$here/scripts/compare-builds.sh" 1 2 3
