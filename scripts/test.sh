@@ -31,9 +31,9 @@ node "$here/tests/web/browser_test.mjs" "$here/build-web/site" "$here/build-web/
 # The sanitizer build makes only what its tests run, without the tests in a window (their code is
 # the client's drawing, checked above; the software OpenGL driver is slow under the sanitizers). It
 # optimises for debugging (-Og): it compiles about as fast as -O0 and plays a match about four
-# times faster.
+# times faster. Line tables (-g1) are all the sanitizers' reports need.
 bash "$here/scripts/build.sh" "$here/build-asan" -DFOOTBALL_WERROR=ON -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -Og" -DFOOTBALL_WINDOW_TESTS=OFF -- test_programs
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -Og" -DFOOTBALL_WINDOW_TESTS=OFF -- test_programs
 step "Sanitizer tests"
 # The software OpenGL driver is not built with the sanitizers: its leaks are not ours.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
