@@ -68,12 +68,6 @@ void takeOwnGoalKickFlag(goler& k) {
     }
 }
 
-// Asks for the throw that returns the held ball to play.
-void throwLater(goler& k, float delay) {
-    k.throwPending = true;
-    k.invoke("Throw", delay);
-}
-
 // Sets the ball's velocity towards the aim point with a random spread on each axis.
 void launchTarget(goler& k) {
     if (!k.target) return;
@@ -182,7 +176,7 @@ void goler::getBall() {
     }
     FakeBallPossObj = FakeBall_hand;
     commentary(_sed, commentaryCue::KeeperGathers);
-    throwLater(*this, kCatchToThrow);
+    invoke("Throw", kCatchToThrow);
 }
 
 // A shot in flight that reaches the keeper fast has one parry chance each time it comes within
@@ -219,11 +213,6 @@ bool goler::parryShot() {
 }
 
 void goler::Throw() {
-    if (voidThrows > 0) {  // the throw of a ball given up at a break
-        --voidThrows;
-        return;
-    }
-    throwPending = false;
     if (playStopped(*this)) {  // the whistle came first: the ball stays dead
         giveUpBall();
         return;
@@ -242,7 +231,6 @@ void goler::Throw() {
         _man->stayCamWhenOut = false;
         kickSound(*_man);
     }
-    handBackPending = true;
     invoke("lostBall", kThrowToHandBack);
 }
 
@@ -256,11 +244,6 @@ pf::Vec3 goler::CalculateVelocity(pf::Vec3 target, pf::Vec3 origin) const {
 }
 
 void goler::lostBall() {
-    if (voidHandBacks > 0) {  // the hand-back of a ball given up at a break
-        --voidHandBacks;
-        return;
-    }
-    handBackPending = false;
     haveBall = false;
     if (!_man) return;
     _man->gollerTakeBall = false;
@@ -322,18 +305,17 @@ pf::Routine goler::outSideShoot() {
     commentary(_sed, commentaryCue::KeeperRestart);
     if (_man) _man->ball_haved_side_now = possession::DeadBall;
     goalKick = 0;
-    throwLater(*this, kGoalKickToThrow);
+    invoke("Throw", kGoalKickToThrow);
 }
 
 // Half time or full time came while the keeper holds the ball: he lets it go dead with the rest
-// of play. The goal kick under way stops, the throw and hand-back still pending will do nothing,
+// of play. The goal kick under way stops, the throw and hand-back still pending are dropped,
 // and the match is no longer held for him; the ball stays where the break parked it.
 void goler::giveUpBall() {
     if (goalKick) stopRoutine(goalKick);
     goalKick = 0;
-    if (throwPending) ++voidThrows;
-    if (handBackPending) ++voidHandBacks;
-    throwPending = handBackPending = false;
+    cancelInvoke("Throw");
+    cancelInvoke("lostBall");
     haveBall = false;
     pf::setActive(camGate, false);
     pf::setMeshVisible(FakeBall_hand, false);

@@ -58,12 +58,6 @@ struct goler : pf::Component {
     bool parried = false;  // and was parried: no catch until it has left his reach
 
     float lineZ = 0.0f;  // where his goal line is: his place along the pitch at creation
-    // A ball given up at half time or full time leaves its throw and hand-back calls pending (a
-    // delayed call is never cancelled): these count the ones that must do nothing when they come.
-    bool throwPending = false;
-    bool handBackPending = false;
-    int voidThrows = 0;
-    int voidHandBacks = 0;
     pf::RoutineId goalKick = 0;  // the goal-kick routine under way, 0 when none
     void awake() override;
     void update() override;

@@ -182,6 +182,8 @@ void Component::invoke(std::string_view name, float delaySeconds) {
     gameObject->world->invoke(this, name, delaySeconds);
 }
 
+void Component::cancelInvoke(std::string_view name) { gameObject->world->cancelInvokes(this, name); }
+
 bool Component::call(std::string_view name, const Arg& arg) {
     const MethodTable* table = methods();
     const Method* m = table ? table->find(name) : nullptr;

@@ -224,6 +224,8 @@ struct Component {
     void stopAllRoutines();
     // Calls the operation `name` of this component after `delaySeconds` of game time.
     void invoke(std::string_view name, float delaySeconds);
+    // Drops this component's calls of `name` that are not yet due.
+    void cancelInvoke(std::string_view name);
     // Calls the operation `name` now; logs an error and does nothing for an unknown name.
     bool call(std::string_view name, const Arg& arg = {});
 };

@@ -288,6 +288,13 @@ void World::invoke(Component* owner, std::string_view method, double delaySecond
     std::push_heap(invokes_.begin(), invokes_.end(), LaterFirst{});
 }
 
+void World::cancelInvokes(Component* owner, std::string_view method) {
+    const auto asked = [&](const InvokeEntry& e) { return e.owner == owner && e.method == method; };
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), asked), invokes_.end());
+    // (due, seq) orders every call, so the heap rebuilt gives the rest in the same order.
+    std::make_heap(invokes_.begin(), invokes_.end(), LaterFirst{});
+}
+
 void World::runInvokes() {
     // Due calls come off the heap in (due, seq) order. A call asked in this very frame waits
     // for the next one even with no delay; such calls go back on the heap.

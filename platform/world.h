@@ -79,6 +79,8 @@ struct World {
     void stopRoutine(RoutineId id);
     void stopRoutines(Component* owner);
     void invoke(Component* owner, std::string_view method, double delaySeconds);
+    // Drops the calls of `method` that `owner` asked for and that are not yet due.
+    void cancelInvokes(Component* owner, std::string_view method);
     void forget(Component* owner);  // a component is going away
     size_t routineCount() const { return routines_.size(); }
     size_t pendingInvokeCount() const { return invokes_.size(); }

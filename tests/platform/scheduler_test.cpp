@@ -30,6 +30,26 @@ TEST(DelayedCalls, RunAtTheirTimeInOrderAndAnUnknownNameOnlyLogsAnError) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+// Cancelling drops only that component's calls of that name; the rest keep their order.
+TEST(DelayedCalls, ACancelledNameNeverRunsAndTheOthersKeepTheirOrder) {
+    pf::World w;
+    auto* r = w.create("o")->add<fx::Recorder>();
+    auto* other = w.create("p")->add<fx::Recorder>();
+    Journal journal;
+    r->journal = other->journal = &journal;
+    other->label = "P";
+    ASSERT_TRUE(w.start());
+    r->invoke("a", 0.3f);
+    r->invoke("b", 0.1f);
+    other->invoke("a", 0.2f);
+    r->invoke("c", 0.2f);
+    r->invoke("a", 0.1f);
+    r->cancelInvoke("a");
+    w.step(0.5);
+    EXPECT_EQ(journal, (Journal{"R.b@1", "P.a@1", "R.c@1"}));
+    EXPECT_EQ(w.pendingInvokeCount(), 0u);
+}
+
 TEST(DelayedCalls, OfADestroyedComponentNeverRun) {
     pf::World w;
     auto* o = w.create("o");
