@@ -181,7 +181,9 @@ async function phonePage(browser, {fresh = false, fps = 0, before = null, seen =
 }
 
 let seenPrefs = '';  // the main page's stored preferences, once it has played
-const played = (page) => page.evaluate(() => Module.ccall('football_played_seconds', 'number', [], []));
+// The match time played and the page clock's time (s) of the frame that played it, read together.
+const played = (page) => page.evaluate(() => ({match: Module.ccall('football_played_seconds', 'number', [], []),
+                                               clock: Module.ccall('football_played_at', 'number', [], []) / 1000}));
 async function workerReady(page) {
   await page.evaluate(async () => {
     const reg = await navigator.serviceWorker.ready;
@@ -289,11 +291,14 @@ async function soundWithoutGaps(browser, url) {
   }
 }
 
-// Match time per wall second over a few seconds of open play.
+// Match time per wall second over a few seconds of open play, on the page's own clock at the
+// frames that played it: how long the test waits for the page on a loaded machine, and where
+// between two frames it asks, do not enter the figure.
 async function matchRate(page) {
-  const t0 = Date.now(), g0 = await played(page);
+  const a = await played(page);
   await sleep(6000);
-  return (await played(page) - g0) / ((Date.now() - t0) / 1000);
+  const b = await played(page);
+  return (b.match - a.match) / (b.clock - a.clock);
 }
 
 // At 8 frames a second the match runs as fast as at the browser's own rate.
