@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     sentParams: {},  // by crowd index: the 8 floats of the parameters it was last given
     scratch: null,   // raw objects reused by every query: {ref, point, over, params, filter}
     idle: {},        // by crowd index: its move request was dropped and none was asked since
+    target: 0,       // three floats in the library's memory: a move target handed over in place
     // Word offsets from an agent's start of its position, velocities and neighbour count, and
     // of the parameters' seven numbers and three flags (these in bytes); null where they were
     // not found, and every access goes through the library's setters and getters.
@@ -98,6 +99,8 @@ mergeInto(LibraryManager.library, {
         var Raw = footballNav.lib().core.Raw;
         Raw.destroy(s.ref); Raw.destroy(s.point); Raw.destroy(s.over); Raw.destroy(s.params);
       }
+      if (footballNav.target) footballNav.memory()._free(footballNav.target);
+      footballNav.target = 0;
       if (footballNav.crowd) footballNav.crowd.destroy();
       if (footballNav.query) footballNav.query.destroy();
       if (footballNav.mesh) footballNav.mesh.destroy();
@@ -143,6 +146,7 @@ mergeInto(LibraryManager.library, {
     footballNav.scratch = {ref: new Raw.UnsignedIntRef(), point: new Raw.Vec3(), over: new Raw.BoolRef(),
                            params: new Raw.Module.dtCrowdAgentParams(), filter: footballNav.query.defaultFilter.raw};
     footballNav.paramsLayout = footballNav.findParamsLayout(footballNav.scratch.params);
+    footballNav.target = footballNav.memory()._malloc(12);
     if (!footballNav.paramsLayout) console.warn('navigation: agent parameters are sent through the library\'s setters');
     return 1;
   },
@@ -246,7 +250,9 @@ mergeInto(LibraryManager.library, {
   // Asks the agent to walk to the point `pos` on the polygon `ref`, found without a search.
   football_nav_request__deps: ['$footballNav'],
   football_nav_request: function (index, ref, pos) {
-    footballNav.crowd.raw.requestMoveTarget(index, ref >>> 0, footballNav.array(pos));
+    var to = footballNav.memory().HEAPF32, t = footballNav.target >> 2, from = pos >> 2;
+    to[t] = HEAPF32[from]; to[t + 1] = HEAPF32[from + 1]; to[t + 2] = HEAPF32[from + 2];
+    footballNav.crowd.raw.requestMoveTarget(index, ref >>> 0, footballNav.target);
     footballNav.idle[index] = false;
   },
 
