@@ -697,7 +697,7 @@ void SceneRenderer::makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& ve
 void SceneRenderer::pointInstances(const ShapeBuffer& s) const {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const GLsizei is = sizeof(Instance);
-    const size_t at = s.first * sizeof(Instance);
+    const size_t at = s.region.first * sizeof(Instance);
     for (int i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(3 + i);
         glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(at + size_t(16 * i)));
@@ -714,16 +714,10 @@ void SceneRenderer::pointInstances(const ShapeBuffer& s) const {
 // Makes room for lists longer than their regions: every region is laid out again (keeping the
 // instances each holds) and every shape's attributes follow its region.
 void SceneRenderer::growRegions(std::initializer_list<ShapeList> lists) {
-    for (const auto& [s, list] : lists) s->capacity = std::max(s->capacity, list->size() * 2);
-    std::vector<Instance> moved;
-    size_t first = 0;
-    for (ShapeBuffer* s : regionOrder_) {
-        moved.resize(first + s->capacity);
-        std::copy_n(instanceData_.begin() + ptrdiff_t(s->first), s->count, moved.begin() + ptrdiff_t(first));
-        s->first = first;
-        first += s->capacity;
-    }
-    instanceData_ = std::move(moved);
+    for (const auto& [s, list] : lists) s->region.capacity = std::max(s->region.capacity, list->size() * 2);
+    std::vector<InstanceRegion*> order;
+    for (ShapeBuffer* s : regionOrder_) order.push_back(&s->region);
+    layOutRegions(order, instanceData_);
     for (ShapeBuffer* s : regionOrder_) {
         glBindVertexArray(s->vao);
         pointInstances(*s);
@@ -736,13 +730,13 @@ void SceneRenderer::growRegions(std::initializer_list<ShapeList> lists) {
 void SceneRenderer::upload(std::initializer_list<ShapeList> lists) {
     bool sent = false;
     for (const auto& [s, list] : lists) {
-        if (list->size() > s->capacity) growRegions(lists);
+        if (list->size() > s->region.capacity) growRegions(lists);
         sent = sent || !list->empty();
     }
     if (!sent) return;
     for (const auto& [s, list] : lists) {
-        std::copy(list->begin(), list->end(), instanceData_.begin() + ptrdiff_t(s->first));
-        s->count = list->size();
+        std::copy(list->begin(), list->end(), instanceData_.begin() + ptrdiff_t(s->region.first));
+        s->region.count = list->size();
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(Instance)), instanceData_.data(), GL_STREAM_DRAW);

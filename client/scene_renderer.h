@@ -19,6 +19,7 @@
 #include "client/figure_motion.h"
 #include "client/figure_pose.h"
 #include "client/gl_api.h"
+#include "client/instance_regions.h"
 #include "client/scene_meshes.h"
 #include "runner/match_view.h"
 #include "client/edge_areas.h"
@@ -180,8 +181,7 @@ private:
     struct ShapeBuffer {
         GLuint vao = 0, vbo = 0, ebo = 0;
         int vertexCount = 0, indexCount = 0;  // indexCount 0: drawn as plain triangles
-        // Its region of the shared instance buffer, and how many instances it holds now.
-        size_t first = 0, capacity = 0, count = 0;
+        InstanceRegion region;  // its part of the shared instance buffer
     };
     void makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& verts, const std::vector<uint16_t>& indices = {});
     // Every shape's instances of a frame live in one buffer, each shape in a region of its own,
