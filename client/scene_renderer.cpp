@@ -714,7 +714,9 @@ void SceneRenderer::pointInstances(const ShapeBuffer& s) const {
 // Makes room for lists longer than their regions: every region is laid out again (keeping the
 // instances each holds) and every shape's attributes follow its region.
 void SceneRenderer::growRegions(std::initializer_list<ShapeList> lists) {
-    for (const auto& [s, list] : lists) s->region.capacity = std::max(s->region.capacity, list->size() * 2);
+    constexpr size_t kSpare = 16;  // room beyond the half again each grown region gets
+    for (const auto& [s, list] : lists)
+        s->region.capacity = std::max(s->region.capacity, list->size() + list->size() / 2 + kSpare);
     std::vector<InstanceRegion*> order;
     for (ShapeBuffer* s : regionOrder_) order.push_back(&s->region);
     layOutRegions(order, instanceData_);
@@ -725,21 +727,21 @@ void SceneRenderer::growRegions(std::initializer_list<ShapeList> lists) {
     glBindVertexArray(0);
 }
 
-// Sends the lists, each into its shape's region, with the rest of the buffer as it was, in one
-// upload: a whole new buffer, so a draw still waiting on the last one never holds it up.
+// Sends the lists, each into its shape's region, in one upload of the buffer up to the last
+// list's end (the regions before keep what they hold): a whole new buffer, so a draw still
+// waiting on the last one never holds it up.
 void SceneRenderer::upload(std::initializer_list<ShapeList> lists) {
-    bool sent = false;
-    for (const auto& [s, list] : lists) {
+    for (const auto& [s, list] : lists)
         if (list->size() > s->region.capacity) growRegions(lists);
-        sent = sent || !list->empty();
-    }
-    if (!sent) return;
+    size_t end = 0;
     for (const auto& [s, list] : lists) {
         std::copy(list->begin(), list->end(), instanceData_.begin() + ptrdiff_t(s->region.first));
         s->region.count = list->size();
+        if (!list->empty()) end = std::max(end, s->region.first + list->size());
     }
+    if (end == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(Instance)), instanceData_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(end * sizeof(Instance)), instanceData_.data(), GL_STREAM_DRAW);
 }
 
 void SceneRenderer::drawInstances(ShapeBuffer& s, size_t count) {

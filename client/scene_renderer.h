@@ -253,8 +253,9 @@ private:
     std::vector<Instance> farRounded_, farSpheres_;
     GLuint instanceBuffer_ = 0;
     std::vector<Instance> instanceData_;  // the shared instance buffer's contents
-    // The shapes in the order of their regions in it.
-    std::array<ShapeBuffer*, 9> regionOrder_{&cornerCube_, &ball_, &cube_, &rounded_, &sphere_, &roundedFar_, &sphereFar_, &cone_, &quad_};
+    // The shapes in the order of their regions in it: each pass sends the buffer up to its last
+    // list's end, so the shadow pass's lists come first.
+    std::array<ShapeBuffer*, 9> regionOrder_{&ball_, &cornerCube_, &cube_, &rounded_, &sphere_, &roundedFar_, &sphereFar_, &cone_, &quad_};
     ShadowMap shadow_;
     glm::mat4 lightViewProj_{1.0f};
     glm::vec3 pitchLo_{0.0f}, pitchHi_{0.0f};  // what the shadow map may cover
