@@ -539,9 +539,10 @@ SceneRenderer::~SceneRenderer() {
         glDeleteProgram(p);
     for (ShapeBuffer* s : {&cube_, &ball_, &cone_, &rounded_, &sphere_, &quad_, &roundedFar_, &sphereFar_, &cornerCube_}) {
         glDeleteVertexArrays(1, &s->vao);
-        GLuint bufs[3] = {s->vbo, s->instances, s->ebo};
-        glDeleteBuffers(s->ebo ? 3 : 2, bufs);
+        GLuint bufs[2] = {s->vbo, s->ebo};
+        glDeleteBuffers(s->ebo ? 2 : 1, bufs);
     }
+    glDeleteBuffers(1, &instanceBuffer_);
     GLuint vaos[4] = {staticVao_, decalVao_, skyVao_, markingVao_};
     glDeleteVertexArrays(4, vaos);
     GLuint bufs[7] = {staticVbo_, staticEbo_, decalVbo_, decalInstances_, skyVbo_, markingVbo_, frameValues_};
@@ -670,7 +671,7 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
 void SceneRenderer::makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& verts, const std::vector<uint16_t>& indices) {
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
-    glGenBuffers(1, &s.instances);
+    if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(ShapeVertex)), verts.data(), GL_STATIC_DRAW);
@@ -681,19 +682,7 @@ void SceneRenderer::makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& ve
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(ShapeVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, vs, reinterpret_cast<void*>(offsetof(ShapeVertex, second)));
-    glBindBuffer(GL_ARRAY_BUFFER, s.instances);
-    const GLsizei is = sizeof(Instance);
-    for (int i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(3 + i);
-        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(size_t(16 * i)));
-        glVertexAttribDivisor(3 + i, 1);
-    }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offsetof(Instance, color)));
-    glVertexAttribDivisor(7, 1);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(offsetof(Instance, color2)));
-    glVertexAttribDivisor(8, 1);
+    pointInstances(s);
     s.vertexCount = int(verts.size());
     if (!indices.empty()) {
         glGenBuffers(1, &s.ebo);
@@ -704,10 +693,55 @@ void SceneRenderer::makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& ve
     glBindVertexArray(0);
 }
 
-void SceneRenderer::upload(ShapeBuffer& s, const std::vector<Instance>& list) {
-    if (list.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, s.instances);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
+// Points the shape's instance attributes (its VAO must be bound) at its region.
+void SceneRenderer::pointInstances(const ShapeBuffer& s) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei is = sizeof(Instance);
+    const size_t at = s.region.first * sizeof(Instance);
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(at + size_t(16 * i)));
+        glVertexAttribDivisor(3 + i, 1);
+    }
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(at + offsetof(Instance, color)));
+    glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, is, reinterpret_cast<void*>(at + offsetof(Instance, color2)));
+    glVertexAttribDivisor(8, 1);
+}
+
+// Makes room for lists longer than their regions: every region is laid out again (keeping the
+// instances each holds) and every shape's attributes follow its region.
+void SceneRenderer::growRegions(std::initializer_list<ShapeList> lists) {
+    constexpr size_t kSpare = 16;  // room beyond the half again each grown region gets
+    for (const auto& [s, list] : lists)
+        s->region.capacity = std::max(s->region.capacity, list->size() + list->size() / 2 + kSpare);
+    std::vector<InstanceRegion*> order;
+    for (ShapeBuffer* s : regionOrder_) order.push_back(&s->region);
+    layOutRegions(order, instanceData_);
+    for (ShapeBuffer* s : regionOrder_) {
+        glBindVertexArray(s->vao);
+        pointInstances(*s);
+    }
+    glBindVertexArray(0);
+}
+
+// Sends the lists, each into its shape's region, in one upload of the buffer up to the last
+// list's end (the regions before keep what they hold): a whole new buffer, so a draw still
+// waiting on the last one never holds it up.
+void SceneRenderer::upload(std::initializer_list<ShapeList> lists) {
+    for (const auto& [s, list] : lists)
+        if (list->size() > s->region.capacity) growRegions(lists);
+    size_t end = 0;
+    for (const auto& [s, list] : lists) {
+        std::copy(list->begin(), list->end(), instanceData_.begin() + ptrdiff_t(s->region.first));
+        s->region.count = list->size();
+        if (!list->empty()) end = std::max(end, s->region.first + list->size());
+    }
+    if (end == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(end * sizeof(Instance)), instanceData_.data(), GL_STREAM_DRAW);
 }
 
 void SceneRenderer::drawInstances(ShapeBuffer& s, size_t count) {
@@ -828,9 +862,8 @@ void SceneRenderer::drawShadowMap() {
     }
     glUseProgram(depthInstancedProgram_);
     // Every part is drawn as its box: the difference does not show in a soft shadow.
-    upload(cornerCube_, casters_);
+    upload({{&cornerCube_, &casters_}, {&ball_, &lists_.balls}});
     drawInstances(cornerCube_, casters_.size());
-    upload(ball_, lists_.balls);
     drawInstances(ball_, lists_.balls.size());
     shadow_.end();
 }
@@ -1052,24 +1085,20 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     glUseProgram(shapeProgram_);
     const GLint shine = uniformsOf(shapeProgram_).shine;
     glUniform1f(shine, 0.0f);
-    upload(cube_, lists_.boxes);
-    drawInstances(cube_, lists_.boxes.size());
-    glUniform1f(shine, 0.6f);
     // Parts far from the camera are a few pixels across: their coarser meshes cost a software
     // renderer far fewer triangles and look the same.
     splitFar(eye, lists_.rounded, farRounded_);
     splitFar(eye, lists_.spheres, farSpheres_);
-    upload(rounded_, lists_.rounded);
+    upload({{&ball_, &lists_.balls}, {&cube_, &lists_.boxes}, {&rounded_, &lists_.rounded}, {&sphere_, &lists_.spheres}, {&roundedFar_, &farRounded_},
+            {&sphereFar_, &farSpheres_}, {&cone_, &lists_.cones}, {&quad_, &lists_.numbers}});
+    drawInstances(cube_, lists_.boxes.size());
+    glUniform1f(shine, 0.6f);
     drawInstances(rounded_, lists_.rounded.size());
-    upload(sphere_, lists_.spheres);
     drawInstances(sphere_, lists_.spheres.size());
-    upload(roundedFar_, farRounded_);
     drawInstances(roundedFar_, farRounded_.size());
-    upload(sphereFar_, farSpheres_);
     drawInstances(sphereFar_, farSpheres_.size());
     drawInstances(ball_, lists_.balls.size());
     glUniform1f(shine, 0.2f);
-    upload(cone_, lists_.cones);
     drawInstances(cone_, lists_.cones.size());
 
     if (digits_ && !lists_.numbers.empty()) {
@@ -1077,7 +1106,6 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
         glBindTexture(GL_TEXTURE_2D, digits_);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
-        upload(quad_, lists_.numbers);
         drawInstances(quad_, lists_.numbers.size());
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindTexture(GL_TEXTURE_2D, 0);

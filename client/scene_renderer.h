@@ -4,10 +4,13 @@
 // stands) built once into one vertex buffer, and every moving thing instanced: boxes in one
 // call, the footballers' rounded parts in one, their heads and hands in one, their shirt numbers
 // in one, balls, markers, and the rings and contact shadows on the ground.
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -16,6 +19,7 @@
 #include "client/figure_motion.h"
 #include "client/figure_pose.h"
 #include "client/gl_api.h"
+#include "client/instance_regions.h"
 #include "client/scene_meshes.h"
 #include "runner/match_view.h"
 #include "client/edge_areas.h"
@@ -175,11 +179,17 @@ public:
 
 private:
     struct ShapeBuffer {
-        GLuint vao = 0, vbo = 0, instances = 0, ebo = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
         int vertexCount = 0, indexCount = 0;  // indexCount 0: drawn as plain triangles
+        InstanceRegion region;  // its part of the shared instance buffer
     };
     void makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& verts, const std::vector<uint16_t>& indices = {});
-    static void upload(ShapeBuffer& s, const std::vector<Instance>& list);
+    // Every shape's instances of a frame live in one buffer, each shape in a region of its own,
+    // so a pass sends all its lists in one upload instead of one for each shape.
+    using ShapeList = std::pair<ShapeBuffer*, const std::vector<Instance>*>;
+    void upload(std::initializer_list<ShapeList> lists);
+    void growRegions(std::initializer_list<ShapeList> lists);
+    void pointInstances(const ShapeBuffer& s) const;
     static void drawInstances(ShapeBuffer& s, size_t count);
     void rebuildStatic(const pf::World& world);
     // What every pass of a frame reads from the one uniform buffer, laid out as the shaders'
@@ -241,6 +251,11 @@ private:
     // Coarser meshes for footballers' parts far from the camera, and those parts this frame.
     ShapeBuffer roundedFar_, sphereFar_;
     std::vector<Instance> farRounded_, farSpheres_;
+    GLuint instanceBuffer_ = 0;
+    std::vector<Instance> instanceData_;  // the shared instance buffer's contents
+    // The shapes in the order of their regions in it: each pass sends the buffer up to its last
+    // list's end, so the shadow pass's lists come first.
+    std::array<ShapeBuffer*, 9> regionOrder_{&ball_, &cornerCube_, &cube_, &rounded_, &sphere_, &roundedFar_, &sphereFar_, &cone_, &quad_};
     ShadowMap shadow_;
     glm::mat4 lightViewProj_{1.0f};
     glm::vec3 pitchLo_{0.0f}, pitchHi_{0.0f};  // what the shadow map may cover

@@ -4,13 +4,66 @@
 // functions; vectors go through the game's memory as float triples. The calls made every step
 // (a move, new parameters, a halt, a read) go straight to the library's raw bindings with
 // objects made once: its friendlier wrappers make and free several objects in its own memory
-// on every call, which costs a slow phone more than the query itself.
+// on every call, which costs a slow phone more than the query itself. The numbers an agent's
+// read, halt and new parameters touch are read and written in the library's memory directly
+// (where its own setters put them, found once), not one binding call per number.
 mergeInto(LibraryManager.library, {
   $footballNav: {
     mesh: null, query: null, crowd: null,
     agents: {},      // by crowd index: the library's raw agent
     sentParams: {},  // by crowd index: the 8 floats of the parameters it was last given
     scratch: null,   // raw objects reused by every query: {ref, point, over, params, filter}
+    idle: {},        // by crowd index: its move request was dropped and none was asked since
+    target: 0,       // three floats in the library's memory: a move target handed over in place
+    // Word offsets from an agent's start of its position, velocities and neighbour count, and
+    // of the parameters' seven numbers and three flags (these in bytes); null where they were
+    // not found, and every access goes through the library's setters and getters.
+    agentLayout: undefined, paramsLayout: undefined,
+    memory: function () { return footballNav.lib().core.Raw.Module; },
+    // Where `write(mark)` puts the mark within `span` entries of the library's `view` from
+    // `first`: its index, or -1 unless it is found exactly once.
+    locate: function (view, first, span, mark, write) {
+      write(mark);
+      var v = footballNav.memory()[view], at = -1;
+      for (var i = 0; i < span; i++) {
+        if (v[first + i] !== mark) continue;
+        if (at >= 0) return -1;
+        at = i;
+      }
+      return at;
+    },
+    findAgentLayout: function (a) {
+      var kMark = 7654321.5, kSpan = 1024, w = a.ptr >> 2, layout = {};
+      var vectors = ['npos', 'vel', 'dvel', 'nvel'];
+      for (var k = 0; k < vectors.length; k++) {
+        var name = vectors[k], old = a['get_' + name](0);
+        layout[name] = footballNav.locate('HEAPF32', w, kSpan, kMark, function (m) { a['set_' + name](0, m); });
+        a['set_' + name](0, old);
+        if (layout[name] < 0) return null;
+      }
+      var count = a.get_nneis();
+      layout.nneis = footballNav.locate('HEAP32', w, kSpan, kMark | 0, function (m) { a.set_nneis(m); });
+      a.set_nneis(count);
+      return layout.nneis < 0 ? null : layout;
+    },
+    findParamsLayout: function (p) {
+      var kMark = 7654321.5, kFlagMark = 0xa5, kSpan = 64, floats = [], flags = [];
+      var numbers = ['radius', 'height', 'maxAcceleration', 'maxSpeed', 'collisionQueryRange', 'pathOptimizationRange', 'separationWeight'];
+      var bytes = ['updateFlags', 'obstacleAvoidanceType', 'queryFilterType'];
+      numbers.concat(bytes).forEach(function (n) { p['set_' + n](0); });
+      p.set_userData(0);
+      for (var k = 0; k < numbers.length; k++) {
+        var set = p['set_' + numbers[k]].bind(p);
+        floats.push(footballNav.locate('HEAPF32', p.ptr >> 2, kSpan >> 2, kMark, set));
+        set(0);
+      }
+      for (var k = 0; k < bytes.length; k++) {
+        var set = p['set_' + bytes[k]].bind(p);
+        flags.push(footballNav.locate('HEAPU8', p.ptr, kSpan, kFlagMark, set));
+        set(0);
+      }
+      return floats.concat(flags).indexOf(-1) >= 0 ? null : {floats: floats, flags: flags};
+    },
     lib: function () {
       if (!window.footballRecast) throw new Error('navigation: the page did not load the navigation library');
       return window.footballRecast;
@@ -46,12 +99,16 @@ mergeInto(LibraryManager.library, {
         var Raw = footballNav.lib().core.Raw;
         Raw.destroy(s.ref); Raw.destroy(s.point); Raw.destroy(s.over); Raw.destroy(s.params);
       }
+      if (footballNav.target) footballNav.memory()._free(footballNav.target);
+      footballNav.target = 0;
       if (footballNav.crowd) footballNav.crowd.destroy();
       if (footballNav.query) footballNav.query.destroy();
       if (footballNav.mesh) footballNav.mesh.destroy();
       footballNav.crowd = footballNav.query = footballNav.mesh = footballNav.scratch = null;
       footballNav.agents = {};
       footballNav.sentParams = {};
+      footballNav.idle = {};
+      footballNav.agentLayout = footballNav.paramsLayout = undefined;
     },
   },
 
@@ -88,6 +145,9 @@ mergeInto(LibraryManager.library, {
     var Raw = lib.core.Raw;
     footballNav.scratch = {ref: new Raw.UnsignedIntRef(), point: new Raw.Vec3(), over: new Raw.BoolRef(),
                            params: new Raw.Module.dtCrowdAgentParams(), filter: footballNav.query.defaultFilter.raw};
+    footballNav.paramsLayout = footballNav.findParamsLayout(footballNav.scratch.params);
+    footballNav.target = footballNav.memory()._malloc(12);
+    if (!footballNav.paramsLayout) console.warn('navigation: agent parameters are sent through the library\'s setters');
     return 1;
   },
 
@@ -134,8 +194,13 @@ mergeInto(LibraryManager.library, {
   football_nav_add: function (pos, params) {
     var agent = footballNav.crowd.addAgent(footballNav.vec(pos), footballNav.params(params));
     if (!agent || agent.agentIndex < 0) return -1;
-    footballNav.agents[agent.agentIndex] = footballNav.crowd.raw.getEditableAgent(agent.agentIndex);
+    var a = footballNav.agents[agent.agentIndex] = footballNav.crowd.raw.getEditableAgent(agent.agentIndex);
+    if (footballNav.agentLayout === undefined) {
+      footballNav.agentLayout = footballNav.findAgentLayout(a);
+      if (!footballNav.agentLayout) console.warn('navigation: agents are read through the library\'s getters');
+    }
     delete footballNav.sentParams[agent.agentIndex];
+    delete footballNav.idle[agent.agentIndex];
     footballNav.keepParams(agent.agentIndex, params);
     return agent.agentIndex;
   },
@@ -145,13 +210,23 @@ mergeInto(LibraryManager.library, {
     if (footballNav.crowd) footballNav.crowd.removeAgent(index);
     delete footballNav.agents[index];
     delete footballNav.sentParams[index];
+    delete footballNav.idle[index];
   },
 
   // New parameters for an agent; the same ones again change nothing and are not sent.
   football_nav_set_params__deps: ['$footballNav'],
   football_nav_set_params: function (index, params) {
     if (!footballNav.keepParams(index, params)) return;
-    var v = footballNav.params(params), p = footballNav.scratch.params;
+    var p = footballNav.scratch.params, layout = footballNav.paramsLayout;
+    if (layout) {
+      var m = footballNav.memory(), f = m.HEAPF32, w = p.ptr >> 2, from = params >> 2;
+      for (var i = 0; i < 7; i++) f[w + layout.floats[i]] = HEAPF32[from + i];
+      m.HEAPU8[p.ptr + layout.flags[0]] = HEAPF32[from + 7] | 0;
+      // Avoidance type and query filter stay 0, as findParamsLayout left them.
+      footballNav.crowd.raw.updateAgentParameters(index, p);
+      return;
+    }
+    var v = footballNav.params(params);
     p.radius = v.radius; p.height = v.height; p.maxAcceleration = v.maxAcceleration; p.maxSpeed = v.maxSpeed;
     p.collisionQueryRange = v.collisionQueryRange; p.pathOptimizationRange = v.pathOptimizationRange;
     p.separationWeight = v.separationWeight; p.updateFlags = v.updateFlags;
@@ -167,6 +242,7 @@ mergeInto(LibraryManager.library, {
     if (!ref) return 0;
     var point = footballNav.scratch.point;
     footballNav.crowd.raw.requestMoveTarget(index, ref, [point.x, point.y, point.z]);
+    footballNav.idle[index] = false;
     footballNav.put(out, point);
     return 1;
   },
@@ -174,14 +250,26 @@ mergeInto(LibraryManager.library, {
   // Asks the agent to walk to the point `pos` on the polygon `ref`, found without a search.
   football_nav_request__deps: ['$footballNav'],
   football_nav_request: function (index, ref, pos) {
-    footballNav.crowd.raw.requestMoveTarget(index, ref >>> 0, footballNav.array(pos));
+    var to = footballNav.memory().HEAPF32, t = footballNav.target >> 2, from = pos >> 2;
+    to[t] = HEAPF32[from]; to[t + 1] = HEAPF32[from + 1]; to[t + 2] = HEAPF32[from + 2];
+    footballNav.crowd.raw.requestMoveTarget(index, ref >>> 0, footballNav.target);
+    footballNav.idle[index] = false;
   },
 
-  // Drops the move request and stands the agent still at once.
+  // Drops the move request and stands the agent still at once. A request already dropped is
+  // not dropped again: the library's update leaves an agent without one as it was.
   football_nav_halt__deps: ['$footballNav'],
   football_nav_halt: function (index) {
-    footballNav.crowd.raw.resetMoveTarget(index);
-    var a = footballNav.agents[index];
+    if (!footballNav.idle[index]) {
+      footballNav.crowd.raw.resetMoveTarget(index);
+      footballNav.idle[index] = true;
+    }
+    var a = footballNav.agents[index], layout = footballNav.agentLayout;
+    if (layout) {
+      var f = footballNav.memory().HEAPF32, w = a.ptr >> 2;
+      for (var i = 0; i < 3; ++i) f[w + layout.vel + i] = f[w + layout.dvel + i] = f[w + layout.nvel + i] = 0;
+      return;
+    }
     for (var i = 0; i < 3; ++i) { a.set_vel(i, 0); a.set_dvel(i, 0); a.set_nvel(i, 0); }
   },
 
@@ -191,8 +279,14 @@ mergeInto(LibraryManager.library, {
   // Position, velocity and neighbour count of one agent: 7 floats at `out`.
   football_nav_read__deps: ['$footballNav'],
   football_nav_read: function (index, out) {
-    var a = footballNav.agents[index];
+    var a = footballNav.agents[index], layout = footballNav.agentLayout;
     var f = out >> 2;
+    if (layout) {
+      var m = footballNav.memory(), from = m.HEAPF32, w = a.ptr >> 2;
+      for (var i = 0; i < 3; ++i) { HEAPF32[f + i] = from[w + layout.npos + i]; HEAPF32[f + 3 + i] = from[w + layout.vel + i]; }
+      HEAPF32[f + 6] = m.HEAP32[w + layout.nneis];
+      return;
+    }
     for (var i = 0; i < 3; ++i) { HEAPF32[f + i] = a.get_npos(i); HEAPF32[f + 3 + i] = a.get_vel(i); }
     HEAPF32[f + 6] = a.get_nneis();
   },

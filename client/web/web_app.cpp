@@ -475,6 +475,7 @@ void WebApp::frame() {
         return ms;
     };
     step(interval / 1000.0);
+    playedAt_ = now;
     work.steps = lap();
     audio_.sync(runner_.world());
     work.sound = lap();

@@ -47,6 +47,9 @@ public:
     bool controlCentre(const std::string& method, glm::vec2* cssPx);
     uint64_t framesDrawn() const { return framesDrawn_; }
     double playedSeconds() const { return runSeconds_; }  // of match time, all steps together
+    // The page clock's time (ms) of the frame that played up to playedSeconds: the two together
+    // give match time per second of the page's own clock, whenever they are read.
+    double playedAtMs() const { return playedAt_; }
 
 private:
     bool openCanvas();
@@ -89,6 +92,7 @@ private:
     bool upright_ = false;
     double last_ = 0.0;
     double runSeconds_ = 0.0, nextSteerLog_ = 0.0;
+    double playedAt_ = 0.0;
     std::vector<double> intervals_;
     std::vector<FrameWork> work_;
     double reportAt_ = 0.0;

@@ -67,9 +67,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* football_control_at(const char* meth
     return out;
 }
 
-// For the page's test: how many frames have been drawn, and the seconds of match time played.
+// For the page's test: how many frames have been drawn, the seconds of match time played and the
+// page clock's time (ms) of the frame that played them.
 extern "C" EMSCRIPTEN_KEEPALIVE double football_frames_drawn() { return app ? double(app->framesDrawn()) : 0.0; }
 extern "C" EMSCRIPTEN_KEEPALIVE double football_played_seconds() { return app ? app->playedSeconds() : 0.0; }
+extern "C" EMSCRIPTEN_KEEPALIVE double football_played_at() { return app ? app->playedAtMs() : 0.0; }
 
 int runPage(Options options) {
     if (options.sceneFile.empty()) options.sceneFile = "/assets/scene.json";

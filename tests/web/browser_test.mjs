@@ -6,7 +6,8 @@
 // Then, each with a fresh profile: the bytes a first visit fetches against the download, an
 // update that fetches only the changed file, sound at 15 frames a second without a gap, the
 // same match time per second at 8 frames a second, the page's own work with the CPU slowed
-// four times (a figure printed, not checked), the notices for unreadable and blocked storage, the usage for a bad argument and
+// four times (a figure printed, not checked) and the crowd's numbers read from the navigation
+// library's memory against its getters, the notices for unreadable and blocked storage, the usage for a bad argument and
 // the controls inside a phone's safe area.
 // Last, with the server gone and the browser offline: the service worker's cache alone starts
 // the match, and the preferences kept in the browser's storage come back (the introduction,
@@ -181,7 +182,9 @@ async function phonePage(browser, {fresh = false, fps = 0, before = null, seen =
 }
 
 let seenPrefs = '';  // the main page's stored preferences, once it has played
-const played = (page) => page.evaluate(() => Module.ccall('football_played_seconds', 'number', [], []));
+// The match time played and the page clock's time (s) of the frame that played it, read together.
+const played = (page) => page.evaluate(() => ({match: Module.ccall('football_played_seconds', 'number', [], []),
+                                               clock: Module.ccall('football_played_at', 'number', [], []) / 1000}));
 async function workerReady(page) {
   await page.evaluate(async () => {
     const reg = await navigator.serviceWorker.ready;
@@ -289,11 +292,14 @@ async function soundWithoutGaps(browser, url) {
   }
 }
 
-// Match time per wall second over a few seconds of open play.
+// Match time per wall second over a few seconds of open play, on the page's own clock at the
+// frames that played it: how long the test waits for the page on a loaded machine, and where
+// between two frames it asks, do not enter the figure.
 async function matchRate(page) {
-  const t0 = Date.now(), g0 = await played(page);
+  const a = await played(page);
   await sleep(6000);
-  return (await played(page) - g0) / ((Date.now() - t0) / 1000);
+  const b = await played(page);
+  return (b.match - a.match) / (b.clock - a.clock);
 }
 
 // At 8 frames a second the match runs as fast as at the browser's own rate.
@@ -331,6 +337,10 @@ async function pageWork(browser, url) {
     const chatter = p.lines.filter((l) => l.startsWith('{') || l.startsWith('steer ')).length;
     check('without ?trace open play writes neither trace nor steering lines', chatter === 0 && reports.length > 0,
           `${chatter} such lines of ${p.lines.length}`);
+    const crowd = await p.page.evaluate(crowdAgainstGetters);
+    check('the crowd is read and written where the navigation library keeps it',
+          crowd.found && crowd.agents > 0 && crowd.apart === 0,
+          `${crowd.found ? 'found' : 'not found'}; ${crowd.apart} numbers of ${crowd.agents} agents differ from the library's getters`);
     // A figure to read, not a check: on a shared machine it follows the machine's load.
     console.log(`page work with the CPU slowed four times: median ${median(2)} ms over ${reports.length} reports ` +
                 `(steps ${median(3)}, sound ${median(4)}, drawing ${median(5)} ms; ${median(1)} frames a second; ` +
@@ -339,6 +349,26 @@ async function pageWork(browser, url) {
     await p.close();
   }
 }
+
+// In the page: each agent's place, velocities, neighbour count and parameters as the page's
+// crowd reads them from the navigation library's memory, against the library's own getters.
+const crowdAgainstGetters = () => {
+  const agent = footballNav.agentLayout, params = footballNav.paramsLayout, m = footballNav.memory();
+  const out = {found: Boolean(agent && params), agents: 0, apart: 0};
+  if (!out.found) return out;
+  const numbers = ['radius', 'height', 'maxAcceleration', 'maxSpeed', 'collisionQueryRange', 'pathOptimizationRange', 'separationWeight'];
+  for (const a of Object.values(footballNav.agents)) {
+    out.agents += 1;
+    const w = a.ptr >> 2;
+    for (const v of ['npos', 'vel', 'dvel', 'nvel'])
+      for (let i = 0; i < 3; i++) out.apart += m.HEAPF32[w + agent[v] + i] !== a['get_' + v](i);
+    out.apart += m.HEAP32[w + agent.nneis] !== a.get_nneis();
+    const p = a.get_params();
+    numbers.forEach((n, i) => { out.apart += m.HEAPF32[(p.ptr >> 2) + params.floats[i]] !== p['get_' + n](); });
+    out.apart += m.HEAPU8[p.ptr + params.flags[0]] !== p.get_updateFlags();
+  }
+  return out;
+};
 
 const noticeText = (page) => page.evaluate(() => {
   const n = document.getElementById('notice');
