@@ -1059,6 +1059,12 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     // renderer far fewer triangles and look the same.
     splitFar(eye, lists_.rounded, farRounded_);
     splitFar(eye, lists_.spheres, farSpheres_);
+    // The parts are closed and wound outwards: the faces turned away from the camera are hidden
+    // behind the near ones, and culled they cost no setup or pixels. The engine's axes are
+    // left-handed (right x up is forward), so the view shows outward faces clockwise and the
+    // faces GL calls front are the ones turned away.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     upload(rounded_, lists_.rounded);
     drawInstances(rounded_, lists_.rounded.size());
     upload(sphere_, lists_.spheres);
@@ -1067,6 +1073,8 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     drawInstances(roundedFar_, farRounded_.size());
     upload(sphereFar_, farSpheres_);
     drawInstances(sphereFar_, farSpheres_.size());
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
     drawInstances(ball_, lists_.balls.size());
     glUniform1f(shine, 0.2f);
     upload(cone_, lists_.cones);
