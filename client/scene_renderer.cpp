@@ -828,8 +828,14 @@ void SceneRenderer::drawShadowMap() {
     }
     glUseProgram(depthInstancedProgram_);
     // Every part is drawn as its box: the difference does not show in a soft shadow.
+    // Closed boxes: the faces turned away from the floodlight lie under the ones facing it, and
+    // the map's view is left-handed as the camera's is (see the footballers' pass).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     upload(cornerCube_, casters_);
     drawInstances(cornerCube_, casters_.size());
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
     upload(ball_, lists_.balls);
     drawInstances(ball_, lists_.balls.size());
     shadow_.end();
