@@ -316,13 +316,14 @@ std::vector<ShapeVertex> unitQuad() {
 namespace {
 // A superellipsoid |x|^k + |y|^k + |z|^k = (1/2)^k on a grid of `n` x `n` cells per cube face:
 // k = 2 is a sphere, larger k a box with rounder edges the closer k is to 2.
+constexpr float kSeamWeld = 1e-5f;  // points of two faces this close are one corner
 IndexedShape superellipsoid(float k, int n) {
     IndexedShape s;
     static const glm::vec3 faces[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const glm::vec3& f : faces) {
         glm::vec3 u = std::abs(f.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         glm::vec3 v = glm::cross(f, u);
-        const auto base = uint16_t(s.vertices.size());
+        std::vector<uint16_t> grid;  // the vertex of each grid point of this face
         for (int j = 0; j <= n; ++j)
             for (int i = 0; i <= n; ++i) {
                 // Spread the grid by a tangent so cells are even on the rounded surface.
@@ -335,11 +336,17 @@ IndexedShape superellipsoid(float k, int n) {
                 glm::vec3 g{std::copysign(std::pow(std::abs(p.x), k - 1.0f), p.x),
                             std::copysign(std::pow(std::abs(p.y), k - 1.0f), p.y),
                             std::copysign(std::pow(std::abs(p.z), k - 1.0f), p.z)};
-                s.vertices.push_back({p, glm::normalize(g), 0.0f});
+                // A point on a seam between faces is the one its neighbour face made already:
+                // each corner is shaded once a part, not once for every face that meets there.
+                const auto same = std::find_if(s.vertices.begin(), s.vertices.end(), [&](const ShapeVertex& q) {
+                    return glm::all(glm::lessThan(glm::abs(q.pos - p), glm::vec3(kSeamWeld)));
+                });
+                grid.push_back(uint16_t(same - s.vertices.begin()));
+                if (same == s.vertices.end()) s.vertices.push_back({p, glm::normalize(g), 0.0f});
             }
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
-                auto at = [&](int x, int y) { return uint16_t(base + y * (n + 1) + x); };
+                auto at = [&](int x, int y) { return grid[size_t(y * (n + 1) + x)]; };
                 for (uint16_t idx : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
                     s.indices.push_back(idx);
             }

@@ -862,8 +862,14 @@ void SceneRenderer::drawShadowMap() {
     }
     glUseProgram(depthInstancedProgram_);
     // Every part is drawn as its box: the difference does not show in a soft shadow.
+    // Closed boxes: the faces turned away from the floodlight lie under the ones facing it, and
+    // the map's view is left-handed as the camera's is (see the footballers' pass).
     upload({{&cornerCube_, &casters_}, {&ball_, &lists_.balls}});
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     drawInstances(cornerCube_, casters_.size());
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
     drawInstances(ball_, lists_.balls.size());
     shadow_.end();
 }
@@ -1093,10 +1099,18 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
             {&sphereFar_, &farSpheres_}, {&cone_, &lists_.cones}, {&quad_, &lists_.numbers}});
     drawInstances(cube_, lists_.boxes.size());
     glUniform1f(shine, 0.6f);
+    // The parts are closed and wound outwards: the faces turned away from the camera are hidden
+    // behind the near ones, and culled they cost no setup or pixels. The engine's axes are
+    // left-handed (right x up is forward), so the view shows outward faces clockwise and the
+    // faces GL calls front are the ones turned away.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     drawInstances(rounded_, lists_.rounded.size());
     drawInstances(sphere_, lists_.spheres.size());
     drawInstances(roundedFar_, farRounded_.size());
     drawInstances(sphereFar_, farSpheres_.size());
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
     drawInstances(ball_, lists_.balls.size());
     glUniform1f(shine, 0.2f);
     drawInstances(cone_, lists_.cones.size());

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "client/figure_motion.h"
+#include "client/figure_pose.h"
 #include "client/number_atlas.h"
 #include "client/scene_meshes.h"
 #include "client/scene_renderer.h"
@@ -91,6 +93,82 @@ TEST(PartDetail, PartsFarFromTheCameraTakeTheCoarseMesh) {
     EXPECT_EQ(far[1].model[3].z, -30.0f);
     // The coarse meshes are far lighter than the close ones.
     EXPECT_LT(client::unitRounded(2).indices.size() * 2, client::unitRounded().indices.size());
+}
+
+TEST(PartDetail, RoundedPartsAreClosedWoundOutwardsAndShadeEachCornerOnce) {
+    // The footballers are drawn with the faces wound one way culled: a triangle wound the
+    // other way would show the part's inside, and a seam corner kept twice is shaded twice.
+    const struct { const char* name; client::IndexedShape shape; size_t corners; } cases[] = {
+        {"rounded", client::unitRounded(), 56}, {"sphere", client::unitSphere(), 56},
+        {"coarse rounded", client::unitRounded(2), 26}, {"coarse sphere", client::unitSphere(2), 26}};
+    for (const auto& c : cases) {
+        const auto& v = c.shape.vertices;
+        EXPECT_EQ(v.size(), c.corners) << c.name;
+        ASSERT_EQ(c.shape.indices.size() % 3, 0u) << c.name;
+        for (size_t i = 0; i < c.shape.indices.size(); i += 3) {
+            const glm::vec3 a = v[c.shape.indices[i]].pos, b = v[c.shape.indices[i + 1]].pos,
+                            d = v[c.shape.indices[i + 2]].pos;
+            EXPECT_GT(glm::dot(glm::cross(b - a, d - a), a + b + d), 0.0f) << c.name << " triangle " << i / 3;
+        }
+        // Closed: every edge is shared by exactly two triangles, running opposite ways.
+        std::map<std::pair<int, int>, int> edges;
+        for (size_t i = 0; i < c.shape.indices.size(); i += 3)
+            for (int k = 0; k < 3; ++k) edges[{c.shape.indices[i + k], c.shape.indices[i + (k + 1) % 3]}] += 1;
+        for (const auto& [e, n] : edges) {
+            EXPECT_EQ(n, 1) << c.name;
+            EXPECT_EQ(edges.count({e.second, e.first}), 1u) << c.name << " edge " << e.first << "-" << e.second;
+        }
+    }
+}
+
+TEST(PartDetail, TheFacesKeptByCullingAreTheOnesFacingTheEyeAndTheLight) {
+    // The parts and the shadow map's boxes are drawn culling what GL calls front faces: the
+    // engine's views are left-handed (right x up is forward), which shows outward faces
+    // clockwise. Faces turned to the camera, and to the light in the map, must come out clockwise.
+    const glm::vec3 pitchLo(-12.5f, 0.0f, -18.0f), pitchHi(12.5f, 3.0f, 18.0f);
+    const glm::vec3 light = glm::normalize(glm::vec3(0.45f, 1.0f, 0.6f));
+    const glm::mat4 proj = glm::perspective(glm::radians(55.0f), 16.0f / 9.0f, 0.05f, 250.0f);
+    const glm::mat4 leftHanded = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+    const glm::vec3 ball(2.0f, 0.0f, 5.0f);
+    const glm::mat4 part = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), ball + glm::vec3(0.5f, 0.6f, -1.0f)),
+                                                  0.7f, glm::normalize(glm::vec3(1, 2, 0.5f))),
+                                      glm::vec3(0.3f, 0.5f, 0.2f));
+    const client::IndexedShape cube = client::cornerCube();
+    for (glm::vec3 offset : {glm::vec3(2.07f, 1.74f, 0.0f), glm::vec3(6.2f, 5.2f, 0.0f), glm::vec3(4.0f, 7.5f, 7.0f)}) {
+        const glm::vec3 eye = ball + offset;
+        const glm::mat4 viewProj = proj * leftHanded * glm::lookAt(eye, ball, glm::vec3(0, 1, 0));
+        const glm::mat4 map = client::groundShadowProjection(light, viewProj, pitchLo, pitchHi);
+        int facing[2] = {0, 0};
+        for (size_t i = 0; i < cube.indices.size(); i += 3) {
+            glm::vec3 w[3];
+            for (int k = 0; k < 3; ++k) w[k] = glm::vec3(part * glm::vec4(cube.vertices[cube.indices[i + k]].pos, 1.0f));
+            const glm::vec3 outward = glm::cross(w[1] - w[0], w[2] - w[0]);
+            const glm::vec3 towards[2] = {eye - w[0], light};
+            const glm::mat4* views[2] = {&viewProj, &map};
+            for (int v = 0; v < 2; ++v) {
+                const float turned = glm::dot(outward, towards[v]);
+                if (std::abs(turned) < 1e-6f) continue;
+                const glm::vec3 a = clipToNdc(*views[v], w[0]), b = clipToNdc(*views[v], w[1]), c = clipToNdc(*views[v], w[2]);
+                const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+                if (turned > 0.0f) facing[v] += 1;
+                EXPECT_EQ(area < 0.0f, turned > 0.0f) << (v ? "map" : "camera") << " triangle " << i / 3;
+            }
+        }
+        EXPECT_GT(facing[0], 0);
+        EXPECT_GT(facing[1], 0);
+    }
+}
+
+TEST(PartDetail, NoFootballersPartIsMirrored) {
+    // A mirrored part turns its winding over and would be culled from the outside.
+    for (auto state : {"Run", "Shoot", "korner", "Happy2", "Sad1", "g_jumpL", "g_jumpR", "g_shootD", "out"})
+        for (float t : {0.0f, 0.3f, 0.6f, 0.9f}) {
+            std::vector<client::BoxPart> parts;
+            const glm::mat4 at = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(3, 0, -2)), 2.0f, glm::vec3(0, 1, 0));
+            client::appendFigure(client::poseFor(state, t), client::Kit{}, at, 1.8f, parts);
+            ASSERT_FALSE(parts.empty());
+            for (const client::BoxPart& p : parts) EXPECT_GT(glm::determinant(glm::mat3(p.model)), 0.0f) << state << " " << t;
+        }
 }
 
 TEST(PartDetail, TheShadowMapsCubeIsTheCubeByItsCornersAlone) {
