@@ -53,8 +53,19 @@ void Animator::play(std::string_view stateName) {
 void Animator::play(int32_t hash) {
     if (!controller) return;
     const AnimState* s = controller->find(hash);
-    if (!s) return;
-    int index = int(s - controller->states.data());
+    if (s) playState(int(s - controller->states.data()));
+}
+
+int Animator::stateIndex(std::string_view stateName) const {
+    if (!controller) return kNoState;
+    // By the name, then by its hash, as play(name) goes.
+    const AnimState* named = controller->find(stateName);
+    const AnimState* s = named ? controller->find(named->hash) : nullptr;
+    return s ? int(s - controller->states.data()) : kNoState;
+}
+
+void Animator::playState(int index) {
+    if (!controller || index < 0 || size_t(index) >= controller->states.size()) return;
     if (index == current) return;  // the playing state keeps running
     current = index;
     stateTime = 0.0f;

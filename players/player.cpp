@@ -171,10 +171,10 @@ void player::steer() {
         // Sprinting with the ball at the feet is slower than without it.
         agent->speed = run ? runningSpeed() * (isPlayer && _man ? _man->difficulty->carrySprint : 1.0f) : walkSpeed;
         agent->setDestination(transform().position() + 2.0f * inputDirection);
-        if (!isTakingBallDelay) playAnim(run ? runAnim : walkAnim);
+        if (!isTakingBallDelay) playState(run ? frameStates().run : frameStates().walk);
     } else {
         agent->resetPath();
-        if (!isTakingBallDelay) playAnim(idleAnim);
+        if (!isTakingBallDelay) playState(frameStates().idle);
     }
 }
 
@@ -184,19 +184,37 @@ void player::animateBySpeed() {
     if (!isCpu || isFPlayer || isPlayer) return;
 
     // A kick, throw or corner animation plays to its end before the speed takes over again.
-    if (anim && anim->normalizedTime() < 1.0f) {
-        const std::string& now = anim->currentName();
-        if (now == passAnim || now == shootAnim || now == OutAnim) return;
-    }
+    if (anim && anim->normalizedTime() < 1.0f && playsAKick()) return;
 
+    const FrameStates& states = frameStates();
     const double r = nowSpeed;
     if (r < 0.1) {
-        if (!isAiplayer) playAnim(idleAnim);
+        if (!isAiplayer) playState(states.idle);
     } else if (r > 0.11 && r < 0.8) {
-        playAnim(walkAnim);
+        playState(states.walk);
     } else if (r > 0.81) {
-        playAnim(runAnim);
+        playState(states.run);
     }
+}
+
+const player::FrameStates& player::frameStates() {
+    const pf::AnimatorController* controller = anim ? anim->controller : nullptr;
+    if (frameStates_.of != controller) {
+        frameStates_ = {controller,
+                        anim->stateIndex(idleAnim),  anim->stateIndex(walkAnim),
+                        anim->stateIndex(runAnim),   anim->stateIndex(passAnim),
+                        anim->stateIndex(shootAnim), anim->stateIndex(OutAnim)};
+    }
+    return frameStates_;
+}
+
+bool player::playsAKick() {
+    if (!anim) return false;
+    const int now = anim->currentState();
+    // With no state the playing name reads empty, which only an empty name matches.
+    if (now == pf::Animator::kNoState) return passAnim.empty() || shootAnim.empty() || OutAnim.empty();
+    const FrameStates& states = frameStates();
+    return now == states.pass || now == states.shoot || now == states.out;
 }
 
 void player::playAnim(const std::string& state) {
