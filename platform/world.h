@@ -136,12 +136,15 @@ private:
 
     bool started_ = false;
     bool awakeDirty_ = false;  // objects were created since the last creation pass
-    std::vector<Component*> tickList_;  // components with per-frame work
+    // The components of each pass (per-frame step, after-update step): those with per-frame
+    // work, less those found to have no step of their own in that pass.
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateList_;
     bool tickDirty_ = true;
-    bool inTickPhase_ = false;  // a per-frame or after-update pass is walking the list
+    bool inTickPhase_ = false;  // a per-frame or after-update pass is walking a list
     bool tickGaps_ = false;     // a component went away during that pass
     void rebuildTickList();
-    template <class Step> void runTickList(Step step);  // used in world.cpp only
+    template <class Step> void runTickList(std::vector<Component*>& list, Step step);  // used in world.cpp only
 public:
     void componentAwoken() { tickDirty_ = true; }
 private:
