@@ -64,9 +64,8 @@ int Animator::stateIndex(std::string_view stateName) const {
     return s ? int(s - controller->states.data()) : kNoState;
 }
 
-void Animator::playState(int index) {
+void Animator::switchState(int index) {
     if (!controller || index < 0 || size_t(index) >= controller->states.size()) return;
-    if (index == current) return;  // the playing state keeps running
     current = index;
     stateTime = 0.0f;
 }
@@ -82,10 +81,5 @@ const std::string& Animator::currentName() const {
     return controller->states[size_t(current)].name;
 }
 
-float Animator::normalizedTime() const {
-    if (!controller || current < 0) return 0.0f;
-    float len = controller->states[size_t(current)].length;
-    return len > 0.0f ? stateTime / len : 0.0f;
-}
 
 }  // namespace pf

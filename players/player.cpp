@@ -197,15 +197,11 @@ void player::animateBySpeed() {
     }
 }
 
-const player::FrameStates& player::frameStates() {
-    const pf::AnimatorController* controller = anim ? anim->controller : nullptr;
-    if (frameStates_.of != controller) {
-        frameStates_ = {controller,
-                        anim->stateIndex(idleAnim),  anim->stateIndex(walkAnim),
-                        anim->stateIndex(runAnim),   anim->stateIndex(passAnim),
-                        anim->stateIndex(shootAnim), anim->stateIndex(OutAnim)};
-    }
-    return frameStates_;
+void player::findFrameStates(const pf::AnimatorController* controller) {
+    frameStates_ = {controller,
+                    anim->stateIndex(idleAnim),  anim->stateIndex(walkAnim),
+                    anim->stateIndex(runAnim),   anim->stateIndex(passAnim),
+                    anim->stateIndex(shootAnim), anim->stateIndex(OutAnim)};
 }
 
 bool player::playsAKick() {

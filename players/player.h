@@ -117,7 +117,12 @@ struct player : pf::Component {
         int shoot = pf::Animator::kNoState;
         int out = pf::Animator::kNoState;
     };
-    const FrameStates& frameStates();
+    const FrameStates& frameStates() {
+        const pf::AnimatorController* controller = anim ? anim->controller : nullptr;
+        if (frameStates_.of != controller) [[unlikely]] findFrameStates(controller);
+        return frameStates_;
+    }
+    void findFrameStates(const pf::AnimatorController* controller);
     void playState(int index) {
         if (anim) anim->playState(index);
     }
