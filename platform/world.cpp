@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/input.h"
@@ -233,19 +234,19 @@ void World::resume(size_t index) {
         return;
     }
     const Routine::promise_type& wait = h.promise();
-    e.timed = wait.timed;
     e.wakeFrame = wait.wakeFrame;
-    e.wakeAt = wait.wakeAt;
+    e.wakeAt = wait.timed ? wait.wakeAt : -std::numeric_limits<double>::infinity();
 }
 
 void World::runRoutines() {
     inRoutinePhase_ = true;
     const size_t n = routines_.size();  // routines started now wait for a later frame
+    const double reached = time.time + kTimeEpsilon;  // no routine moves the game time
     for (size_t i = 0; i < n; ++i) {
+        // The time first: it is what keeps most routines waiting in a frame.
+        if (reached < routines_[i].wakeAt) continue;
         RoutineEntry& e = routines_[i];
-        if (e.cancelled || !e.handle) continue;
-        if (time.frame < e.wakeFrame) continue;
-        if (e.timed && time.time + kTimeEpsilon < e.wakeAt) continue;
+        if (time.frame < e.wakeFrame || e.cancelled || !e.handle) continue;
         resume(i);
     }
     inRoutinePhase_ = false;

@@ -96,8 +96,9 @@ private:
         bool running = false;
         bool cancelled = false;
         // The routine's wait as it stood when it last stopped, copied out of its frame so the
-        // frame's check reads the list alone and not every waiting routine's own memory.
-        bool timed = false;
+        // frame's check reads the list alone and not every waiting routine's own memory. A wait
+        // for the next frame has no time to reach: its wakeAt is minus infinity, so the check
+        // that passes over the routines still waiting is one compare of the game time.
         uint64_t wakeFrame = 0;
         double wakeAt = 0.0;
     };
