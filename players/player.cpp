@@ -52,10 +52,10 @@ float player::runningSpeed() const {
 void player::update() {
     if (!_man) return;
     Manager& m = *_man;
-    pf::Input& in = pf::input();
 
     // Buttons of the user's carrier, each against the flags the previous one left.
     if (isPlayer && !m.isReplay && !m.waiting) {
+        const pf::Input& in = pf::input();
         if (in.keyDown(keys::Pass)) Pass();
         if (isPlayer && in.keyUp(keys::Shoot)) shoot();
         if (isPlayer && in.keyUp(keys::Cross)) sant();
@@ -92,10 +92,11 @@ void player::update() {
     const bool carrying = isPlayer || isAiplayer;
     if (!isKornering) pf::setMeshVisible(BallFake, carrying);
 
-    // Face the ball, go where the role sends this footballer, show the name board.
+    // Face the ball, go where the role sends this footballer, show the name board (which only
+    // a carrier or a chaser fills: the others skip the call).
     players_look();
     Follow();
-    nameBoard();
+    if (isPlayer || isFPlayer || isAiplayer || isAiFollower) nameBoard();
 
     // Orders from the manager to drop the ball or the chaser role.
     if (m.ordToBrackPlayer && isPlayer) {
@@ -130,8 +131,9 @@ void player::update() {
         else if (isLG) m.ballGroup = 0;
     }
 
-    // Throw-ins and corners (acts only for the group's set-piece taker).
-    setPieceTriggers();
+    // Throw-ins and corners (acts only for the group's set-piece taker, and only once the ball
+    // went out: in open play the call is skipped).
+    if (m.isOut || m.isKorner) setPieceTriggers();
 
     // Back to the formation place when the manager orders everybody there.
     if (m.OrdSpashellPlayerGoToFormatPoss) {
