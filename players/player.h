@@ -107,7 +107,9 @@ struct player : pf::Component {
     void playAnim(const std::string& state);
 
     // The states the frame plays or checks every frame (idle, walk, run and the kicks that play
-    // to their end), found in the animator's controller once instead of by name each frame.
+    // to their end), found in the animator's controller once instead of by name each frame,
+    // and again when the controller changes. The names are the scene's, bound when it loads:
+    // code that wrote one later would have to clear `frameStates_.of` for it to be found.
     struct FrameStates {
         const pf::AnimatorController* of = nullptr;  // the controller they were found in
         int idle = pf::Animator::kNoState;
