@@ -191,24 +191,43 @@ void BM_FootballersFaceTheBall(benchmark::State& state) {
 }
 BENCHMARK(BM_FootballersFaceTheBall)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-// Every running footballer's animator asked for the state it plays, as the animation by speed
-// does every frame: answered without searching the states.
-void BM_AnimatorAskedForItsState(benchmark::State& state) {
-    auto runner = loadedMatch(state, benchOptions(), 0);
-    if (!runner) return;
+// Every running footballer's animator with the name of its running state, playing it.
+std::vector<std::pair<pf::Animator*, std::string>> runningFootballers(const MatchRunner& runner) {
     std::vector<std::pair<pf::Animator*, std::string>> asks;
-    for (pf::GameObject* f : footballersOf(*runner)) {
+    for (pf::GameObject* f : footballersOf(runner)) {
         auto* a = f->get<pf::Animator>();
         if (!a) continue;
         const std::string& run = f->get<player>()->runAnim;
         a->play(run);
         asks.emplace_back(a, run);
     }
+    return asks;
+}
+
+// Every running footballer's animator asked for the state it plays, as the animation by speed
+// did every frame: answered without searching the states.
+void BM_AnimatorAskedForItsState(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const auto asks = runningFootballers(*runner);
     for (auto _ : state)
         for (auto& [animator, name] : asks) animator->play(name);
     state.counters["footballers"] = double(asks.size());
 }
 BENCHMARK(BM_AnimatorAskedForItsState)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
+
+// The same asks by the state's index, found once, as the animation by speed plays its states.
+void BM_AnimatorAskedForItsStateByIndex(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    std::vector<std::pair<pf::Animator*, int>> asks;
+    for (auto& [animator, name] : runningFootballers(*runner))
+        asks.emplace_back(animator, animator->stateIndex(name));
+    for (auto _ : state)
+        for (auto& [animator, index] : asks) animator->playState(index);
+    state.counters["footballers"] = double(asks.size());
+}
+BENCHMARK(BM_AnimatorAskedForItsStateByIndex)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
 
 // The client's view of the match in open play. The window and the page ask for it several
 // times a frame (the controls, the drawing, the pointers); the runner builds it once a frame

@@ -53,9 +53,19 @@ void Animator::play(std::string_view stateName) {
 void Animator::play(int32_t hash) {
     if (!controller) return;
     const AnimState* s = controller->find(hash);
-    if (!s) return;
-    int index = int(s - controller->states.data());
-    if (index == current) return;  // the playing state keeps running
+    if (s) playState(int(s - controller->states.data()));
+}
+
+int Animator::stateIndex(std::string_view stateName) const {
+    if (!controller) return kNoState;
+    // By the name, then by its hash, as play(name) goes.
+    const AnimState* named = controller->find(stateName);
+    const AnimState* s = named ? controller->find(named->hash) : nullptr;
+    return s ? int(s - controller->states.data()) : kNoState;
+}
+
+void Animator::switchState(int index) {
+    if (!controller || index < 0 || size_t(index) >= controller->states.size()) return;
     current = index;
     stateTime = 0.0f;
 }
@@ -71,10 +81,5 @@ const std::string& Animator::currentName() const {
     return controller->states[size_t(current)].name;
 }
 
-float Animator::normalizedTime() const {
-    if (!controller || current < 0) return 0.0f;
-    float len = controller->states[size_t(current)].length;
-    return len > 0.0f ? stateTime / len : 0.0f;
-}
 
 }  // namespace pf

@@ -42,9 +42,27 @@ struct Animator : Component {
     // An unknown name or hash is ignored.
     void play(std::string_view stateName);
     void play(int32_t hash);
+    // The state a name reaches (what play(name) would switch to), as an index into the
+    // controller's states, or kNoState: a caller that plays a few states every frame finds
+    // them once and plays them by index, without comparing names.
+    static constexpr int kNoState = -1;
+    int stateIndex(std::string_view stateName) const;
+    // kNoState (or any index out of range) is ignored; the playing state keeps running.
+    void playState(int index) {
+        if (index != current) switchState(index);
+    }
+    int currentState() const { return controller ? current : kNoState; }
     int32_t currentHash() const;        // 0 with no state
     const std::string& currentName() const;
-    float normalizedTime() const;       // passes completed plus the fraction of this one
+    // Passes completed plus the fraction of this one. Inline: the footballers ask it every frame.
+    float normalizedTime() const {
+        if (!controller || current < 0) return 0.0f;
+        const float len = controller->states[size_t(current)].length;
+        return len > 0.0f ? stateTime / len : 0.0f;
+    }
+
+private:
+    void switchState(int index);
 };
 
 }  // namespace pf

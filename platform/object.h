@@ -207,8 +207,14 @@ struct Component {
     virtual bool runsPerFrame() const { return true; }
     virtual void awake() {}       // once, when the object first runs
     virtual void onEnable() {}    // each time the object becomes active again after awake
-    virtual void update() {}      // every frame, while active and enabled
-    virtual void lateUpdate() {}  // every frame after routines and delayed calls
+    // Every frame, while active and enabled. A type that has no step of its own reaches the
+    // empty one here, which notes so: the frame then leaves the component out of that pass.
+    virtual void update() { noStepFound(kNoUpdate); }
+    virtual void lateUpdate() { noStepFound(kNoLateUpdate); }  // every frame after routines and delayed calls
+    // The passes this component's type was found to have nothing for (kNoUpdate, kNoLateUpdate).
+    static constexpr unsigned kNoUpdate = 1u;
+    static constexpr unsigned kNoLateUpdate = 2u;
+    unsigned noStep = 0;
     virtual void onTriggerEnter(GameObject& /*volume*/) {}
 
     Transform& transform() const { return gameObject->transform; }
@@ -228,6 +234,9 @@ struct Component {
     void cancelInvoke(std::string_view name);
     // Calls the operation `name` now; logs an error and does nothing for an unknown name.
     bool call(std::string_view name, const Arg& arg = {});
+
+private:
+    void noStepFound(unsigned pass);
 };
 
 // Shows or hides the mesh of an object (no effect on an object without one).

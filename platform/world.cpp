@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/input.h"
@@ -154,7 +155,7 @@ void World::step(double unscaledDt) {
 
     // 3. Per-frame steps, in object order.
     if (tickDirty_) rebuildTickList();
-    runTickList([](Component& c) { c.update(); });
+    runTickList(updateList_, [](Component& c) { c.update(); });
 
     // 4. Routines, then delayed calls.
     runRoutines();
@@ -166,33 +167,42 @@ void World::step(double unscaledDt) {
 
     // 6. After-update steps.
     if (tickDirty_) rebuildTickList();
-    runTickList([](Component& c) { c.lateUpdate(); });
+    runTickList(lateList_, [](Component& c) { c.lateUpdate(); });
     sweepRoutines();
     input().endFrame();
 }
 
 // The list is walked in place: components added by a step join it only when it is next built,
 // and one that goes away meanwhile leaves a gap that is skipped, then closed.
-template <class Step> void World::runTickList(Step step) {
+template <class Step> void World::runTickList(std::vector<Component*>& tickList, Step step) {
     tickGaps_ = false;
     inTickPhase_ = true;
     // Nothing resizes the list during the pass (a departing component's entry is only nulled).
-    Component* const* const list = tickList_.data();
-    const size_t n = tickList_.size();
+    Component* const* const list = tickList.data();
+    const size_t n = tickList.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (c && c->enabled && c->gameObject->activeInHierarchy()) step(*c);
     }
     inTickPhase_ = false;
-    if (tickGaps_) std::erase(tickList_, nullptr);
+    if (tickGaps_) {
+        std::erase(updateList_, nullptr);
+        std::erase(lateList_, nullptr);
+    }
 }
 
 void World::rebuildTickList() {
-    // Only components that have per-frame work, in object and then component order.
-    tickList_.clear();
+    // Only components that have per-frame work, in object and then component order. One whose
+    // type has no step of its own in a pass changes nothing there, so the pass leaves it out;
+    // the others keep their order.
+    updateList_.clear();
+    lateList_.clear();
     for (auto& o : objects)
-        for (auto& c : o->components)
-            if (c->awoken && c->runsPerFrame()) tickList_.push_back(c.get());
+        for (auto& c : o->components) {
+            if (!c->awoken || !c->runsPerFrame()) continue;
+            if (!(c->noStep & Component::kNoUpdate)) updateList_.push_back(c.get());
+            if (!(c->noStep & Component::kNoLateUpdate)) lateList_.push_back(c.get());
+        }
     tickDirty_ = false;
 }
 
@@ -224,19 +234,19 @@ void World::resume(size_t index) {
         return;
     }
     const Routine::promise_type& wait = h.promise();
-    e.timed = wait.timed;
     e.wakeFrame = wait.wakeFrame;
-    e.wakeAt = wait.wakeAt;
+    e.wakeAt = wait.timed ? wait.wakeAt : -std::numeric_limits<double>::infinity();
 }
 
 void World::runRoutines() {
     inRoutinePhase_ = true;
     const size_t n = routines_.size();  // routines started now wait for a later frame
+    const double reached = time.time + kTimeEpsilon;  // no routine moves the game time
     for (size_t i = 0; i < n; ++i) {
+        // The time first: it is what keeps most routines waiting in a frame.
+        if (reached < routines_[i].wakeAt) continue;
         RoutineEntry& e = routines_[i];
-        if (e.cancelled || !e.handle) continue;
-        if (time.frame < e.wakeFrame) continue;
-        if (e.timed && time.time + kTimeEpsilon < e.wakeAt) continue;
+        if (time.frame < e.wakeFrame || e.cancelled || !e.handle) continue;
         resume(i);
     }
     inRoutinePhase_ = false;
@@ -320,11 +330,13 @@ void World::runInvokes() {
 }
 
 void World::forget(Component* owner) {
-    if (inTickPhase_) {
-        std::replace(tickList_.begin(), tickList_.end(), owner, static_cast<Component*>(nullptr));
-        tickGaps_ = true;
-    } else {
-        std::erase(tickList_, owner);
+    for (std::vector<Component*>* list : {&updateList_, &lateList_}) {
+        if (inTickPhase_) {
+            std::replace(list->begin(), list->end(), owner, static_cast<Component*>(nullptr));
+            tickGaps_ = true;
+        } else {
+            std::erase(*list, owner);
+        }
     }
     for (auto& e : routines_) {
         if (e.owner != owner) continue;

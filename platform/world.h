@@ -96,8 +96,9 @@ private:
         bool running = false;
         bool cancelled = false;
         // The routine's wait as it stood when it last stopped, copied out of its frame so the
-        // frame's check reads the list alone and not every waiting routine's own memory.
-        bool timed = false;
+        // frame's check reads the list alone and not every waiting routine's own memory. A wait
+        // for the next frame has no time to reach: its wakeAt is minus infinity, so the check
+        // that passes over the routines still waiting is one compare of the game time.
         uint64_t wakeFrame = 0;
         double wakeAt = 0.0;
     };
@@ -136,12 +137,15 @@ private:
 
     bool started_ = false;
     bool awakeDirty_ = false;  // objects were created since the last creation pass
-    std::vector<Component*> tickList_;  // components with per-frame work
+    // The components of each pass (per-frame step, after-update step): those with per-frame
+    // work, less those found to have no step of their own in that pass.
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateList_;
     bool tickDirty_ = true;
-    bool inTickPhase_ = false;  // a per-frame or after-update pass is walking the list
+    bool inTickPhase_ = false;  // a per-frame or after-update pass is walking a list
     bool tickGaps_ = false;     // a component went away during that pass
     void rebuildTickList();
-    template <class Step> void runTickList(Step step);  // used in world.cpp only
+    template <class Step> void runTickList(std::vector<Component*>& list, Step step);  // used in world.cpp only
 public:
     void componentAwoken() { tickDirty_ = true; }
 private:

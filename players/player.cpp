@@ -52,10 +52,10 @@ float player::runningSpeed() const {
 void player::update() {
     if (!_man) return;
     Manager& m = *_man;
-    pf::Input& in = pf::input();
 
     // Buttons of the user's carrier, each against the flags the previous one left.
     if (isPlayer && !m.isReplay && !m.waiting) {
+        const pf::Input& in = pf::input();
         if (in.keyDown(keys::Pass)) Pass();
         if (isPlayer && in.keyUp(keys::Shoot)) shoot();
         if (isPlayer && in.keyUp(keys::Cross)) sant();
@@ -92,10 +92,11 @@ void player::update() {
     const bool carrying = isPlayer || isAiplayer;
     if (!isKornering) pf::setMeshVisible(BallFake, carrying);
 
-    // Face the ball, go where the role sends this footballer, show the name board.
+    // Face the ball, go where the role sends this footballer, show the name board (which only
+    // a carrier or a chaser fills: the others skip the call).
     players_look();
     Follow();
-    nameBoard();
+    if (isPlayer || isFPlayer || isAiplayer || isAiFollower) nameBoard();
 
     // Orders from the manager to drop the ball or the chaser role.
     if (m.ordToBrackPlayer && isPlayer) {
@@ -130,8 +131,9 @@ void player::update() {
         else if (isLG) m.ballGroup = 0;
     }
 
-    // Throw-ins and corners (acts only for the group's set-piece taker).
-    setPieceTriggers();
+    // Throw-ins and corners (acts only for the group's set-piece taker, and only once the ball
+    // went out: in open play the call is skipped).
+    if (m.isOut || m.isKorner) setPieceTriggers();
 
     // Back to the formation place when the manager orders everybody there.
     if (m.OrdSpashellPlayerGoToFormatPoss) {
@@ -171,10 +173,10 @@ void player::steer() {
         // Sprinting with the ball at the feet is slower than without it.
         agent->speed = run ? runningSpeed() * (isPlayer && _man ? _man->difficulty->carrySprint : 1.0f) : walkSpeed;
         agent->setDestination(transform().position() + 2.0f * inputDirection);
-        if (!isTakingBallDelay) playAnim(run ? runAnim : walkAnim);
+        if (!isTakingBallDelay) playState(run ? frameStates().run : frameStates().walk);
     } else {
         agent->resetPath();
-        if (!isTakingBallDelay) playAnim(idleAnim);
+        if (!isTakingBallDelay) playState(frameStates().idle);
     }
 }
 
@@ -184,19 +186,33 @@ void player::animateBySpeed() {
     if (!isCpu || isFPlayer || isPlayer) return;
 
     // A kick, throw or corner animation plays to its end before the speed takes over again.
-    if (anim && anim->normalizedTime() < 1.0f) {
-        const std::string& now = anim->currentName();
-        if (now == passAnim || now == shootAnim || now == OutAnim) return;
-    }
+    if (anim && anim->normalizedTime() < 1.0f && playsAKick()) return;
 
+    const FrameStates& states = frameStates();
     const double r = nowSpeed;
     if (r < 0.1) {
-        if (!isAiplayer) playAnim(idleAnim);
+        if (!isAiplayer) playState(states.idle);
     } else if (r > 0.11 && r < 0.8) {
-        playAnim(walkAnim);
+        playState(states.walk);
     } else if (r > 0.81) {
-        playAnim(runAnim);
+        playState(states.run);
     }
+}
+
+void player::findFrameStates(const pf::AnimatorController* controller) {
+    frameStates_ = {controller,
+                    anim->stateIndex(idleAnim),  anim->stateIndex(walkAnim),
+                    anim->stateIndex(runAnim),   anim->stateIndex(passAnim),
+                    anim->stateIndex(shootAnim), anim->stateIndex(OutAnim)};
+}
+
+bool player::playsAKick() {
+    if (!anim) return false;
+    const int now = anim->currentState();
+    // With no state the playing name reads empty, which only an empty name matches.
+    if (now == pf::Animator::kNoState) return passAnim.empty() || shootAnim.empty() || OutAnim.empty();
+    const FrameStates& states = frameStates();
+    return now == states.pass || now == states.shoot || now == states.out;
 }
 
 void player::playAnim(const std::string& state) {

@@ -106,6 +106,31 @@ struct player : pf::Component {
     void carrierAction();      // the computer carrier's attack action
     void playAnim(const std::string& state);
 
+    // The states the frame plays or checks every frame (idle, walk, run and the kicks that play
+    // to their end), found in the animator's controller once instead of by name each frame,
+    // and again when the controller changes. The names are the scene's, bound when it loads:
+    // code that wrote one later would have to clear `frameStates_.of` for it to be found.
+    struct FrameStates {
+        const pf::AnimatorController* of = nullptr;  // the controller they were found in
+        int idle = pf::Animator::kNoState;
+        int walk = pf::Animator::kNoState;
+        int run = pf::Animator::kNoState;
+        int pass = pf::Animator::kNoState;
+        int shoot = pf::Animator::kNoState;
+        int out = pf::Animator::kNoState;
+    };
+    const FrameStates& frameStates() {
+        const pf::AnimatorController* controller = anim ? anim->controller : nullptr;
+        if (frameStates_.of != controller) [[unlikely]] findFrameStates(controller);
+        return frameStates_;
+    }
+    void findFrameStates(const pf::AnimatorController* controller);
+    void playState(int index) {
+        if (anim) anim->playState(index);
+    }
+    bool playsAKick();  // a pass, shot or throw-in state is playing (its time not checked)
+    FrameStates frameStates_;  // kept by frameStates()
+
     // --- Passes, shots and crosses ---
     void Pass();
     void shoot();

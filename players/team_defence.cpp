@@ -38,11 +38,13 @@ bool carrierSprints(pf::NavAgent& carrier) {
 bool carrierStands(const pf::NavAgent& carrier) { return glm::length(flat(carrier.velocity())) < kStandingSpeed; }
 
 pf::NavAgent* defendAsTeam(Manager& m) {
-    const pf::NavAgent* carrier = userCarrierAgent(m);
     const DifficultyLevel* level = m.difficulty;
-    if (!carrier || !level || !m.target || !m.GateToShootPlayer || !m.updelay || m.waiting ||
+    if (!level || !m.target || !m.GateToShootPlayer || !m.updelay || m.waiting ||
         m.ball_haved_side_now != possession::UserSide)
         return nullptr;
+    // The search for the carrier last: the flags above rule most frames out without it.
+    const pf::NavAgent* carrier = userCarrierAgent(m);
+    if (!carrier) return nullptr;
     const DifficultyLevel& l = *level;
     const pf::Vec3 ball = m.target->position();
     const pf::Vec3 goal = m.GateToShootPlayer->position();  // the computer's own goal

@@ -58,6 +58,35 @@ TEST(Animator, PlayingTheCurrentStateLeavesItRunningAndHashesReachTheirStates) {
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.5f);
 }
 
+TEST(Animator, AStateFoundOnceByNamePlaysAsTheNameDoes) {
+    pf::AnimatorController controller = footballer();
+    pf::World w;
+    auto* byName = w.create("a")->add<pf::Animator>();
+    auto* byIndex = w.create("b")->add<pf::Animator>();
+    byName->controller = byIndex->controller = &controller;
+    ASSERT_TRUE(w.start());
+    EXPECT_EQ(byIndex->stateIndex("Idle"), 0);
+    EXPECT_EQ(byIndex->stateIndex("Run"), 1);
+    EXPECT_EQ(byIndex->stateIndex("Dive"), pf::Animator::kNoState);
+
+    // The same asks in turn, one animator by name and the other by the index found for it;
+    // "Dive" is unknown, and the playing state asked again keeps its time.
+    for (const char* name : {"Run", "Run", "Dive", "Idle", "Idle", "Run"}) {
+        w.step(0.25);
+        byName->play(name);
+        byIndex->playState(byIndex->stateIndex(name));
+        EXPECT_EQ(byIndex->currentState(), byName->currentState()) << name;
+        EXPECT_EQ(byIndex->stateTime, byName->stateTime) << name;
+    }
+    byIndex->playState(2);  // past the last state: ignored
+    EXPECT_EQ(byIndex->currentState(), 1);
+
+    pf::Animator bare;  // no controller: nothing to find or play
+    EXPECT_EQ(bare.stateIndex("Idle"), pf::Animator::kNoState);
+    bare.playState(0);
+    EXPECT_EQ(bare.currentState(), pf::Animator::kNoState);
+}
+
 enum class StartIn { BetweenFrames, Update, LateUpdate };
 
 struct AudioCase {

@@ -153,6 +153,68 @@ TEST(FrameOrder, AComponentRemovedByAnEarlierStepIsSkippedFromThenOn) {
     EXPECT_EQ(journal, (Journal{"update:A", "update:C", "late:A", "late:C"}));
 }
 
+// Components with a step in one pass only: the other pass leaves them out once it has found
+// they have none there, and every real step still runs in object order, also after a
+// component went away in the middle of a pass.
+struct UpdateOnly : pf::Component {
+    Journal* journal = nullptr;
+    std::string label;
+    std::function<void()> onUpdate;
+    const char* typeName() const override { return "UpdateOnly"; }
+    void update() override {
+        journal->push_back("update:" + label);
+        if (onUpdate) onUpdate();
+    }
+};
+struct LateOnly : pf::Component {
+    Journal* journal = nullptr;
+    std::string label;
+    const char* typeName() const override { return "LateOnly"; }
+    void lateUpdate() override { journal->push_back("late:" + label); }
+};
+struct NoSteps : pf::Component {
+    const char* typeName() const override { return "NoSteps"; }
+};
+
+TEST(FrameOrder, EachPassStepsOnlyWhatHasAStepThereInObjectOrder) {
+    pf::World w;
+    Journal journal;
+    auto* u1 = w.create("U1")->add<UpdateOnly>();
+    auto* quiet = w.create("Q")->add<NoSteps>();
+    auto* l1 = w.create("L1")->add<LateOnly>();
+    auto* both = w.create("R")->add<fx::Recorder>();
+    pf::GameObject* l2Obj = w.create("L2");
+    auto* l2 = l2Obj->add<LateOnly>();
+    auto* u2 = w.create("U2")->add<UpdateOnly>();
+    for (auto [c, name] : {std::pair{u1, "U1"}, std::pair{u2, "U2"}}) {
+        c->journal = &journal;
+        c->label = name;
+    }
+    for (auto [c, name] : {std::pair{l1, "L1"}, std::pair{l2, "L2"}}) {
+        c->journal = &journal;
+        c->label = name;
+    }
+    both->journal = &journal;
+    both->label = "R";
+    both->frames = true;
+    ASSERT_TRUE(w.start());
+    // In frame 3 the first step takes L2 away, after both passes have dropped what they lack.
+    u1->onUpdate = [&] {
+        if (w.time.frame == 3) l2Obj->components.clear();
+    };
+    const Journal all{"update:U1", "update:R", "update:U2", "late:L1", "late:R", "late:L2"};
+    const Journal withoutL2{"update:U1", "update:R", "update:U2", "late:L1", "late:R"};
+    for (const Journal& expected : {all, all, withoutL2, withoutL2}) {
+        journal.clear();
+        w.step(1.0 / 60);
+        EXPECT_EQ(journal, expected) << "frame " << w.time.frame;
+    }
+    EXPECT_EQ(u1->noStep, pf::Component::kNoLateUpdate);
+    EXPECT_EQ(l1->noStep, pf::Component::kNoUpdate);
+    EXPECT_EQ(quiet->noStep, pf::Component::kNoUpdate | pf::Component::kNoLateUpdate);
+    EXPECT_EQ(both->noStep, 0u);
+}
+
 // Restarts itself every frame, as the game's long-lived routines do.
 struct Cycler : pf::Component {
     long cycles = 0;

@@ -1,4 +1,6 @@
 // Joystick steering, animation by speed, the late step that carries the ball, and winning it back.
+#include <algorithm>
+
 #include "fixture.h"
 #include "match/difficulty.h"
 
@@ -293,4 +295,30 @@ TEST(WinningTheBall, AFreeBallWonByTheChaserLeavesNoOrderBehind) {
     later->isAiplayer = true;
     f.step(3);
     EXPECT_TRUE(later->isAiplayer);
+}
+
+TEST(AnimationBySpeed, AnAnimatorGivenOtherStatesIsReadInThem) {
+    Pitch f;
+    player* p = f.addPlayer("Mid", true, pf::Vec3(0.0f));
+    p->format_position = nullptr;
+    f.start();
+    p->isCpu = true;
+    p->agent->speed = 4.0f;
+    p->agent->velocity_ = pf::Vec3(2.0f, 0.0f, 0.0f);
+    p->animateBySpeed();
+    ASSERT_EQ(state(p), "Walk");
+
+    // The same states in the other order: the states found in the first set must not be used.
+    pf::AnimatorController reversed = fixture::footballerStates();
+    std::reverse(reversed.states.begin(), reversed.states.end());
+    p->anim->controller = &reversed;
+    p->anim->play("Shoot");
+    p->animateBySpeed();
+    EXPECT_EQ(state(p), "Shoot");  // a kick plays to its end
+    p->anim->play("Idle");
+    p->animateBySpeed();
+    EXPECT_EQ(state(p), "Walk");
+    p->agent->velocity_ = pf::Vec3(4.0f, 0.0f, 0.0f);
+    p->animateBySpeed();
+    EXPECT_EQ(state(p), "Run");
 }
