@@ -6,6 +6,7 @@
 
 #include "client/gpu.h"
 #include "client/png_file.h"
+#include "client/ui_cover.h"
 
 namespace client {
 namespace {
@@ -220,12 +221,26 @@ void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, 
         glm::vec2 p{x, y};
         out.push_back({p, {u, w}, c, p - mid, half, r, rw});
     };
-    v(a.x, a.y, uv0.x, uv0.y, top);
-    v(b.x, a.y, uv1.x, uv0.y, top);
-    v(b.x, b.y, uv1.x, uv1.y, bottom);
-    v(a.x, a.y, uv0.x, uv0.y, top);
-    v(b.x, b.y, uv1.x, uv1.y, bottom);
-    v(a.x, b.y, uv0.x, uv1.y, bottom);
+    auto piece = [&](glm::vec2 q0, glm::vec2 q1, glm::vec2 t0, glm::vec2 t1, glm::vec4 c0, glm::vec4 c1) {
+        v(q0.x, q0.y, t0.x, t0.y, c0);
+        v(q1.x, q0.y, t1.x, t0.y, c0);
+        v(q1.x, q1.y, t1.x, t1.y, c1);
+        v(q0.x, q0.y, t0.x, t0.y, c0);
+        v(q1.x, q1.y, t1.x, t1.y, c1);
+        v(q0.x, q1.y, t0.x, t1.y, c1);
+    };
+    if (key.kind != UiQuadKind::Shape || !(a.x < b.x && a.y < b.y)) {
+        piece(a, b, uv0, uv1, top, bottom);
+        return;
+    }
+    // A shape reads no texture: only its pieces that can show anything are drawn, each with the
+    // colour the whole quad has at its rows.
+    auto colourAt = [&](float y) {
+        if (y <= a.y || top == bottom) return top;
+        if (y >= b.y) return bottom;
+        return top + (bottom - top) * ((y - a.y) / (b.y - a.y));
+    };
+    for (const UiPiece& p : shapeCover(a, b, r, rw)) piece(p.lo, p.hi, uv0, uv0, colourAt(p.lo.y), colourAt(p.hi.y));
 }
 
 void UiRenderer::rect(glm::vec2 pos, glm::vec2 size, glm::vec4 top, glm::vec4 bottom, float radius, float ring) {
