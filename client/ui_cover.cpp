@@ -62,13 +62,16 @@ std::vector<UiPiece> shapeCover(glm::vec2 lo, glm::vec2 hi, float radius, float 
         const float nearY = (y0 - mid.y) * (y1 - mid.y) <= 0.0f ? 0.0f : std::min(std::abs(y0 - mid.y), std::abs(y1 - mid.y));
         const float farY = std::max(std::abs(y0 - mid.y), std::abs(y1 - mid.y));
         const float reach = halfWidthAt(outer, outerRadius, nearY) + kMargin;
-        const float x0 = reach >= half.x ? lo.x : std::max(lo.x, mid.x - reach);
-        const float x1 = reach >= half.x ? hi.x : std::min(hi.x, mid.x + reach);
+        // Edges inside the quad fall on whole pixels, outwards from the shape's colours: the
+        // rasterizer snaps corners to a grid, and a corner it moves would shift the shading of
+        // the pixels beside it.
+        const float x0 = reach >= half.x ? lo.x : std::max(lo.x, std::floor(mid.x - reach));
+        const float x1 = reach >= half.x ? hi.x : std::min(hi.x, std::ceil(mid.x + reach));
         const float gap = hollow ? halfWidthAt(inner, innerRadius, farY) - kMargin : -1.0f;
         if (reach > 0.0f) {
-            if (gap > 0.0f) {
-                add(x0, mid.x - gap, y0, y1);
-                add(mid.x + gap, x1, y0, y1);
+            if (gap > 0.0f && std::ceil(mid.x - gap) < std::floor(mid.x + gap)) {
+                add(x0, std::ceil(mid.x - gap), y0, y1);
+                add(std::floor(mid.x + gap), x1, y0, y1);
             } else {
                 add(x0, x1, y0, y1);
             }
