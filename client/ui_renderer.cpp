@@ -6,6 +6,7 @@
 
 #include "client/gpu.h"
 #include "client/png_file.h"
+#include "client/ui_cover.h"
 
 namespace client {
 namespace {
@@ -172,7 +173,7 @@ const UiRenderer::Glyphs* UiRenderer::glyphs(const std::string& s, int px) {
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_ + 1, shelfY_ + 1, w, h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
-    Glyphs g{shelfX_ + 1, shelfY_ + 1, w, h};
+    Glyphs g{shelfX_ + 1, shelfY_ + 1, w, h, inkBox(alpha, w, h)};
     shelfX_ += w + 2;
     shelfH_ = std::max(shelfH_, h);
     return &(strings_[key] = g);
@@ -220,12 +221,26 @@ void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, 
         glm::vec2 p{x, y};
         out.push_back({p, {u, w}, c, p - mid, half, r, rw});
     };
-    v(a.x, a.y, uv0.x, uv0.y, top);
-    v(b.x, a.y, uv1.x, uv0.y, top);
-    v(b.x, b.y, uv1.x, uv1.y, bottom);
-    v(a.x, a.y, uv0.x, uv0.y, top);
-    v(b.x, b.y, uv1.x, uv1.y, bottom);
-    v(a.x, b.y, uv0.x, uv1.y, bottom);
+    auto piece = [&](glm::vec2 q0, glm::vec2 q1, glm::vec2 t0, glm::vec2 t1, glm::vec4 c0, glm::vec4 c1) {
+        v(q0.x, q0.y, t0.x, t0.y, c0);
+        v(q1.x, q0.y, t1.x, t0.y, c0);
+        v(q1.x, q1.y, t1.x, t1.y, c1);
+        v(q0.x, q0.y, t0.x, t0.y, c0);
+        v(q1.x, q1.y, t1.x, t1.y, c1);
+        v(q0.x, q1.y, t0.x, t1.y, c1);
+    };
+    if (key.kind != UiQuadKind::Shape || !(a.x < b.x && a.y < b.y)) {
+        piece(a, b, uv0, uv1, top, bottom);
+        return;
+    }
+    // A shape reads no texture: only its pieces that can show anything are drawn, each with the
+    // colour the whole quad has at its rows.
+    auto colourAt = [&](float y) {
+        if (y <= a.y || top == bottom) return top;
+        if (y >= b.y) return bottom;
+        return top + (bottom - top) * ((y - a.y) / (b.y - a.y));
+    };
+    for (const UiPiece& p : shapeCover(a, b, r, rw)) piece(p.lo, p.hi, uv0, uv0, colourAt(p.lo.y), colourAt(p.hi.y));
 }
 
 void UiRenderer::rect(glm::vec2 pos, glm::vec2 size, glm::vec4 top, glm::vec4 bottom, float radius, float ring) {
@@ -255,13 +270,17 @@ void UiRenderer::text(const std::string& s, glm::vec2 pos, glm::vec2 size, float
     float y = pos.y + (size.y - h) * 0.5f;
     // Snap to whole window pixels so the text stays crisp.
     glm::vec2 wp = glm::round(canvas_.toWindow({x, y}));
-    glm::vec2 p0 = canvas_.toCanvas(wp), p1 = canvas_.toCanvas(wp + glm::vec2(g->w, g->h));
+    // Only the inked part of the string's box is drawn: the rest of it is clear.
+    const InkBox& ink = g->ink;
+    if (ink.w <= 0 || ink.h <= 0) return;
+    glm::vec2 p0 = canvas_.toCanvas(wp + glm::vec2(ink.x, ink.y)), p1 = canvas_.toCanvas(wp + glm::vec2(ink.x + ink.w, ink.y + ink.h));
     float inv = 1.0f / float(atlasSize_);
+    const glm::vec2 uv0{(g->x + ink.x) * inv, (g->y + ink.y) * inv}, uv1{(g->x + ink.x + ink.w) * inv, (g->y + ink.y + ink.h) * inv};
     glm::vec4 shadow{0, 0, 0, color.a * 0.45f};
     glm::vec2 off = glm::vec2(1.5f) / canvas_.scale * std::max(1.0f, canvas_.scale);
     const UiBatchKey key{UiQuadKind::Text, atlas_};
-    quad(p0 + off, p1 + off, {g->x * inv, g->y * inv}, {(g->x + g->w) * inv, (g->y + g->h) * inv}, shadow, shadow, 0, key, 0);
-    quad(p0, p1, {g->x * inv, g->y * inv}, {(g->x + g->w) * inv, (g->y + g->h) * inv}, color, color, 0, key, 0);
+    quad(p0 + off, p1 + off, uv0, uv1, shadow, shadow, 0, key, 0);
+    quad(p0, p1, uv0, uv1, color, color, 0, key, 0);
 }
 
 void UiRenderer::picture(const std::string& name, glm::vec2 pos, glm::vec2 size) {

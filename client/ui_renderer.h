@@ -13,6 +13,7 @@
 
 #include "client/canvas.h"
 #include "client/gl_api.h"
+#include "client/text_ink.h"
 #include "client/text_raster.h"
 #include "client/touch_controls.h"
 #include "client/ui_batches.h"
@@ -54,6 +55,7 @@ private:
     };
     struct Glyphs {  // one rendered string in the atlas
         int x = 0, y = 0, w = 0, h = 0;
+        InkBox ink;  // the part of it drawn (its coverage less the clear rows and columns around)
     };
     void flush();
     void quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 top, glm::vec4 bottom,
