@@ -5,7 +5,7 @@
 using fixture::Pitch;
 using fixture::state;
 
-namespace {
+namespace steering_test {
 
 void expectNear(pf::Vec3 a, pf::Vec3 b, float tol = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tol);
@@ -17,8 +17,6 @@ struct Stick {
     float v, h;
     bool run;
 };
-
-}  // namespace
 
 TEST(Steering, AnyDeflectionGivesFullSpeedAlongVerticalThenHorizontal) {
     const Stick cases[] = {
@@ -202,7 +200,6 @@ TEST(LateStep, AGoalkeepersCatchEndsTheCarryOfEitherSide) {
     }
 }
 
-namespace {
 // Stands in for a goalkeeper that catches the ball in its own step, after the carrier's.
 struct CatchInThisFrame : pf::Component {
     static constexpr const char* kTypeName = "CatchInThisFrame";
@@ -214,7 +211,6 @@ struct CatchInThisFrame : pf::Component {
         man->Ball_trans->setPosition(man->exitBallPoss->position());
     }
 };
-}  // namespace
 
 TEST(LateStep, ABallCaughtDuringTheFrameStaysWithTheKeeper) {
     for (bool computer : {false, true}) {
@@ -294,3 +290,5 @@ TEST(WinningTheBall, AFreeBallWonByTheChaserLeavesNoOrderBehind) {
     f.step(3);
     EXPECT_TRUE(later->isAiplayer);
 }
+
+}  // namespace
