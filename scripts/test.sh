@@ -18,6 +18,7 @@ bash "$here/scripts/make-sounds.sh"
 bash "$here/scripts/web.sh" --no-install --no-serve > "$here/build-web/build.log" 2>&1 &
 web_build=$!
 trap 'kill "$web_build" 2>/dev/null || true' EXIT
+step "Release build, the browser build beside it"
 bash "$here/scripts/build.sh" "$here/build" -DFOOTBALL_WERROR=ON
 step "Release tests"
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
@@ -32,6 +33,7 @@ node "$here/tests/web/browser_test.mjs" "$here/build-web/site" "$here/build-web/
 # the client's drawing, checked above; the software OpenGL driver is slow under the sanitizers). It
 # optimises for debugging (-Og): it compiles about as fast as -O0 and plays a match about four
 # times faster. Line tables (-g1) are all the sanitizers' reports need.
+step "Sanitizer build"
 bash "$here/scripts/build.sh" "$here/build-asan" -DFOOTBALL_WERROR=ON -DFOOTBALL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1 -Og" -DFOOTBALL_WINDOW_TESTS=OFF -- test_programs
 step "Sanitizer tests"

@@ -12,7 +12,7 @@
 #include "client/canvas.h"
 #include "client/ui_scene.h"
 
-namespace {
+namespace celebration_shot_test {
 
 constexpr uint64_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
 constexpr size_t kGoalsWanted = 6;

@@ -7,7 +7,7 @@
 
 #include "cameras/shot_picture.h"
 
-namespace {
+namespace lens_search_test {
 
 // A landscape of faults: each lens a quarter degree apart has its own list of faults.
 struct Faults {

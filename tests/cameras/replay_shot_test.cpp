@@ -10,7 +10,7 @@
 #include "match/manager.h"
 #include "picture.h"
 
-namespace {
+namespace replay_shot_test {
 
 constexpr uint64_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
 constexpr size_t kGoalsWanted = 6;

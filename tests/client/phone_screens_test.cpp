@@ -15,7 +15,7 @@
 #include "platform/scene.h"
 #include "window_fixture.h"
 
-namespace {
+namespace phone_screens_test {
 
 using window_test::Rgb;
 

@@ -17,7 +17,7 @@
 #include "client/scene_meshes.h"
 #include "window_fixture.h"
 
-namespace {
+namespace pitch_lines_test {
 
 struct Shape {
     int w, h;

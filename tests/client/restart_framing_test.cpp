@@ -23,7 +23,7 @@
 #include "client/touch_controls.h"
 #include "window_fixture.h"
 
-namespace {
+namespace restart_framing_test {
 
 using window_test::Rgb;
 

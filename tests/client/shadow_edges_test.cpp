@@ -16,7 +16,7 @@
 #include "platform/scene.h"
 #include "window_fixture.h"
 
-namespace {
+namespace shadow_edges_test {
 
 using window_test::Rgb;
 

@@ -9,7 +9,7 @@
 #include "client/canvas.h"
 #include "window_fixture.h"
 
-namespace {
+namespace window_runs {
 
 using window_test::Rgb;
 

@@ -6,7 +6,7 @@
 #include "keeper_fixture.h"
 #include "players/player.h"
 
-namespace {
+namespace dead_ball_test {
 
 constexpr double kDt = 0.02;
 
@@ -27,8 +27,6 @@ void catchNow(KeeperFixture& f) {
     f.step(kDt);
     ASSERT_TRUE(f.keeperR->haveBall);
 }
-
-}  // namespace
 
 TEST(DeadBall, TheCatchEndsEveryCarryInItsOwnFrame) {
     KeeperFixture f(true);
@@ -86,3 +84,5 @@ TEST(DeadBall, TheKeeperStandsIdleThroughTheGoalKickWait) {
     }
     EXPECT_EQ(KeeperFixture::state(f.keeperR), "g_shootU");
 }
+
+}  // namespace

@@ -6,7 +6,7 @@
 
 #include "keeper_fixture.h"
 
-namespace {
+namespace throw_test {
 
 constexpr double kDt = 0.02;
 const float kS = 40.0f * 0.70710677f;

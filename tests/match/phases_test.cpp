@@ -5,7 +5,7 @@
 #include "match/fixture.h"
 #include "platform/app.h"
 
-namespace {
+namespace phases_test {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -31,8 +31,6 @@ void goalScored(MatchFixture& f) {
     f.ballObj->transform.setPosition({1.0f, 0.0f, -2.0f});
     f.m->startRoutine(f.m->afterGool());
 }
-
-}  // namespace
 
 TEST(GoalSequence, EachStepAtItsTime) {
     MatchFixture f;
@@ -306,3 +304,5 @@ TEST(TimeOff, HalfTimeAndFullTimePanels) {
     EXPECT_EQ(scaleAtLoad, 1.0f);
     pf::app::setServices(saved);
 }
+
+}  // namespace

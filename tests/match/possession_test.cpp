@@ -7,7 +7,7 @@
 #include "match/nearest.h"
 #include "platform/random.h"
 
-namespace {
+namespace possession_test {
 
 // Steps the fixture frame by frame up to `seconds` after the point where the counter started.
 struct Clock {
@@ -20,8 +20,6 @@ struct Clock {
 };
 
 constexpr double kFrame = 1.0 / 60.0;
-
-}  // namespace
 
 TEST(UserChaser, AppointedATenthAfterTheCheckWhenStrictlyWithinThree) {
     for (float d : {2.9f, 3.0f}) {
@@ -217,3 +215,5 @@ TEST(DummyBall, SwapsWithTheBallAndGoesBackToTheParkingPoint) {
     EXPECT_EQ(f.m->Ball_fobj->transform.position(), f.exitPoint->transform.position());
     EXPECT_EQ(f.ballAt(), f.exitPoint->transform.position());
 }
+
+}  // namespace

@@ -7,7 +7,7 @@
 #include "platform/physics.h"
 #include "platform/world.h"
 
-namespace {
+namespace physics_test {
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -227,10 +227,6 @@ TEST(Physics, SameKicksInAReloadedWorldGiveTheSameResult) {
     EXPECT_EQ(first, second);
     EXPECT_LT(first.z, 6.0f);  // the post stopped the first kick
 }
-
-}  // namespace
-
-namespace {
 
 // A wall moved by game code stops the ball where it now stands, whether the wall itself or
 // the object it sits under was moved, and a wall moved away lets the ball through.

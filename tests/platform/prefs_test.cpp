@@ -12,7 +12,7 @@
 #include "fixture.h"
 #include "platform/prefs.h"
 
-namespace {
+namespace prefs_test {
 
 using Level = pf::log::Level;
 

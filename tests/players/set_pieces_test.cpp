@@ -4,7 +4,7 @@
 using fixture::Pitch;
 using fixture::state;
 
-namespace {
+namespace set_pieces_test {
 
 void expectNear(pf::Vec3 a, pf::Vec3 b, float tol = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tol);
@@ -40,8 +40,6 @@ struct SetPieces {
         f.man->waiting = true;  // the ball part holds the match at every exit
     }
 };
-
-}  // namespace
 
 TEST(SetPieces, TheGroupThatDidNotCarryLastRestarts) {
     struct Case {
@@ -181,3 +179,5 @@ TEST(Corner, KickedSixPointOneAfterTheTriggerWithTheBallShownMeanwhile) {
     f.runUntil(t + 6.2);
     EXPECT_TRUE(f.man->activateFollowing);
 }
+
+}  // namespace

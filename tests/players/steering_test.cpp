@@ -7,7 +7,7 @@
 using fixture::Pitch;
 using fixture::state;
 
-namespace {
+namespace steering_test {
 
 void expectNear(pf::Vec3 a, pf::Vec3 b, float tol = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tol);
@@ -19,8 +19,6 @@ struct Stick {
     float v, h;
     bool run;
 };
-
-}  // namespace
 
 TEST(Steering, AnyDeflectionGivesFullSpeedAlongVerticalThenHorizontal) {
     const Stick cases[] = {
@@ -204,7 +202,6 @@ TEST(LateStep, AGoalkeepersCatchEndsTheCarryOfEitherSide) {
     }
 }
 
-namespace {
 // Stands in for a goalkeeper that catches the ball in its own step, after the carrier's.
 struct CatchInThisFrame : pf::Component {
     static constexpr const char* kTypeName = "CatchInThisFrame";
@@ -216,7 +213,6 @@ struct CatchInThisFrame : pf::Component {
         man->Ball_trans->setPosition(man->exitBallPoss->position());
     }
 };
-}  // namespace
 
 TEST(LateStep, ABallCaughtDuringTheFrameStaysWithTheKeeper) {
     for (bool computer : {false, true}) {
@@ -322,3 +318,5 @@ TEST(AnimationBySpeed, AnAnimatorGivenOtherStatesIsReadInThem) {
     p->animateBySpeed();
     EXPECT_EQ(state(p), "Run");
 }
+
+}  // namespace

@@ -198,8 +198,6 @@ TEST(ReplayFailures, ListOfUnsetEntriesHasNothingToPlay) {
     EXPECT_EQ(log.count(kFinished), 0);
 }
 
-}  // namespace
-
 // In a match: the history stops at the goal and holds the seconds before it; the playback shows
 // its newest 7 s at the sampling rate, so it fits the replay's time on screen and ends on the
 // last pose before the goal; it stops when the goal sequence takes the replay off the screen.
@@ -240,3 +238,5 @@ TEST_F(ReplayFixture, TheHistoryHoldsTheSecondsBeforeTheGoalAndFitsTheReplay) {
     for (int k = 0; k < 30; ++k) recordFrame(500.0f, dt);
     EXPECT_EQ(rep->positionsList[&runner->transform].back().z, 500.0f);
 }
+
+}  // namespace

@@ -3,7 +3,7 @@
 #include "runner/options.h"
 #include "trace_reader.h"
 
-namespace {
+namespace runner_test {
 
 std::optional<Options> parse(std::vector<std::string> args, std::string* error) {
     std::vector<char*> argv{const_cast<char*>("football")};

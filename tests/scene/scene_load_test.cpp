@@ -16,7 +16,7 @@
 #include "players/player.h"
 #include "ui/presentation.h"
 
-namespace {
+namespace scene_load_test {
 
 using Json = nlohmann::ordered_json;
 

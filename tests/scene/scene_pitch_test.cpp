@@ -14,7 +14,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 
-namespace {
+namespace scene_pitch_test {
 
 const std::string kScenePath = std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json";
 

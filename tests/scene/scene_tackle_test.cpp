@@ -12,7 +12,7 @@
 #include "platform/scene.h"
 #include "players/player.h"
 
-namespace {
+namespace scene_tackle_test {
 
 const std::string kScenePath = std::string(FOOTBALL_SOURCE_DIR) + "/assets/scene.json";
 
