@@ -10,7 +10,7 @@
 
 #include "client/ui_cover.h"
 
-namespace {
+namespace ui_cover_test {
 
 // The shape shader's coverage of a pixel centre (its distance to a rounded rectangle, and the
 // ring's inner edge), as the UI's fragment shader works it out.
@@ -72,4 +72,4 @@ TEST(ShapeCover, EveryColouredPixelIsInExactlyOnePieceAndNoneOutsideTheQuad) {
     }
 }
 
-}  // namespace
+}  // namespace ui_cover_test
