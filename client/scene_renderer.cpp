@@ -162,16 +162,6 @@ void appendAdvertising(const glm::mat4& at, glm::vec3 size, glm::vec3 frame, uin
 
 }  // namespace
 
-const pf::Camera* activeCamera(const pf::World& world) {
-    const pf::Camera* best = nullptr;
-    for (auto& o : world.objects) {
-        if (!o->activeInHierarchy()) continue;
-        auto* cam = o->get<pf::Camera>();
-        if (cam && cam->enabled && (!best || cam->depth >= best->depth)) best = cam;
-    }
-    return best;
-}
-
 glm::mat4 viewMatrix(const pf::Transform& camera) {
     glm::vec3 eye = camera.position(), r = camera.right(), u = camera.up(), f = camera.forward();
     glm::mat4 v(1.0f);

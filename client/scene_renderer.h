@@ -30,9 +30,6 @@
 
 namespace client {
 
-// The active camera with the highest depth (the last one listed among equals), or null.
-const pf::Camera* activeCamera(const pf::World& world);
-
 // View matrix of a camera transform: it looks along its +z with its +x to the right of the
 // screen and its +y up.
 glm::mat4 viewMatrix(const pf::Transform& camera);

@@ -330,8 +330,7 @@ void WindowApp::feedInput() {
 }
 
 void WindowApp::noteCamera() {
-    const pf::World* w = runner_.world();
-    const pf::Camera* cam = w ? client::activeCamera(*w) : nullptr;
+    const pf::Camera* cam = runner_.view().camera;
     if (!cam) return;  // the last camera's axes hold until a camera shows again
     camRight_ = cam->gameObject->transform.right();
     camForward_ = cam->gameObject->transform.forward();

@@ -25,16 +25,8 @@ struct Shape {
 };
 inline constexpr Shape kShapes[] = {{2340, 1080}, {1280, 720}};
 
-// The camera the window draws from: the active one with the highest depth.
-inline const pf::Camera* activeCamera(const pf::World& world) {
-    const pf::Camera* best = nullptr;
-    for (auto& o : world.objects) {
-        if (!o->activeInHierarchy()) continue;
-        const pf::Camera* c = o->get<pf::Camera>();
-        if (c && c->enabled && (!best || c->depth >= best->depth)) best = c;
-    }
-    return best;
-}
+// The camera the window draws from, as the match view picks it.
+inline const pf::Camera* activeCamera(const pf::World& world) { return drawingCamera(indexWorld(world).cameras); }
 
 struct Box {
     glm::vec2 lo{1e9f}, hi{-1e9f};  // window pixels, y down

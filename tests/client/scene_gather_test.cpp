@@ -115,9 +115,9 @@ TEST_F(GatherWorld, TheHighestActiveCameraIsTheView) {
     a->add<pf::Camera>()->depth = 0;
     pf::GameObject* b = world.create("B");
     b->add<pf::Camera>()->depth = 5;
-    EXPECT_EQ(client::activeCamera(world)->gameObject, b);
+    EXPECT_EQ(drawingCamera(indexWorld(world).cameras)->gameObject, b);
     b->setActive(false);
-    EXPECT_EQ(client::activeCamera(world)->gameObject, a);
+    EXPECT_EQ(drawingCamera(indexWorld(world).cameras)->gameObject, a);
 }
 
 TEST(ViewMatrix, CameraRightIsScreenRightAndForwardIsIntoTheScreen) {
