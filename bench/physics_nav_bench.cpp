@@ -105,6 +105,32 @@ void BM_PitchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PitchFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+// A crowded box at a corner: sixteen footballers standing at marks 0.8 apart, every one with
+// company, and four runners crossing it to new marks again and again.
+void BM_CrowdedBoxFrame(benchmark::State& state) {
+    std::mt19937 rng(7);
+    pf::World w;
+    w.create("Pitch")->add<pf::NavSurface>()->size = {19.0f, 0.0f, 30.0f};
+    std::vector<pf::NavAgent*> standers;
+    for (int i = 0; i < 16; ++i) {
+        pf::GameObject* f = w.create("Footballer");
+        f->transform.setLocalPosition({-1.2f + 0.8f * float(i % 4), 0.0f, 9.0f + 0.8f * float(i / 4)});
+        standers.push_back(f->add<pf::NavAgent>());
+    }
+    for (int i = 0; i < 4; ++i) {
+        pf::GameObject* f = w.create("Footballer");
+        f->transform.setLocalPosition({-3.0f + 2.0f * float(i), 0.0f, 6.0f});
+        auto* wander = f->add<Wanderer>();
+        wander->agent = f->add<pf::NavAgent>();
+        wander->rng = &rng;
+    }
+    if (!w.start()) { state.SkipWithError("pitch did not start"); return; }
+    for (pf::NavAgent* a : standers) a->setDestination(a->gameObject->transform.position());
+    for (int i = 0; i < 120; ++i) w.step(kFrame);
+    for (auto _ : state) w.step(kFrame);
+}
+BENCHMARK(BM_CrowdedBoxFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
 // The ball alone kicked about among the goal, corner and exit volumes: the physics step and the
 // trigger tests without the crowd.
 void BM_BallAmongVolumes(benchmark::State& state) {

@@ -4,11 +4,13 @@
 //
 // Crowd settings (chosen for a pitch of ~22 footballers on one open mesh):
 // - Obstacle avoidance at "low" quality (5 directions, 2 rings, 1 refinement pass, set by the
-//   backend), and only for agents that had a neighbour in range last frame. Alone, the
-//   sampling only returns the desired velocity at the cost of the rest of the crowd update; in
-//   company, one pass keeps two chasers converging on the ball from running through each
-//   other; a second pass doubles the samples for a finer choice that matters little on open
-//   grass.
+//   backend), and only for agents heading somewhere that had a neighbour in range last frame.
+//   Alone, the sampling only returns the desired velocity at the cost of the rest of the crowd
+//   update; in company, one pass keeps two chasers converging on the ball from running through
+//   each other; a second pass doubles the samples for a finer choice that matters little on
+//   open grass. A footballer standing at his mark (in a wall, at a corner's crowded box) keeps
+//   still for a runner going by rather than sampling a step aside: separation alone keeps
+//   the two apart.
 // - Separation on with weight 1: footballers in a bunch drift apart a little instead of
 //   stacking, without visibly pushing a player who stands at his formation place.
 // - Collision query range 8 radii (1.6 at radius 0.2): neighbours are seen about half a
@@ -143,8 +145,8 @@ void Navigation::Impl::applyParams(NavAgent& a, const CrowdAgentState& now) {
     CrowdAgentParams p = agentParams(a);
     // Velocity sampling costs as much as the rest of the crowd together, yet with nobody in
     // range it only steers off walls that the path already keeps clear of; skip it for
-    // agents that were alone last frame.
-    if (now.neighbours == 0) p.flags &= ~kObstacleAvoidance;
+    // agents that were alone last frame, and for those standing at their marks.
+    if (now.neighbours == 0 || !s.moving) p.flags &= ~kObstacleAvoidance;
     if (s.moving) {
         float stopAt = std::max(a.stoppingDistance, kArriveDistance);
         float d = flatDistance(now.position, s.target);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -192,6 +193,34 @@ TEST(Navigation, CrowdedAgentsKeepApart) {
     EXPECT_GT(closest, a->radius + b->radius - 0.05f);
     EXPECT_LT(flatDistance(pos(a), {0.0f, 0.0f, 8.0f}), 0.1f);
     EXPECT_LT(flatDistance(pos(b), {0.0f, 0.0f, -8.0f}), 0.1f);
+}
+
+// A footballer who has run to his mark keeps still there while a runner goes by close to him,
+// head on or a little to one side: the runner steers round him and the two never overlap.
+TEST(Navigation, AStanderKeepsHisMarkAsARunnerGoesBy) {
+    for (float aside : {0.0f, 0.2f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(aside);
+        pf::World w;
+        addPitch(w);
+        const pf::Vec3 mark{aside, 0.0f, 0.0f};
+        pf::NavAgent* stander = addFootballer(w, mark + pf::Vec3(3.0f, 0.0f, 0.0f));
+        pf::NavAgent* runner = addFootballer(w, {0.0f, 0.0f, -6.0f});
+        ASSERT_TRUE(w.start());
+        stander->setDestination(mark);  // he runs there first
+        run(w, 2.0);
+        ASSERT_LT(flatDistance(pos(stander), mark), 0.06f);
+        const pf::Vec3 stood = pos(stander);
+        runner->setDestination({0.0f, 0.0f, 6.0f});
+        float strayed = 0.0f, closest = 1e9f;
+        for (int i = 0; i < 300; ++i) {
+            w.step(kFrame);
+            strayed = std::max(strayed, flatDistance(pos(stander), stood));
+            closest = std::min(closest, flatDistance(pos(stander), pos(runner)));
+        }
+        EXPECT_LT(strayed, 0.02f);
+        EXPECT_GT(closest, stander->radius + runner->radius - 0.05f);
+        EXPECT_LT(flatDistance(pos(runner), {0.0f, 0.0f, 6.0f}), 0.1f);  // and gets where he went
+    }
 }
 
 // Surfaces the scene loader lets through can still span no cells at all once placed: far out,
