@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "match/manager.h"
 #include "picture.h"
+#include "players/player.h"
 #include "client/canvas.h"
 #include "client/ui_scene.h"
 
@@ -31,9 +34,13 @@ constexpr float kForegroundBehind = 1.0f;
 constexpr float kMayCover = 0.2f, kHugMayCover = 0.5f;
 constexpr float kHugReach = 0.6f;
 
+// Somebody else spoiling the picture: what he does to it, and the whole of it in words.
+struct Fault {
+    std::string kind, text;
+};
 struct Faults {
     std::vector<std::string> scorer;  // the scorer himself not whole, or too small
-    std::vector<std::string> crowd;   // somebody else cut, in front of him or larger
+    std::vector<Fault> crowd;         // somebody else cut, in front of him or larger
 };
 
 // Every fault of one picture, in words; none when the shot is right.
@@ -44,6 +51,7 @@ Faults faults(const MatchView& view, const pf::GameObject* scorer, const picture
     for (const FigureView& f : view.figures)
         if (f.object == scorer) him = &f;
     if (!him) return {{"the scorer is not drawn"}, {}};
+    const player* scorerPlayer = scorer->get<player>();
     const picture::Box s = pic.figure(*him);
     if (!pic.whollyInside(s)) out.scorer.push_back("the scorer is not whole in the picture: " + picture::boxText(s));
     if (s.height() < pic.shape().h * kLeastHeight) out.scorer.push_back("the scorer is too small to pick out: " + picture::boxText(s));
@@ -54,17 +62,20 @@ Faults faults(const MatchView& view, const pf::GameObject* scorer, const picture
         if (&f == him) continue;
         const picture::Box b = pic.figure(f);
         const float apart = glm::length(glm::vec2(f.position.x - him->position.x, f.position.z - him->position.z));
+        const player* p = f.object->get<player>();
+        const char* side = f.keeper ? "keeper" : p && scorerPlayer && p->isRG == scorerPlayer->isRG ? "team-mate" : "opponent";
         const std::string who = f.object->name + " (" + picture::boxText(b) + ", " + std::to_string(apart) + " from the scorer)";
+        auto fault = [&](const char* what) { out.crowd.push_back({std::string(what) + " (" + side + ")", who + " " + what}); };
         if (pic.whollyOutside(b)) continue;
         const bool inside = pic.whollyInside(b);
-        if (!inside && b.hi.y > pic.shape().h && b.lo.y < pic.shape().h) out.crowd.push_back(who + " is cut by the bottom edge");
-        else if (!inside && b.depth < s.depth + kForegroundBehind) out.crowd.push_back(who + " is cut by the edge in the foreground");
+        if (!inside && b.hi.y > pic.shape().h && b.lo.y < pic.shape().h) fault("is cut by the bottom edge");
+        else if (!inside && b.depth < s.depth + kForegroundBehind) fault("is cut by the edge in the foreground");
         if (b.depth < s.depth && picture::covered(s, b) > (apart < kHugReach ? kHugMayCover : kMayCover))
-            out.crowd.push_back(who + " stands in front of the scorer");
-        if (b.height() > s.height() * kHugTaller) out.crowd.push_back(who + " is larger than the scorer");
+            fault("stands in front of the scorer");
+        if (b.height() > s.height() * kHugTaller) fault("is larger than the scorer");
         if (inside && glm::length(b.centre() - middle) < glm::length(s.centre() - middle) - 1.0f &&
             picture::covered(s, b) < 0.5f)
-            out.crowd.push_back(who + " is nearer the middle than the scorer");
+            fault("is nearer the middle than the scorer");
     }
     return out;
 }
@@ -82,6 +93,7 @@ bool bannerRect(const pf::World& world, picture::Shape shape, glm::vec2* lo, glm
 
 TEST(CelebrationShot, TheScorerIsTheWholeSubjectAndNobodyInFrontIsCut) {
     size_t goals = 0, pictures = 0, spoilt = 0;
+    std::map<std::string, size_t> kinds;  // spoilt pictures by what spoils them
     double celebrating = -1.0;  // seconds into the first celebration of this match
     size_t next = 0;
     auto frame = [&](MatchRunner& r, uint64_t seed, double dt) {
@@ -115,12 +127,21 @@ TEST(CelebrationShot, TheScorerIsTheWholeSubjectAndNobodyInFrontIsCut) {
             for (const std::string& s : f.scorer) ADD_FAILURE() << where.str() << s;
             if (f.crowd.empty()) continue;
             ++spoilt;
-            for (const std::string& s : f.crowd) std::printf("%s%s\n", where.str().c_str(), s.c_str());
+            std::set<std::string> seen;
+            for (const Fault& c : f.crowd) {
+                std::printf("%s%s\n", where.str().c_str(), c.text.c_str());
+                if (seen.insert(c.kind).second) ++kinds[c.kind];
+            }
         }
         return false;
     };
-    picture::playSeeds(kSeeds, [&](MatchRunner& r, uint64_t seed, double) { return frame(r, seed, 1.0 / r.options().fps); },
-                       [&] { return goals >= kGoalsWanted; });
+    // A survey over other seeds looks at every match it names.
+    const bool survey = picture::surveying();
+    picture::playSeeds(picture::seedsToPlay({std::begin(kSeeds), std::end(kSeeds)}),
+                       [&](MatchRunner& r, uint64_t seed, double) { return frame(r, seed, 1.0 / r.options().fps); },
+                       [&] { return !survey && goals >= kGoalsWanted; });
+    std::printf("%zu goals, %zu pictures, %zu spoilt\n", goals, pictures, spoilt);
+    for (const auto& [kind, n] : kinds) std::printf("  %zu pictures: somebody %s\n", n, kind.c_str());
     EXPECT_GE(goals, kGoalsWanted) << "too few goals in the seeds to judge the shot";
     EXPECT_GE(pictures, kGoalsWanted * std::size(kMoments) * 2);
     // Footballers running in can leave the camera no clean picture for a moment: a few such
