@@ -17,8 +17,12 @@
 
 namespace celebration_shot_test {
 
-constexpr uint64_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr size_t kGoalsWanted = 6;
+// Every celebration of these whole matches is looked at: enough pictures that the share spoilt
+// stays well inside its allowance when play changes.
+constexpr uint64_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr size_t kGoalsWanted = 24;
+// Phone screens from the narrowest to the widest.
+constexpr picture::Shape kShapes[] = {{800, 480}, {1280, 720}, {2340, 1080}, {1600, 720}};
 // Seconds into the celebration at which the picture is looked at.
 constexpr double kMoments[] = {0.2, 1.2, 2.2, 3.2, 4.2, 4.9};
 // Share of the pictures in which somebody else may spoil the shot.
@@ -94,15 +98,13 @@ bool bannerRect(const pf::World& world, picture::Shape shape, glm::vec2* lo, glm
 TEST(CelebrationShot, TheScorerIsTheWholeSubjectAndNobodyInFrontIsCut) {
     size_t goals = 0, pictures = 0, spoilt = 0;
     std::map<std::string, size_t> kinds;  // spoilt pictures by what spoils them
-    double celebrating = -1.0;  // seconds into the first celebration of this match
+    double celebrating = -1.0;  // seconds into the celebration on screen (-1: none)
     size_t next = 0;
     auto frame = [&](MatchRunner& r, uint64_t seed, double dt) {
         const Manager& man = *r.manager();
         if (!man.isHappy || next >= std::size(kMoments)) {
-            // Done with the match once its first celebration is over (or skipped).
-            const bool over = celebrating >= 0;
-            if (over) celebrating = -1.0, next = 0, ++goals;
-            return over;
+            if (!man.isHappy && celebrating >= 0) celebrating = -1.0, next = 0, ++goals;
+            return false;
         }
         celebrating = celebrating < 0 ? 0.0 : celebrating + dt;
         if (celebrating + 1e-9 < kMoments[next]) return false;
@@ -112,7 +114,7 @@ TEST(CelebrationShot, TheScorerIsTheWholeSubjectAndNobodyInFrontIsCut) {
             ADD_FAILURE() << "seed " << seed << ": the celebration is not on screen";
             return true;
         }
-        for (picture::Shape shape : picture::kShapes) {
+        for (picture::Shape shape : kShapes) {
             ++pictures;
             const picture::View pic(*cam, shape);
             std::ostringstream where;
@@ -135,15 +137,13 @@ TEST(CelebrationShot, TheScorerIsTheWholeSubjectAndNobodyInFrontIsCut) {
         }
         return false;
     };
-    // A survey over other seeds looks at every match it names.
-    const bool survey = picture::surveying();
     picture::playSeeds(picture::seedsToPlay({std::begin(kSeeds), std::end(kSeeds)}),
                        [&](MatchRunner& r, uint64_t seed, double) { return frame(r, seed, 1.0 / r.options().fps); },
-                       [&] { return !survey && goals >= kGoalsWanted; });
+                       [] { return false; });
     std::printf("%zu goals, %zu pictures, %zu spoilt\n", goals, pictures, spoilt);
     for (const auto& [kind, n] : kinds) std::printf("  %zu pictures: somebody %s\n", n, kind.c_str());
     EXPECT_GE(goals, kGoalsWanted) << "too few goals in the seeds to judge the shot";
-    EXPECT_GE(pictures, kGoalsWanted * std::size(kMoments) * 2);
+    EXPECT_GE(pictures, goals * std::size(kMoments) * std::size(kShapes));
     // Footballers running in can leave the camera no clean picture for a moment: a few such
     // moments, printed above, are allowed.
     EXPECT_LE(double(spoilt), double(pictures) * kMaySpoil) << spoilt << " of " << pictures << " pictures spoilt";

@@ -111,14 +111,9 @@ inline std::string boxText(const Box& b) {
 // The seeds a seeded picture test plays: `defaults`, or for a survey over others those the
 // environment's FOOTBALL_PICTURE_SEEDS names, as seeds and ranges apart by commas
 // ("1000-1099", "3,5,11-14").
-inline const char* surveyedSeeds() {
-    const char* text = std::getenv("FOOTBALL_PICTURE_SEEDS");
-    return text && *text ? text : nullptr;
-}
-inline bool surveying() { return surveyedSeeds() != nullptr; }
 inline std::vector<uint64_t> seedsToPlay(std::vector<uint64_t> defaults) {
-    const char* text = surveyedSeeds();
-    if (!text) return defaults;
+    const char* text = std::getenv("FOOTBALL_PICTURE_SEEDS");
+    if (!text || !*text) return defaults;
     std::vector<uint64_t> out;
     std::istringstream in(text);
     std::string item;
