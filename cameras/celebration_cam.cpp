@@ -45,6 +45,9 @@ constexpr int kSweepSamples = 6;            // pictures checked along the coming
 constexpr float kAdvanceCost = 1e-3f;       // per degree: of equally good angles, the nearest
 // Through the celebration the lens may close or widen to this share of its own, in steps.
 constexpr float kLongestLens = 0.5f, kWidestLens = 2.5f;
+// A lens widened to take somebody in whole eases back towards the shot's own by up to this
+// many degrees a frame while the picture stays clear, so the scorer grows large again.
+constexpr float kEaseBack = 0.5f;
 // How far (metres, sideways or up and down) the aim may move off the scorer's middle, so that
 // somebody at the picture's edge is in whole or out where no lens alone does it.
 constexpr float kAimShift = 0.1f;
@@ -299,10 +302,12 @@ void happyCam::lateUpdate() {
     const pf::Vec3 eye = shotPosition(shot, t, currentAngle);
     transform().setPosition(eye);
     // Somebody walking into the picture's edge: the lens widens or closes, or the aim shifts a
-    // little, until he is in whole or out.
-    if (framed)
-        shotLens = clearestLens(*gameObject->world, *_man->objLastMan, eye, aimHeight, shotLens, lens * kWidestLens,
+    // little, until he is in whole or out; with nobody there it eases back to the shot's own.
+    if (framed) {
+        const float eased = shotLens + std::clamp(shot.fieldOfView - shotLens, -kEaseBack, kEaseBack);
+        shotLens = clearestLens(*gameObject->world, *_man->objLastMan, eye, aimHeight, eased, lens * kWidestLens,
                                 lens * kLongestLens, &clearView, &aimOffset);
+    }
     transform().lookAt(middle + aimOffset);
     if (cam) cam->fieldOfView = shotLens;
 }

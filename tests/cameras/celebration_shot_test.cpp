@@ -45,6 +45,7 @@ struct Fault {
 struct Faults {
     std::vector<std::string> scorer;  // the scorer himself not whole, or too small
     std::vector<Fault> crowd;         // somebody else cut, in front of him or larger
+    float height = 0.0f;              // the scorer's height, as a share of the picture's
 };
 
 // Every fault of one picture, in words; none when the shot is right.
@@ -57,6 +58,7 @@ Faults faults(const MatchView& view, const pf::GameObject* scorer, const picture
     if (!him) return {{"the scorer is not drawn"}, {}};
     const player* scorerPlayer = scorer->get<player>();
     const picture::Box s = pic.figure(*him);
+    out.height = s.height() / float(pic.shape().h);
     if (!pic.whollyInside(s)) out.scorer.push_back("the scorer is not whole in the picture: " + picture::boxText(s));
     if (s.height() < pic.shape().h * kLeastHeight) out.scorer.push_back("the scorer is too small to pick out: " + picture::boxText(s));
     if (s.hi.x > bannerLo.x && s.lo.x < bannerHi.x && s.lo.y < bannerHi.y && s.hi.y > bannerLo.y)
@@ -97,6 +99,7 @@ bool bannerRect(const pf::World& world, picture::Shape shape, glm::vec2* lo, glm
 
 TEST(CelebrationShot, TheScorerIsTheWholeSubjectAndNobodyInFrontIsCut) {
     size_t goals = 0, pictures = 0, spoilt = 0;
+    double heights = 0.0;  // the scorer's height in every picture, summed
     std::map<std::string, size_t> kinds;  // spoilt pictures by what spoils them
     double celebrating = -1.0;  // seconds into the celebration on screen (-1: none)
     size_t next = 0;
@@ -126,6 +129,7 @@ TEST(CelebrationShot, TheScorerIsTheWholeSubjectAndNobodyInFrontIsCut) {
                 return true;
             }
             const Faults f = faults(r.view(), man.objLastMan, pic, bannerLo, bannerHi);
+            heights += f.height;
             for (const std::string& s : f.scorer) ADD_FAILURE() << where.str() << s;
             if (f.crowd.empty()) continue;
             ++spoilt;
@@ -140,7 +144,8 @@ TEST(CelebrationShot, TheScorerIsTheWholeSubjectAndNobodyInFrontIsCut) {
     picture::playSeeds(picture::seedsToPlay({std::begin(kSeeds), std::end(kSeeds)}),
                        [&](MatchRunner& r, uint64_t seed, double) { return frame(r, seed, 1.0 / r.options().fps); },
                        [] { return false; });
-    std::printf("%zu goals, %zu pictures, %zu spoilt\n", goals, pictures, spoilt);
+    std::printf("%zu goals, %zu pictures, %zu spoilt; the scorer %.0f%% of the picture's height on average\n", goals,
+                pictures, spoilt, pictures ? 100.0 * heights / double(pictures) : 0.0);
     for (const auto& [kind, n] : kinds) std::printf("  %zu pictures: somebody %s\n", n, kind.c_str());
     EXPECT_GE(goals, kGoalsWanted) << "too few goals in the seeds to judge the shot";
     EXPECT_GE(pictures, goals * std::size(kMoments) * std::size(kShapes));
