@@ -4,7 +4,6 @@
 // boxes of footballers and goals in window pixels. Used to check framing without a display.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/world.h"
 #include "runner/match_view.h"
 #include "support/headless_match.h"
+#include "support/seeds.h"
 
 namespace picture {
 
@@ -106,32 +106,6 @@ inline std::string boxText(const Box& b) {
     std::ostringstream s;
     s << "box " << int(b.lo.x) << "," << int(b.lo.y) << " to " << int(b.hi.x) << "," << int(b.hi.y) << " at depth " << b.depth;
     return s.str();
-}
-
-// The seeds a seeded picture test plays: `defaults`, or for a survey over others those the
-// environment's FOOTBALL_PICTURE_SEEDS names, as seeds and ranges apart by commas
-// ("1000-1099", "3,5,11-14").
-inline std::vector<uint64_t> seedsToPlay(std::vector<uint64_t> defaults) {
-    const char* text = std::getenv("FOOTBALL_PICTURE_SEEDS");
-    if (!text || !*text) return defaults;
-    std::vector<uint64_t> out;
-    std::istringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        unsigned long long first = 1, last = 0;  // none, unless the item reads as seeds
-        char dash = 0, extra = 0;
-        std::istringstream one(item);
-        if (one >> first) {
-            if (!(one >> dash)) last = first;
-            else if (dash != '-' || !(one >> last) || (one >> extra)) first = 1, last = 0;
-        }
-        if (first > last) {
-            ADD_FAILURE() << "FOOTBALL_PICTURE_SEEDS: \"" << item << "\" is neither a seed nor a range such as 1000-1099";
-            continue;
-        }
-        for (unsigned long long seed = first; seed <= last; ++seed) out.push_back(seed);
-    }
-    return out;
 }
 
 // Plays the matches of `seeds` headless, one after another, calling `frame(runner, seed, seconds)`
