@@ -10,12 +10,18 @@
 
 namespace picture {
 
+// Whether FOOTBALL_PICTURE_SEEDS names seeds for a survey (which looks at all of them).
+inline bool surveying() {
+    const char* text = std::getenv("FOOTBALL_PICTURE_SEEDS");
+    return text && *text;
+}
+
 // The seeds a seeded picture test plays: `defaults`, or for a survey over others those the
 // environment's FOOTBALL_PICTURE_SEEDS names, as seeds and ranges apart by commas
 // ("1000-1099", "3,5,11-14").
 inline std::vector<uint64_t> seedsToPlay(std::vector<uint64_t> defaults) {
+    if (!surveying()) return defaults;
     const char* text = std::getenv("FOOTBALL_PICTURE_SEEDS");
-    if (!text || !*text) return defaults;
     std::vector<uint64_t> out;
     std::istringstream in(text);
     std::string item;
