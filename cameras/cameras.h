@@ -75,8 +75,8 @@ struct happyCam : pf::Component {
     float lens = 18.0f;  // the field of view the shot is taken with, degrees (0: the camera's own)
     float sceneFieldOfView = 0.0f;  // the camera's own field of view, read once (0: not yet)
     float shotLens = 0.0f;  // the field of view the shot has now
+    pf::Vec3 aimOffset{0.0f};  // how far the aim is shifted off the scorer's middle to frame him clear
     bool clearView = true;  // the last picture cut nobody
-    int searchWait = 0;  // frames before the next search for a clear lens while none was found
     bool reframe = true;  // the celebration has just come on screen: choose the angle first
 
     ShotGeometry geometry() const;
@@ -97,12 +97,15 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
 
 // The field of view nearest `current`, between `longest` and `widest` degrees, at which the
 // picture from `eye` of the footballer `target` cuts nobody at its edges on any phone screen
-// and keeps him whole and in front: `current` itself when it does. `clear` says whether one does.
+// and keeps him whole, in front, large enough and clear of the "GOAL!" banner: `current`
+// itself when it does. The aim, `aimHeight` over his feet shifted by `offset`, is kept if a
+// lens clears the picture there, else moved a little to a side, up or down where one does
+// (`offset` says where). `clear` says whether one does.
 float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float current,
-                   float widest, float longest, bool* clear);
+                   float widest, float longest, bool* clear, pf::Vec3* offset);
 
 // Whether somebody stands between the camera at `eye` and the footballer `target`, covering him.
-bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float fieldOfView);
+bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, pf::Vec3 aim, float fieldOfView);
 
 // Orbits `target` (the replayed ball) at `distance`, `dis_hight` x `distance` above it, `speed`
 // degrees a second, looking at it. Like the celebration's, the shot is taken through a long

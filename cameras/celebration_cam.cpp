@@ -1,5 +1,7 @@
 // The celebration camera: a long lens on the scorer from high on his orbit, the orbit started
-// where the picture keeps him whole, in front and largest, and cuts nobody at its edges.
+// where the picture keeps him whole, in front and largest, and cuts nobody at its edges; each
+// frame the lens and a small shift of the aim keep it so, and the orbit hurries past the
+// angles where nothing does.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -22,6 +24,9 @@ namespace {
 constexpr float kInsideBoardsX = 12.0f;
 constexpr float kInsideGoalsZ = 14.6f;
 constexpr float kUsualFieldOfView = 50.0f;  // a camera's when the scene gives none
+// The shapes of phone screen the shot must hold at, from the narrowest to the widest.
+constexpr float kScreens[] = {5.0f / 3.0f, 16.0f / 9.0f, 19.5f / 9.0f, 20.0f / 9.0f};
+constexpr float kWidestScreen = kScreens[std::size(kScreens) - 1];
 // What spoils a picture, by how much.
 constexpr float kScorerLostCost = 1000.0f;  // the scorer not whole in it
 constexpr float kOutsideCost = 1000.0f;     // the camera out among the boards or the stands
@@ -29,6 +34,10 @@ constexpr float kCutCost = 100.0f;          // somebody in the foreground cut by
 constexpr float kInFrontCost = 100.0f;      // somebody covering the scorer
 constexpr float kLargerCost = 20.0f;        // somebody much larger than the scorer
 constexpr float kForegroundBehind = 1.0f;   // up to this far behind the scorer is the foreground
+// The "GOAL!" banner fills the top quarter of the screen in its middle: the scorer's head stays
+// below this height of the picture (1 its top edge, -1 its bottom edge).
+constexpr float kUnderBanner = 0.45f;
+constexpr float kLeastHeight = 0.21f;  // the scorer's least height in the picture (2 its whole)
 constexpr float kMayCover = 0.15f;          // share of the scorer another may cover
 constexpr float kHugTaller = 1.12f;         // a team-mate at his side may stand this much taller
 constexpr float kAngleStep = 5.0f;          // degrees between the starting angles tried
@@ -36,11 +45,15 @@ constexpr int kSweepSamples = 6;            // pictures checked along the coming
 constexpr float kAdvanceCost = 1e-3f;       // per degree: of equally good angles, the nearest
 // Through the celebration the lens may close or widen to this share of its own, in steps.
 constexpr float kLongestLens = 0.5f, kWidestLens = 2.5f;
-// While no lens gives a clear picture, the search is made again only every this many frames:
-// footballers walk out of the way over several frames, and a search that finds nothing tries
-// every lens.
-constexpr int kSearchEvery = 6;
-constexpr float kHurry = 4.0f;      // the orbit's speed, times its own, while the scorer is covered
+// A lens widened to take somebody in whole eases back towards the shot's own by up to this
+// many degrees a frame while the picture stays clear, so the scorer grows large again.
+constexpr float kEaseBack = 0.5f;
+// How far (metres, sideways or up and down) the aim may move off the scorer's middle, so that
+// somebody at the picture's edge is in whole or out where no lens alone does it.
+constexpr float kAimShift = 0.1f;
+// The orbit's speed, times its own, while the scorer is covered or nothing clears the picture:
+// it swings on past the bad angle in a moment instead of holding a spoilt picture.
+constexpr float kHurry = 20.0f;
 
 // Everybody as seen from one eye aiming at the scorer.
 struct Looked {
@@ -58,24 +71,57 @@ void lookFrom(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vecto
     for (const Figure& f : others) l.others.push_back(view.seen(f.feet, f.size));
 }
 
+// A lens only scales what the eye sees, so each fault of a picture holds for a range of lenses:
+// those whose tangent of half the field of view lies in [from, to). A look is judged once, and
+// any lens then costs the sum of the faults whose range holds it.
+constexpr float kNoEnd = std::numeric_limits<float>::max();
+struct Fault {
+    float cost, from, to;
+};
+struct Judged {
+    float fixed = 0.0f;  // faults of every lens
+    std::vector<Fault> faults;
+};
+// The least tangent at which `b` shows in a picture `aspect` wide (0: at every lens).
+float showsFrom(const Box& b, float aspect) {
+    return std::max({0.0f, -b.hi.x / aspect, b.lo.x / aspect, -b.hi.y, b.lo.y});
+}
+// The least tangent at which all of `b` is in the picture.
+float wholeFrom(const Box& b, float aspect) {
+    if (b.behind) return kNoEnd;
+    return std::max({0.0f, -b.lo.x / aspect, b.hi.x / aspect, -b.lo.y, b.hi.y});
+}
+// What spoils the pictures of `looked` on every shape of screen, and through which lenses.
+void judge(const Looked& looked, Judged& j) {
+    j.fixed = looked.outOfBounds ? kOutsideCost : 0.0f;
+    j.faults.clear();
+    const Box& s = looked.scorer;
+    const float height = s.height();
+    for (float aspect : kScreens) {
+        // The scorer whole, under the banner and large enough: between two lenses.
+        const float from = std::max(wholeFrom(s, aspect), s.hi.y / kUnderBanner), to = height / kLeastHeight;
+        j.faults.push_back({kScorerLostCost, 0.0f, from});
+        j.faults.push_back({kScorerLostCost, std::max(from, to), kNoEnd});
+        for (const Box& b : looked.others) {
+            if (b.lo.x > b.hi.x) continue;  // nothing of him in front of the eye
+            const float shows = showsFrom(b, aspect), whole = wholeFrom(b, aspect);
+            // Cut by an edge: in the foreground, or across the bottom edge wherever he stands.
+            const float cutTo = b.depth < s.depth + kForegroundBehind ? whole : std::min(whole, -b.lo.y);
+            if (shows < cutTo) j.faults.push_back({kCutCost, shows, cutTo});
+            if (b.depth < s.depth && covered(s, b) > kMayCover) j.faults.push_back({kInFrontCost, shows, kNoEnd});
+            if (b.height() > height * kHugTaller) j.faults.push_back({kLargerCost, shows, kNoEnd});
+        }
+    }
+}
+
 // How much the picture through a lens of `fieldOfView` spoils the shot, over every shape of
 // screen; it stops once the sum reaches `enough` (every fault adds to it).
-float pictureCost(const Looked& looked, float fieldOfView, float enough) {
-    float cost = looked.outOfBounds ? kOutsideCost : 0.0f;
-    for (float aspect : kAspects) {
-        const glm::vec2 scale = lensScale(fieldOfView, aspect);
-        const Box s = inPicture(looked.scorer, scale);
-        if (!inside(s)) cost += kScorerLostCost;
+float pictureCost(const Judged& j, float fieldOfView, float enough) {
+    const float t = std::tan(fieldOfView * 0.5f * pf::kDegToRad);
+    float cost = j.fixed;
+    for (const Fault& f : j.faults) {
+        if (t >= f.from && t < f.to) cost += f.cost;
         if (cost >= enough) return cost;
-        for (const Box& seen : looked.others) {
-            const Box b = inPicture(seen, scale);
-            if (outside(b)) continue;
-            const bool whole = inside(b);
-            if (!whole && (b.lo.y < -1.0f || b.depth < s.depth + kForegroundBehind)) cost += kCutCost;
-            if (b.depth < s.depth && covered(s, b) > kMayCover) cost += kInFrontCost;
-            if (b.height() > s.height() * kHugTaller) cost += kLargerCost;
-            if (cost >= enough) return cost;
-        }
     }
     return cost;
 }
@@ -138,6 +184,7 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
     // to it (and a fault at least as large as the best alone leaves the sum at least as large).
     float best = from, bestCost = std::numeric_limits<float>::max();
     Looked looked;
+    Judged judged;
     for (float advance = 0.0f; advance < 360.0f; advance += kAngleStep) {
         float cost = advance * kAdvanceCost;
         for (const Moment& at : moments) {
@@ -145,7 +192,8 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
             const pf::Vec3 aim = at.scorer.feet + pf::Vec3{0.0f, shot.aimHeight, 0.0f};
             const pf::Vec3 eye = shotPosition(shot, at.scorer.feet, from + advance + at.angle);
             lookFrom(eye, aim, at.scorer, at.others, looked);
-            cost += pictureCost(looked, shot.fieldOfView, bestCost);
+            judge(looked, judged);
+            cost += pictureCost(judged, shot.fieldOfView, bestCost);
         }
         if (cost < bestCost) bestCost = cost, best = from + advance;
     }
@@ -169,7 +217,7 @@ ShotGeometry happyCam::geometry() const {
 }
 
 float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float current,
-                   float widest, float longest, bool* clear) {
+                   float widest, float longest, bool* clear, pf::Vec3* offset) {
     // Everybody where he stands and where he will stand a frame on: footballers may still
     // move after the camera in a frame.
     std::vector<Figure> others;
@@ -181,21 +229,40 @@ float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec
         others.push_back(f);
     }
     const Figure scorer = figureOf(target);
-    const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
+    const pf::Vec3 middle = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
+    const View straight = viewAt(eye, middle);
+    // The aim held now, then his middle, then a shift to a side, up or down, or both.
+    std::vector<pf::Vec3> aims{*offset, pf::Vec3{0.0f}};
+    for (float up : {0.0f, kAimShift, -kAimShift})
+        for (float side : {0.0f, kAimShift, -kAimShift})
+            if (up != 0.0f || side != 0.0f) aims.push_back(straight.right * side + straight.up * up);
     Looked looked;
-    lookFrom(eye, aim, scorer, others, looked);
-    keepThoseInView(looked.others, widest);
-    return nearestClearLens(
-        current, widest, longest, [&](float fov, float enough) { return pictureCost(looked, fov, enough); }, clear);
+    Judged judged;
+    float bestLens = current, bestCost = std::numeric_limits<float>::max();
+    pf::Vec3 bestAim = *offset;
+    for (const pf::Vec3& aim : aims) {
+        lookFrom(eye, middle + aim, scorer, others, looked);
+        keepThoseInView(looked.others, widest, kWidestScreen);
+        judge(looked, judged);
+        auto cost = [&](float fov, float enough) { return pictureCost(judged, fov, enough); };
+        const float fov = nearestClearLens(current, widest, longest, cost, clear);
+        if (*clear) {
+            *offset = aim;
+            return fov;
+        }
+        const float c = cost(fov, bestCost);
+        if (c < bestCost) bestCost = c, bestLens = fov, bestAim = aim;
+    }
+    *offset = bestAim;
+    return bestLens;
 }
 
-bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float fieldOfView) {
+bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, pf::Vec3 aim, float fieldOfView) {
     const Figure scorer = figureOf(target);
-    const pf::Vec3 aim = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
     const View view = viewAt(eye, aim);
     const Box seenScorer = view.seen(scorer.feet, scorer.size);
-    glm::vec2 scales[std::size(kAspects)];
-    for (size_t i = 0; i < std::size(kAspects); ++i) scales[i] = lensScale(fieldOfView, kAspects[i]);
+    glm::vec2 scales[std::size(kScreens)];
+    for (size_t i = 0; i < std::size(kScreens); ++i) scales[i] = lensScale(fieldOfView, kScreens[i]);
     for (const pf::GameObject* o : everybodyBut(world, &target)) {
         const Figure f = figureOf(*o);
         const Box seen = view.seen(f.feet, f.size);
@@ -220,26 +287,27 @@ void happyCam::lateUpdate() {
     if (reframe && gameObject->world) {
         currentAngle = clearestOrbitAngle(*gameObject->world, *_man, *_man->objLastMan, shot, currentAngle);
         shotLens = shot.fieldOfView;
+        aimOffset = pf::Vec3{0.0f};
         clearView = true;
-        searchWait = 0;
     }
     reframe = false;
     const pf::Vec3 t = target->position();
-    // Somebody stepping between the camera and the scorer, or no lens that cuts nobody: the
+    // Somebody stepping between the camera and the scorer, or no picture that cuts nobody: the
     // orbit hurries on.
-    const bool hurry = gameObject->world && lens > 0.0f &&
-                       (!clearView || blocked(*gameObject->world, *_man->objLastMan, shotPosition(shot, t, currentAngle),
-                                              aimHeight, shotLens));
+    const bool framed = gameObject->world && lens > 0.0f;
+    const pf::Vec3 middle = t + pf::Vec3{0.0f, aimHeight, 0.0f};
+    const bool hurry = framed && (!clearView || blocked(*gameObject->world, *_man->objLastMan,
+                                                        shotPosition(shot, t, currentAngle), middle + aimOffset, shotLens));
     currentAngle += speed * (hurry ? kHurry : 1.0f) * pf::deltaTime();
     const pf::Vec3 eye = shotPosition(shot, t, currentAngle);
     transform().setPosition(eye);
-    transform().lookAt(t + pf::Vec3{0.0f, aimHeight, 0.0f});
-    // Somebody walking into the picture's edge: the lens widens or closes until he is in
-    // whole or out (looked for again a few frames on while no lens does).
-    if (gameObject->world && lens > 0.0f && --searchWait <= 0) {
-        shotLens = clearestLens(*gameObject->world, *_man->objLastMan, eye, aimHeight, shotLens, lens * kWidestLens,
-                                lens * kLongestLens, &clearView);
-        searchWait = clearView ? 1 : kSearchEvery;
+    // Somebody walking into the picture's edge: the lens widens or closes, or the aim shifts a
+    // little, until he is in whole or out; with nobody there it eases back to the shot's own.
+    if (framed) {
+        const float eased = shotLens + std::clamp(shot.fieldOfView - shotLens, -kEaseBack, kEaseBack);
+        shotLens = clearestLens(*gameObject->world, *_man->objLastMan, eye, aimHeight, eased, lens * kWidestLens,
+                                lens * kLongestLens, &clearView, &aimOffset);
     }
+    transform().lookAt(middle + aimOffset);
     if (cam) cam->fieldOfView = shotLens;
 }

@@ -90,10 +90,10 @@ inline float covered(const Box& a, const Box& b) {
 }
 
 // Drops from `boxes` those seen wholly out of the picture through every lens up to `widest`
-// degrees on every shape of screen: a longer lens only magnifies a box, so one out of the
-// widest picture on the widest screen is out of every picture tried.
-inline void keepThoseInView(std::vector<Box>& boxes, float widest) {
-    const glm::vec2 scale = lensScale(widest, kAspects[std::size(kAspects) - 1]);
+// degrees on every shape of screen up to `widestAspect`: a longer lens only magnifies a box,
+// so one out of the widest picture on the widest screen is out of every picture tried.
+inline void keepThoseInView(std::vector<Box>& boxes, float widest, float widestAspect = kAspects[std::size(kAspects) - 1]) {
+    const glm::vec2 scale = lensScale(widest, widestAspect);
     boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [&](const Box& b) { return outside(inPicture(b, scale)); }),
                 boxes.end());
 }

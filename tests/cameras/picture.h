@@ -17,6 +17,7 @@
 #include "platform/world.h"
 #include "runner/match_view.h"
 #include "support/headless_match.h"
+#include "support/seeds.h"
 
 namespace picture {
 

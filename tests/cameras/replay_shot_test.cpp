@@ -67,7 +67,9 @@ TEST(ReplayShot, TheBallStaysInThePictureAndNobodyInFrontIsCut) {
         }
         return false;
     };
-    picture::playSeeds(kSeeds, frame, [&] { return goals >= kGoalsWanted; });
+    // A survey over other seeds looks at every goal of the matches it names.
+    picture::playSeeds(picture::seedsToPlay({std::begin(kSeeds), std::end(kSeeds)}), frame,
+                       [&] { return !picture::surveying() && goals >= kGoalsWanted; });
     EXPECT_GE(goals, kGoalsWanted) << "too few goals in the seeds to judge the replay";
     EXPECT_LE(double(spoilt), double(pictures) * kMaySpoil) << spoilt << " of " << pictures << " pictures spoilt";
 }

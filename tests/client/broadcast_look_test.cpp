@@ -21,6 +21,7 @@
 #include "client/canvas.h"
 #include "client/ui_scene.h"
 #include "platform/scene.h"
+#include "support/seeds.h"
 #include "window_fixture.h"
 
 namespace {
@@ -30,8 +31,14 @@ using window_test::Rgb;
 #define NEED_DISPLAY()                                                                   \
     if (!window_test::Display::get().ready()) GTEST_SKIP() << "no display and no Xvfb"
 
-// The survey looks through these seeds, in order, until every moment has been seen.
+// The survey looks through these seeds, in order, until every moment has been seen (or through
+// those FOOTBALL_PICTURE_SEEDS names).
 constexpr int kFirstSeed = 1, kLastSeed = 60;
+std::vector<uint64_t> surveySeeds() {
+    std::vector<uint64_t> seeds;
+    for (int seed = kFirstSeed; seed <= kLastSeed; ++seed) seeds.push_back(uint64_t(seed));
+    return picture::seedsToPlay(seeds);
+}
 constexpr int kWidth = 1280, kHeight = 720;
 const char* const kMatchArgs = " --autopilot --skip-intro --length 0";
 constexpr double kReplayShot = 9.0, kReplayEnds = 12.0;  // seconds after the goal
@@ -235,7 +242,9 @@ protected:
         // The survey: whole headless matches, seed after seed, until each moment has a match (the
         // goal's match with a settled carry for the near zoom too). The taps do not change the
         // match, so the survey runs without them.
-        for (int seed = kFirstSeed; seed <= kLastSeed && !survey_.complete(); ++seed) {
+        for (const uint64_t looked : surveySeeds()) {
+            if (survey_.complete()) break;
+            const int seed = int(looked);
             const std::string trace = own("survey" + std::to_string(seed) + ".jsonl");
             std::ostringstream cmd;
             cmd << "'" << FOOTBALL_BINARY_DIR << "/bin/football' --headless --prefs '"
@@ -358,9 +367,9 @@ protected:
     void SetUp() override {
         NEED_DISPLAY();
         ASSERT_TRUE(setupError_.empty()) << setupError_;
-        ASSERT_GT(survey_.cornerSeed, 0) << "no corner in seeds " << kFirstSeed << "-" << kLastSeed;
-        ASSERT_GT(survey_.throwInSeed, 0) << "no throw-in in seeds " << kFirstSeed << "-" << kLastSeed;
-        ASSERT_GT(survey_.goalSeed, 0) << "no goal in seeds " << kFirstSeed << "-" << kLastSeed;
+        ASSERT_GT(survey_.cornerSeed, 0) << "no corner in the seeds surveyed";
+        ASSERT_GT(survey_.throwInSeed, 0) << "no throw-in in the seeds surveyed";
+        ASSERT_GT(survey_.goalSeed, 0) << "no goal in the seeds surveyed";
     }
 
     struct Box {
