@@ -13,6 +13,9 @@
 namespace {
 
 enum class FieldKind { Flag, Number };
+
+// The bits of a footballer's role flags as the trace keeps them.
+constexpr uint8_t kIsPlayerBit = 1u, kIsFPlayerBit = 2u, kIsAiplayerBit = 4u, kIsAiFollowerBit = 8u;
 using Reading = std::optional<int> (*)(const Manager&);
 
 // One traced field of the match state: its name in the lines, its kind, how it is read and the
@@ -117,26 +120,29 @@ void Trace::readFigure() {
 TracedState Trace::snapshot() const {
     TracedState s;
     if (const Manager* m = manager_)
-        for (size_t i = 0; i < TracedState::kFields; ++i) s.values[i] = kStateFields[i].read(*m);
+        for (size_t i = 0; i < TracedState::kFields; ++i)
+            if (const std::optional<int> v = kStateFields[i].read(*m)) {
+                s.values[i] = *v;
+                s.present |= 1u << i;
+            }
     if (world_) s.timeScale = world_->time.timeScale;
     return s;
 }
 
 void Trace::writeState(const TracedState& now) {
-    // The fields that changed in this frame, with their new values.
-    std::array<bool, TracedState::kFields> changed{};
-    bool any = false;
-    for (size_t i = 0; i < TracedState::kFields; ++i) {
-        changed[i] = now.values[i] && now.values[i] != last_.values[i];
-        any = any || changed[i];
-    }
+    // The fields that changed in this frame, one bit each: there now, and not there before or
+    // with another value.
+    uint32_t differ = 0;
+    for (size_t i = 0; i < TracedState::kFields; ++i) differ |= uint32_t(now.values[i] != last_.values[i]) << i;
+    const uint32_t changedBits = now.present & (differ | ~last_.present);
+    const auto changed = [changedBits](size_t i) { return (changedBits >> i & 1u) != 0; };
     const bool scaleChanged = now.timeScale && (!last_.timeScale || *now.timeScale != *last_.timeScale);
-    if (!any && !scaleChanged) return;
+    if (!changedBits && !scaleChanged) return;
     if (file_) {
         nlohmann::ordered_json changes = nlohmann::ordered_json::object();
         for (size_t i = 0; i < TracedState::kFields; ++i) {
-            if (!changed[i]) continue;
-            const int v = *now.values[i];
+            if (!changed(i)) continue;
+            const int v = now.values[i];
             if (kStateFields[i].kind == kFlag) changes[kStateFields[i].name] = v != 0;
             else changes[kStateFields[i].name] = v;
         }
@@ -149,10 +155,10 @@ void Trace::writeState(const TracedState& now) {
     readFigure();
     StateChanges c;
     for (size_t i = 0; i < TracedState::kFields; ++i) {
-        if (!changed[i]) continue;
+        if (!changed(i)) continue;
         const StateField& f = kStateFields[i];
-        if (f.flagFigure) c.*f.flagFigure = *now.values[i] != 0;
-        if (f.numberFigure) c.*f.numberFigure = *now.values[i];
+        if (f.flagFigure) c.*f.flagFigure = now.values[i] != 0;
+        if (f.numberFigure) c.*f.numberFigure = now.values[i];
     }
     figures->state(c, frame_);
 }
@@ -175,13 +181,14 @@ void Trace::writeRoles() {
     findFootballers();
     for (Footballer& f : footballers_) {
         const player* p = f.p;
-        std::array<bool, 4> flags{p->isPlayer, p->isFPlayer, p->isAiplayer, p->isAiFollower};
+        const RoleBits flags = RoleBits((p->isPlayer ? kIsPlayerBit : 0) | (p->isFPlayer ? kIsFPlayerBit : 0) |
+                                        (p->isAiplayer ? kIsAiplayerBit : 0) | (p->isAiFollower ? kIsAiFollowerBit : 0));
         if (!f.last) {
             // Named for the first time (or under a name another footballer already has).
             auto [it, first] = roles_.try_emplace(f.object->name, flags);
             f.last = &it->second;
             if (first) {
-                if (!flags[0] && !flags[1] && !flags[2] && !flags[3]) continue;
+                if (!flags) continue;
             } else if (it->second == flags) {
                 continue;
             }
@@ -193,15 +200,15 @@ void Trace::writeRoles() {
         if (file_) {
             auto j = line("roles");
             j["object"] = name;
-            j["isPlayer"] = flags[0];
-            j["isFPlayer"] = flags[1];
-            j["isAiplayer"] = flags[2];
-            j["isAiFollower"] = flags[3];
+            j["isPlayer"] = (flags & kIsPlayerBit) != 0;
+            j["isFPlayer"] = (flags & kIsFPlayerBit) != 0;
+            j["isAiplayer"] = (flags & kIsAiplayerBit) != 0;
+            j["isAiFollower"] = (flags & kIsAiFollowerBit) != 0;
             write(j);
         }
         if (figures) {
             readFigure();
-            figures->roles(name, flags[0], flags[2], frame_);
+            figures->roles(name, (flags & kIsPlayerBit) != 0, (flags & kIsAiplayerBit) != 0, frame_);
         }
     }
 }
