@@ -11,6 +11,7 @@
 #include "app/register_components.h"
 #include "runner/match_runner.h"
 #include "match/manager.h"
+#include "keeper/goler.h"
 #include "match/nearest.h"
 #include "players/player.h"
 #include "platform/log.h"
@@ -75,6 +76,25 @@ void BM_ComponentLookup(benchmark::State& state) {
     state.counters["objects"] = double(objects.size());
 }
 BENCHMARK(BM_ComponentLookup)->Unit(benchmark::kMicrosecond);
+
+// The restart camera's search for the keeper holding the ball: the kept list of the match
+// scene's keepers, against a walk asking every object for one.
+void BM_KeepersOfTheScene(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const pf::World& w = *runner->world();
+    const bool walk = state.range(0) != 0;
+    for (auto _ : state) {
+        int found = 0;
+        if (walk) {
+            for (auto& o : w.objects) found += o->activeInHierarchy() && o->get<goler>() != nullptr;
+        } else {
+            for (pf::GameObject* o : w.holding<goler>()) found += o->activeInHierarchy() && o->get<goler>() != nullptr;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_KeepersOfTheScene)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 // The objects found by tag in a frame of a celebration or replay: every footballer and keeper
 // (the camera searches) and the ball (the ball camera), over the match scene's objects.

@@ -141,6 +141,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     c->gameObject = this;
     Component* raw = c.get();
     components.push_back(std::move(c));
+    if (world) world->componentAttached();
     if (world && world->started() && activeInHierarchy() && !raw->awoken) {
         raw->awoken = true;
         world->componentAwoken();

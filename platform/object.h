@@ -150,6 +150,7 @@ struct GameObject {
     Component* attach(std::unique_ptr<Component> c);
 
 private:
+    friend struct World;  // indexes objects by the component types they hold
     // The walk over the components for a type not asked for yet, out of line so the kept
     // answer above is a short call.
     template <class T> [[gnu::noinline]] T* findAndKeep(int id) const {

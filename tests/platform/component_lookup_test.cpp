@@ -2,6 +2,9 @@
 // type stay right when components are added or the list is emptied.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/world.h"
@@ -59,6 +62,34 @@ TEST(ComponentLookup, ATypeWithSeveralBasesComesBackAsItself) {
     }
     const pf::GameObject* c = o;
     EXPECT_EQ(c->get<const TwoBases>(), two);
+}
+
+// The kept list of objects holding a type stays a superset of them in the scene's order through
+// every change that can give an object one: a component attached to an object already looked
+// at, objects made after the list, and a type reached through its base.
+TEST(ComponentLookup, TheObjectsHoldingATypeAreKeptInOrderThroughAdditions) {
+    pf::World w;
+    pf::GameObject* a = w.create("a");
+    pf::GameObject* b = w.create("b");
+    pf::GameObject* c = w.create("c");
+    a->add<Box>();
+    c->add<Ball>();
+    const auto names = [&](const std::vector<pf::GameObject*>& list) {
+        std::string out;
+        for (const pf::GameObject* o : list) out += o->name;
+        return out;
+    };
+    EXPECT_EQ(names(w.holding<Shape>()), "ac");
+    EXPECT_EQ(names(w.holding<Ball>()), "c");
+    b->add<Ball>();  // an object the lists have already passed
+    EXPECT_EQ(names(w.holding<Shape>()), "abc");
+    EXPECT_EQ(names(w.holding<Ball>()), "bc");
+    pf::GameObject* d = w.create("d");
+    d->add<Box>();
+    w.create("e");
+    EXPECT_EQ(names(w.holding<Shape>()), "abcd");
+    EXPECT_EQ(names(w.holding<Box>()), "ad");
+    EXPECT_EQ(names(w.holding<pf::MeshRenderer>()), "");
 }
 
 }  // namespace
