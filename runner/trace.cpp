@@ -222,7 +222,7 @@ void Trace::endFrame(uint64_t frame) {
     writeRoles();
 }
 
-void Trace::log(const char* level, const std::string& text) {
+void Trace::log(const char* level, std::string_view text) {
     if (file_) {
         auto j = line("log");
         j["level"] = level;
@@ -231,7 +231,7 @@ void Trace::log(const char* level, const std::string& text) {
     }
     if (figures && MatchStatsReader::readsLog(text)) {
         readFigure();
-        figures->log(text);
+        figures->log(std::string(text));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -51,7 +52,7 @@ public:
     // numbers follows the match live without any line being built.
     MatchStatsReader* figures = nullptr;
 
-    void log(const char* level, const std::string& text);
+    void log(const char* level, std::string_view text);
     void sound(const std::string& source, const std::string& clip);
     void trigger(const std::string& tag, const std::string& name);
     void slot(int slot, bool active);
