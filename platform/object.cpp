@@ -183,12 +183,6 @@ void Component::invoke(std::string_view name, float delaySeconds) {
     gameObject->world->invoke(this, name, delaySeconds);
 }
 
-void Component::noStepFound(unsigned pass) {
-    if (noStep & pass) return;
-    noStep |= pass;
-    if (gameObject && gameObject->world) gameObject->world->componentAwoken();  // its lists change
-}
-
 void Component::cancelInvoke(std::string_view name) { gameObject->world->cancelInvokes(this, name); }
 
 bool Component::call(std::string_view name, const Arg& arg) {
