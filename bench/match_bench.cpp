@@ -10,6 +10,8 @@
 
 #include "app/register_components.h"
 #include "runner/match_runner.h"
+#include "runner/match_stats.h"
+#include "runner/trace.h"
 #include "match/manager.h"
 #include "keeper/goler.h"
 #include "match/nearest.h"
@@ -76,6 +78,21 @@ void BM_ComponentLookup(benchmark::State& state) {
     state.counters["objects"] = double(objects.size());
 }
 BENCHMARK(BM_ComponentLookup)->Unit(benchmark::kMicrosecond);
+
+// The trace's end of a frame with no file written and the match in numbers reading it, as in
+// every headless match: the traced fields and the footballers' role flags checked for changes
+// (none here, after the first frame).
+void BM_TraceEndOfFrameWithoutFile(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), kPastKickOff);
+    if (!runner) return;
+    Trace trace("");
+    MatchStatsReader reader;
+    trace.figures = &reader;
+    trace.attach(runner->world(), runner->manager(), 0);
+    uint64_t frame = 0;
+    for (auto _ : state) trace.endFrame(++frame);
+}
+BENCHMARK(BM_TraceEndOfFrameWithoutFile)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
 
 // The restart camera's search for the keeper holding the ball: the kept list of the match
 // scene's keepers, against a walk asking every object for one.
