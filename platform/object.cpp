@@ -111,7 +111,10 @@ void Transform::adoptChild(Transform& child) {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject() { transform.gameObject = this; }
+GameObject::GameObject() {
+    transform.gameObject = this;
+    lookups_.fill(kNotAsked);
+}
 
 void GameObject::refreshHierarchy() {
     activeInHierarchy_ = active_ && (!transform.parent || transform.parent->gameObject->activeInHierarchy_);
@@ -156,14 +159,13 @@ int GameObject::nextComponentTypeId() {
 }
 
 const void* const* GameObject::forgetLookups() const {
-    lookups_.clear();
+    lookups_.fill(kNotAsked);
     lookupsFor_ = components.size();
     return nullptr;
 }
 
 void GameObject::keepLookup(int type, const void* found) const {
-    if (lookups_.size() <= size_t(type)) lookups_.resize(size_t(type) + 1, kNotAsked);
-    lookups_[size_t(type)] = found;
+    if (size_t(type) < kKeptTypes) lookups_[size_t(type)] = found;
 }
 
 // ---------------------------------------------------------------- Component

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and the component base type.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -170,17 +171,20 @@ private:
         return id;
     }
     // Lookups answered so far, indexed by type number (kNotAsked where a type was not asked
-    // yet); forgotten whenever the component list changes size.
+    // yet); forgotten whenever the component list changes size. The table has a fixed size, so
+    // a lookup checks the type against a constant; a type numbered beyond it is found by the
+    // walk every time.
     static inline const char kNotAskedMark = 0;
     static constexpr const void* kNotAsked = &kNotAskedMark;
+    static constexpr size_t kKeptTypes = 32;
     const void* const* keptLookup(int type) const {
         if (lookupsFor_ != components.size()) return forgetLookups();
-        if (size_t(type) >= lookups_.size() || lookups_[size_t(type)] == kNotAsked) return nullptr;
+        if (size_t(type) >= kKeptTypes || lookups_[size_t(type)] == kNotAsked) return nullptr;
         return &lookups_[size_t(type)];
     }
     const void* const* forgetLookups() const;  // always null: nothing is kept any more
     void keepLookup(int type, const void* found) const;
-    mutable std::vector<const void*> lookups_;
+    mutable std::array<const void*, kKeptTypes> lookups_;
     mutable size_t lookupsFor_ = 0;  // the component count the kept lookups were made with
 
     static void notifyEnabled(GameObject& o);

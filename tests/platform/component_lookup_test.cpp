@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/object.h"
@@ -62,6 +63,24 @@ TEST(ComponentLookup, ATypeWithSeveralBasesComesBackAsItself) {
     }
     const pf::GameObject* c = o;
     EXPECT_EQ(c->get<const TwoBases>(), two);
+}
+
+// More types than the kept answers have room for: those numbered beyond it are found by the
+// walk, every time, and the others still come from the table.
+template <int N> struct Numbered : pf::Component {
+    const char* typeName() const override { return "Numbered"; }
+};
+template <int... N> void addAndAskEach(std::integer_sequence<int, N...>) {
+    pf::World w;
+    pf::GameObject* o = w.create("o");
+    const std::vector<pf::Component*> added{o->add<Numbered<N>>()...};
+    for (int ask = 0; ask < 2; ++ask) {
+        const std::vector<pf::Component*> found{o->get<Numbered<N>>()...};
+        EXPECT_EQ(found, added) << "ask " << ask;
+    }
+}
+TEST(ComponentLookup, TypesBeyondTheKeptAnswersAreStillFound) {
+    addAndAskEach(std::make_integer_sequence<int, 48>{});
 }
 
 // The kept list of objects holding a type stays a superset of them in the scene's order through
