@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/register_components.h"
+#include "cameras/shot_picture.h"
 #include "runner/match_runner.h"
 #include "runner/match_stats.h"
 #include "runner/trace.h"
@@ -94,22 +95,46 @@ void BM_TraceEndOfFrameWithoutFile(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceEndOfFrameWithoutFile)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
 
-// The restart camera's search for the keeper holding the ball: the kept list of the match
-// scene's keepers, against a walk asking every object for one.
-void BM_KeepersOfTheScene(benchmark::State& state) {
+// A search over the match scene answered from a kept list (argument 0) against the same
+// answer found the old way (argument 1).
+template <class Kept, class Old> void keptAgainstOld(benchmark::State& state, Kept kept, Old old) {
     auto runner = loadedMatch(state, benchOptions(), 0);
     if (!runner) return;
     const pf::World& w = *runner->world();
-    const bool walk = state.range(0) != 0;
-    for (auto _ : state) {
-        int found = 0;
-        if (walk) {
-            for (auto& o : w.objects) found += o->activeInHierarchy() && o->get<goler>() != nullptr;
-        } else {
-            for (pf::GameObject* o : w.holding<goler>()) found += o->activeInHierarchy() && o->get<goler>() != nullptr;
-        }
-        benchmark::DoNotOptimize(found);
-    }
+    const bool useOld = state.range(0) != 0;
+    for (auto _ : state) benchmark::DoNotOptimize(useOld ? old(w) : kept(w));
+}
+
+// Everybody on the pitch for the replay's and the celebration's searches for a clear lens:
+// read from the tag index, against the active objects of each tag listed first.
+void BM_EverybodyOnThePitch(benchmark::State& state) {
+    keptAgainstOld(
+        state, [](const pf::World& w) { return shot::everybodyBut(w, nullptr).size(); },
+        [](const pf::World& w) {
+            std::vector<const pf::GameObject*> out;
+            for (const char* tag : {"Player", "Goalkeeper"})
+                for (const pf::GameObject* o : w.findAllWithTag(tag)) out.push_back(o);
+            return out.size();
+        });
+}
+BENCHMARK(BM_EverybodyOnThePitch)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+// The restart camera's search for the keeper holding the ball: the kept list of the match
+// scene's keepers, against a walk asking every object for one.
+void BM_KeepersOfTheScene(benchmark::State& state) {
+    const auto keeper = [](const pf::GameObject& o) { return o.activeInHierarchy() && o.get<goler>() != nullptr; };
+    keptAgainstOld(
+        state,
+        [&](const pf::World& w) {
+            int found = 0;
+            for (const pf::GameObject* o : w.holding<goler>()) found += keeper(*o);
+            return found;
+        },
+        [&](const pf::World& w) {
+            int found = 0;
+            for (const auto& o : w.objects) found += keeper(*o);
+            return found;
+        });
 }
 BENCHMARK(BM_KeepersOfTheScene)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 

@@ -67,6 +67,9 @@ struct World {
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;   // first active object with the tag
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Every object with the tag, active or not, in the list's order: the kept index itself, so
+    // a search that checks activity on its own builds no list.
+    const std::vector<GameObject*>& tagged(std::string_view tag) const;
     // Every object that holds a T, in the list's order, kept between calls: a search for the
     // few objects of one kind does not walk the whole scene. The list is made again after a
     // component was attached anywhere and extended over objects made since; a component taken
@@ -145,7 +148,6 @@ private:
         size_t indexed = 0;
         std::vector<GameObject*> objects;
     };
-    const std::vector<GameObject*>& tagged(std::string_view tag) const;
     mutable std::map<std::string, Tagged, std::less<>> tagIndex_;
 
     // The objects holding each component type asked for (`holding`), by the type's number.
