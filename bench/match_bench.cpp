@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "app/register_components.h"
+#include "cameras/shot_picture.h"
 #include "runner/match_runner.h"
+#include "runner/match_stats.h"
+#include "runner/trace.h"
 #include "match/manager.h"
+#include "keeper/goler.h"
 #include "match/nearest.h"
 #include "players/player.h"
 #include "platform/log.h"
@@ -75,6 +79,64 @@ void BM_ComponentLookup(benchmark::State& state) {
     state.counters["objects"] = double(objects.size());
 }
 BENCHMARK(BM_ComponentLookup)->Unit(benchmark::kMicrosecond);
+
+// The trace's end of a frame with no file written and the match in numbers reading it, as in
+// every headless match: the traced fields and the footballers' role flags checked for changes
+// (none here, after the first frame).
+void BM_TraceEndOfFrameWithoutFile(benchmark::State& state) {
+    auto runner = loadedMatch(state, benchOptions(), kPastKickOff);
+    if (!runner) return;
+    Trace trace("");
+    MatchStatsReader reader;
+    trace.figures = &reader;
+    trace.attach(runner->world(), runner->manager(), 0);
+    uint64_t frame = 0;
+    for (auto _ : state) trace.endFrame(++frame);
+}
+BENCHMARK(BM_TraceEndOfFrameWithoutFile)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
+
+// A search over the match scene answered from a kept list (argument 0) against the same
+// answer found the old way (argument 1).
+template <class Kept, class Old> void keptAgainstOld(benchmark::State& state, Kept kept, Old old) {
+    auto runner = loadedMatch(state, benchOptions(), 0);
+    if (!runner) return;
+    const pf::World& w = *runner->world();
+    const bool useOld = state.range(0) != 0;
+    for (auto _ : state) benchmark::DoNotOptimize(useOld ? old(w) : kept(w));
+}
+
+// Everybody on the pitch for the replay's and the celebration's searches for a clear lens:
+// read from the tag index, against the active objects of each tag listed first.
+void BM_EverybodyOnThePitch(benchmark::State& state) {
+    keptAgainstOld(
+        state, [](const pf::World& w) { return shot::everybodyBut(w, nullptr).size(); },
+        [](const pf::World& w) {
+            std::vector<const pf::GameObject*> out;
+            for (const char* tag : {"Player", "Goalkeeper"})
+                for (const pf::GameObject* o : w.findAllWithTag(tag)) out.push_back(o);
+            return out.size();
+        });
+}
+BENCHMARK(BM_EverybodyOnThePitch)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+// The restart camera's search for the keeper holding the ball: the kept list of the match
+// scene's keepers, against a walk asking every object for one.
+void BM_KeepersOfTheScene(benchmark::State& state) {
+    const auto keeper = [](const pf::GameObject& o) { return o.activeInHierarchy() && o.get<goler>() != nullptr; };
+    keptAgainstOld(
+        state,
+        [&](const pf::World& w) {
+            int found = 0;
+            for (const pf::GameObject* o : w.holding<goler>()) found += keeper(*o);
+            return found;
+        },
+        [&](const pf::World& w) {
+            int found = 0;
+            for (const auto& o : w.objects) found += keeper(*o);
+            return found;
+        });
+}
+BENCHMARK(BM_KeepersOfTheScene)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 // The objects found by tag in a frame of a celebration or replay: every footballer and keeper
 // (the camera searches) and the ball (the ball camera), over the match scene's objects.

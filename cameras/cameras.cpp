@@ -88,7 +88,7 @@ bool restartSpot(const Manager& m, const pf::World& world, pf::Vec3* spot) {
     // Only while play is held is there a restart to frame: open play costs no search.
     if (!m.waiting && !m.gollerTakeBall && !m.stayCamWhenOut) return false;
     if (m.gollerTakeBall)
-        for (auto& o : world.objects) {
+        for (pf::GameObject* o : world.holding<goler>()) {
             auto* keeper = o->activeInHierarchy() ? o->get<goler>() : nullptr;
             if (keeper && keeper->haveBall) {
                 *spot = o->transform.position();

@@ -25,8 +25,10 @@ float clearReplayLens(const pf::World& world, pf::Vec3 ball, pf::Vec3 eye, float
                       bool* clear) {
     const View view = viewAt(eye, ball);
     const Box seenBall = view.seen(ball, kBallSize);
+    const std::vector<const pf::GameObject*> everybody = everybodyBut(world, nullptr);
     std::vector<Box> others;
-    for (const pf::GameObject* o : everybodyBut(world, nullptr)) {
+    others.reserve(everybody.size());
+    for (const pf::GameObject* o : everybody) {
         const Figure f = figureOf(*o);
         others.push_back(view.seen(f.feet, f.size));
     }

@@ -14,10 +14,13 @@ Figure figureOf(const pf::GameObject& o) {
 }
 
 std::vector<const pf::GameObject*> everybodyBut(const pf::World& world, const pf::GameObject* but) {
+    const std::vector<pf::GameObject*>& footballers = world.tagged("Player");
+    const std::vector<pf::GameObject*>& keepers = world.tagged("Goalkeeper");
     std::vector<const pf::GameObject*> out;
-    for (const char* tag : {"Player", "Goalkeeper"})
-        for (const pf::GameObject* o : world.findAllWithTag(tag))
-            if (o != but) out.push_back(o);
+    out.reserve(footballers.size() + keepers.size());
+    for (const auto* tagged : {&footballers, &keepers})
+        for (const pf::GameObject* o : *tagged)
+            if (o->activeInHierarchy() && o != but) out.push_back(o);
     return out;
 }
 

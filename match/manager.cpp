@@ -112,10 +112,15 @@ void freeBallChase(Manager& m) {
 // Two user footballers must never both carry the ball (both would follow the joystick): the one
 // nearest the ball keeps it.
 void keepOneUserCarrier(Manager& m) {
+    // Nearly every frame has one carrier or none: they are counted first, and listed only
+    // when there are two.
+    int count = 0;
+    for (pf::NavAgent* a : m.agentsPL)
+        if (player* p = playerOf(a); p && p->isPlayer) ++count;
+    if (count < 2) return;
     std::vector<pf::NavAgent*> carriers;
     for (pf::NavAgent* a : m.agentsPL)
         if (player* p = playerOf(a); p && p->isPlayer) carriers.push_back(a);
-    if (carriers.size() < 2) return;
     pf::NavAgent* keep = nearestAgent(carriers, m.target);
     if (!keep) keep = carriers.front();
     for (pf::NavAgent* a : carriers)

@@ -15,7 +15,9 @@ float Input::axisRaw(std::string_view name) const {
 void Input::setAxis(std::string_view name, float value) {
     if (value > 1.0f) value = 1.0f;
     if (value < -1.0f) value = -1.0f;
-    axes[std::string(name)] = value;
+    // Found by the view: a name already set (every frame's case) makes no string.
+    if (auto it = axes.find(name); it != axes.end()) it->second = value;
+    else axes.emplace(std::string(name), value);
 }
 
 void Input::press(int code) {

@@ -111,7 +111,10 @@ void Transform::adoptChild(Transform& child) {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject() { transform.gameObject = this; }
+GameObject::GameObject() {
+    transform.gameObject = this;
+    lookups_.fill(kNotAsked);
+}
 
 void GameObject::refreshHierarchy() {
     activeInHierarchy_ = active_ && (!transform.parent || transform.parent->gameObject->activeInHierarchy_);
@@ -141,6 +144,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     c->gameObject = this;
     Component* raw = c.get();
     components.push_back(std::move(c));
+    if (world) world->componentAttached();
     if (world && world->started() && activeInHierarchy() && !raw->awoken) {
         raw->awoken = true;
         world->componentAwoken();
@@ -155,14 +159,13 @@ int GameObject::nextComponentTypeId() {
 }
 
 const void* const* GameObject::forgetLookups() const {
-    lookups_.clear();
+    lookups_.fill(kNotAsked);
     lookupsFor_ = components.size();
     return nullptr;
 }
 
 void GameObject::keepLookup(int type, const void* found) const {
-    if (lookups_.size() <= size_t(type)) lookups_.resize(size_t(type) + 1, kNotAsked);
-    lookups_[size_t(type)] = found;
+    if (size_t(type) < kKeptTypes) lookups_[size_t(type)] = found;
 }
 
 // ---------------------------------------------------------------- Component
@@ -180,12 +183,6 @@ void Component::stopAllRoutines() { gameObject->world->stopRoutines(this); }
 
 void Component::invoke(std::string_view name, float delaySeconds) {
     gameObject->world->invoke(this, name, delaySeconds);
-}
-
-void Component::noStepFound(unsigned pass) {
-    if (noStep & pass) return;
-    noStep |= pass;
-    if (gameObject && gameObject->world) gameObject->world->componentAwoken();  // its lists change
 }
 
 void Component::cancelInvoke(std::string_view name) { gameObject->world->cancelInvokes(this, name); }

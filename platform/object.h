@@ -1,9 +1,11 @@
 #pragma once
 // Scene objects, their transforms and the component base type.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -17,6 +19,7 @@ struct GameObject;
 struct Component;
 struct World;
 class Binder;
+template <class T> constexpr unsigned noStepOf();
 
 // Position and rotation of an object, relative to its parent (or the world when it has none).
 // The local pose is written through its setters, so a change reaches the world poses kept
@@ -143,6 +146,7 @@ struct GameObject {
     // Adds a component; when the world is already running its creation call runs at once.
     template <class T> T* add() {
         auto owned = std::make_unique<T>();
+        owned->noStep = noStepOf<T>();
         T* raw = owned.get();
         attach(std::move(owned));
         return raw;
@@ -150,6 +154,7 @@ struct GameObject {
     Component* attach(std::unique_ptr<Component> c);
 
 private:
+    friend struct World;  // indexes objects by the component types they hold
     // The walk over the components for a type not asked for yet, out of line so the kept
     // answer above is a short call.
     template <class T> [[gnu::noinline]] T* findAndKeep(int id) const {
@@ -166,17 +171,20 @@ private:
         return id;
     }
     // Lookups answered so far, indexed by type number (kNotAsked where a type was not asked
-    // yet); forgotten whenever the component list changes size.
+    // yet); forgotten whenever the component list changes size. The table has a fixed size, so
+    // a lookup checks the type against a constant; a type numbered beyond it is found by the
+    // walk every time.
     static inline const char kNotAskedMark = 0;
     static constexpr const void* kNotAsked = &kNotAskedMark;
+    static constexpr size_t kKeptTypes = 32;
     const void* const* keptLookup(int type) const {
         if (lookupsFor_ != components.size()) return forgetLookups();
-        if (size_t(type) >= lookups_.size() || lookups_[size_t(type)] == kNotAsked) return nullptr;
+        if (size_t(type) >= kKeptTypes || lookups_[size_t(type)] == kNotAsked) return nullptr;
         return &lookups_[size_t(type)];
     }
     const void* const* forgetLookups() const;  // always null: nothing is kept any more
     void keepLookup(int type, const void* found) const;
-    mutable std::vector<const void*> lookups_;
+    mutable std::array<const void*, kKeptTypes> lookups_;
     mutable size_t lookupsFor_ = 0;  // the component count the kept lookups were made with
 
     static void notifyEnabled(GameObject& o);
@@ -207,11 +215,12 @@ struct Component {
     virtual bool runsPerFrame() const { return true; }
     virtual void awake() {}       // once, when the object first runs
     virtual void onEnable() {}    // each time the object becomes active again after awake
-    // Every frame, while active and enabled. A type that has no step of its own reaches the
-    // empty one here, which notes so: the frame then leaves the component out of that pass.
-    virtual void update() { noStepFound(kNoUpdate); }
-    virtual void lateUpdate() { noStepFound(kNoLateUpdate); }  // every frame after routines and delayed calls
-    // The passes this component's type was found to have nothing for (kNoUpdate, kNoLateUpdate).
+    // Every frame, while active and enabled.
+    virtual void update() {}
+    virtual void lateUpdate() {}  // every frame after routines and delayed calls
+    // The passes this component's type has no step of its own in (kNoUpdate, kNoLateUpdate),
+    // told by its type when it is made (`noStepOf`): the frame leaves it out of those passes.
+    // Zero, every pass, for a component made any other way.
     static constexpr unsigned kNoUpdate = 1u;
     static constexpr unsigned kNoLateUpdate = 2u;
     unsigned noStep = 0;
@@ -234,10 +243,17 @@ struct Component {
     void cancelInvoke(std::string_view name);
     // Calls the operation `name` now; logs an error and does nothing for an unknown name.
     bool call(std::string_view name, const Arg& arg = {});
-
-private:
-    void noStepFound(unsigned pass);
 };
+
+// The passes in which type T has no step of its own: where its update or lateUpdate is still
+// the base's empty one. Told by the type alone, so a type whose step calls the base's as well
+// keeps its place in the pass.
+template <class T> constexpr unsigned noStepOf() {
+    unsigned passes = 0;
+    if constexpr (std::is_same_v<decltype(&T::update), void (Component::*)()>) passes |= Component::kNoUpdate;
+    if constexpr (std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) passes |= Component::kNoLateUpdate;
+    return passes;
+}
 
 // Shows or hides the mesh of an object (no effect on an object without one).
 void setMeshVisible(GameObject* obj, bool visible);

@@ -59,7 +59,11 @@ protected:
 using ComponentFactory = std::function<std::unique_ptr<Component>()>;
 void registerComponent(const std::string& type, ComponentFactory factory);
 template <class T> void registerComponent() {
-    registerComponent(T::kTypeName, [] { return std::make_unique<T>(); });
+    registerComponent(T::kTypeName, [] {
+        auto c = std::make_unique<T>();
+        c->noStep = noStepOf<T>();
+        return c;
+    });
 }
 // Checks that span components (one set-piece taker per group, unique names, ...). Each adds
 // messages to `errors` of the form "field: value: what is wrong".

@@ -67,6 +67,22 @@ struct World {
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;   // first active object with the tag
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Every object with the tag, active or not, in the list's order: the kept index itself, so
+    // a search that checks activity on its own builds no list.
+    const std::vector<GameObject*>& tagged(std::string_view tag) const;
+    // Every object that holds a T, in the list's order, kept between calls: a search for the
+    // few objects of one kind does not walk the whole scene. The list is made again after a
+    // component was attached anywhere and extended over objects made since; a component taken
+    // away leaves its object in the list, so a caller asks each object for its T again.
+    template <class T> const std::vector<GameObject*>& holding() const {
+        Holding& h = holdingEntry(GameObject::componentTypeId<T>());
+        if (h.attachedSeen != attached_ || h.indexed > objects.size()) h = Holding{attached_, 0, {}};
+        for (; h.indexed < objects.size(); ++h.indexed)
+            if (objects[h.indexed]->get<T>()) h.objects.push_back(objects[h.indexed].get());
+        return h.objects;
+    }
+    // Counts every component attached to one of this world's objects (GameObject::attach).
+    void componentAttached() { ++attached_; }
 
     // Builds navigation and runs the creation call of every active component.
     bool start(std::string* error = nullptr);
@@ -132,8 +148,20 @@ private:
         size_t indexed = 0;
         std::vector<GameObject*> objects;
     };
-    const std::vector<GameObject*>& tagged(std::string_view tag) const;
     mutable std::map<std::string, Tagged, std::less<>> tagIndex_;
+
+    // The objects holding each component type asked for (`holding`), by the type's number.
+    struct Holding {
+        uint64_t attachedSeen = 0;  // the attach count the list was made at
+        size_t indexed = 0;         // objects looked at so far
+        std::vector<GameObject*> objects;
+    };
+    Holding& holdingEntry(int type) const {
+        if (size_t(type) >= holdingIndex_.size()) holdingIndex_.resize(size_t(type) + 1, Holding{~uint64_t(0), 0, {}});
+        return holdingIndex_[size_t(type)];
+    }
+    mutable std::vector<Holding> holdingIndex_;
+    uint64_t attached_ = 0;
 
     bool started_ = false;
     bool awakeDirty_ = false;  // objects were created since the last creation pass

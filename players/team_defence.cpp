@@ -51,8 +51,9 @@ pf::NavAgent* defendAsTeam(Manager& m) {
     const pf::Vec3 toGoal = pf::normalizedOrZero(flat(goal - ball));
     const bool stands = carrierStands(*carrier);
 
-    std::vector<std::pair<float, pf::NavAgent*>> defenders;
-    defenders.reserve(m.agentsAI.size());
+    // The defenders by distance, in a list kept between frames so a frame allocates nothing.
+    static thread_local std::vector<std::pair<float, pf::NavAgent*>> defenders;
+    defenders.clear();
     for (pf::NavAgent* a : m.agentsAI) {
         player* p = playerOf(a);
         if (!p || !a->isActiveAndEnabled() || p->isAiplayer) continue;

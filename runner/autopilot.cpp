@@ -90,11 +90,14 @@ std::optional<PlayStyle> playStyleNamed(std::string_view name) {
 float Autopilot::chance() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
 
 player* Autopilot::controlled(Manager& m) const {
+    // The carrier, else the first chaser: one walk over the user's footballers.
+    player* chaser = nullptr;
     for (auto* a : m.agentsPL)
-        if (player* p = playerOf(a); p && p->isPlayer) return p;
-    for (auto* a : m.agentsPL)
-        if (player* p = playerOf(a); p && p->isFPlayer) return p;
-    return nullptr;
+        if (player* p = playerOf(a)) {
+            if (p->isPlayer) return p;
+            if (!chaser && p->isFPlayer) chaser = p;
+        }
+    return chaser;
 }
 
 void Autopilot::steer(pf::Vec3 dir, bool run) {

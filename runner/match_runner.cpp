@@ -82,9 +82,8 @@ bool MatchRunner::load(std::string* error) {
 EngineHooks MatchRunner::makeHooks(std::optional<pf::Prefs> prefs) {
     EngineHooks h;
     h.log = [this](pf::log::Level level, std::string_view text) {
-        std::string t(text);
-        trace_->log(pf::log::levelName(level), t);
-        report_->logLine(t, manager_ && manager_->_tc ? manager_->_tc->currentTime : -1);
+        trace_->log(pf::log::levelName(level), text);
+        report_->logLine(text, manager_ && manager_->_tc ? manager_->_tc->currentTime : -1);
     };
     h.sound = [this](const pf::AudioSource& s) {
         trace_->sound(s.traceName, s.clip ? s.clip->traceName : std::string());

@@ -230,7 +230,7 @@ void MatchStatsReader::log(const std::string& text) {
     if (text == kFullTimeLog) f_.fullTime = true;
 }
 
-bool MatchStatsReader::readsLog(const std::string& text) { return text.find(kFullTimeLog) != std::string::npos; }
+bool MatchStatsReader::readsLog(std::string_view text) { return text.find(kFullTimeLog) != std::string_view::npos; }
 
 void MatchStatsReader::summary(int left, int right) {
     f_.hasSummary = true;

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -84,7 +85,7 @@ public:
     void log(const std::string& text);
     void summary(int left, int right);
     // Whether a log line with this text carries a figure (is read at all).
-    static bool readsLog(const std::string& text);
+    static bool readsLog(std::string_view text);
 
     void line(const nlohmann::json& j);
     // One line of trace text: lines that carry no figure are skipped unparsed. Returns false

@@ -36,7 +36,7 @@ void Report::kick(const std::string& kind) {
     if (kind == "korner_void") ++now().corners;
 }
 
-void Report::logLine(const std::string& text, int matchSecond) {
+void Report::logLine(std::string_view text, int matchSecond) {
     Match& x = now();
     // The clock logs its calls in the step that reached the mark, before the frame ends.
     if (matchSecond >= 0) x.matchSecond = matchSecond;

@@ -3,6 +3,7 @@
 // full time, and the stops of play by kind; one such block per match when the full-time panel
 // started further matches.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +14,7 @@ class Report {
 public:
     // Called after every frame with the frame's manager (null before a scene is loaded).
     void observe(const Manager* m, double gameSeconds);
-    void logLine(const std::string& text, int matchSecond);
+    void logLine(std::string_view text, int matchSecond);
     void kick(const std::string& kind);
     // The first match has reached full time.
     bool fullTimeReached() const { return matches_.front().fullTimeAt >= 0; }

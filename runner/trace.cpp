@@ -13,20 +13,37 @@
 namespace {
 
 enum class FieldKind { Flag, Number };
+
+// The bits of a footballer's role flags as the trace keeps them.
+constexpr uint8_t kIsPlayerBit = 1u, kIsFPlayerBit = 2u, kIsAiplayerBit = 4u, kIsAiFollowerBit = 8u;
 using Reading = std::optional<int> (*)(const Manager&);
 
 // One traced field of the match state: its name in the lines, its kind, how it is read and the
-// figure it feeds (null: none).
+// figure it feeds (null: none). A flag or number the manager holds itself is read through its
+// member, with no call; any other field (a part's, or one worked out) through `read`.
 struct StateField {
     const char* name;
     FieldKind kind;
-    Reading read;
+    bool Manager::* flag = nullptr;
+    int Manager::* number = nullptr;
+    Reading read = nullptr;
     std::optional<bool> StateChanges::* flagFigure = nullptr;
     std::optional<int> StateChanges::* numberFigure = nullptr;
 };
 
 constexpr FieldKind kFlag = FieldKind::Flag;
 constexpr FieldKind kNumber = FieldKind::Number;
+constexpr StateField flag(const char* name, bool Manager::* field, std::optional<bool> StateChanges::* figure = nullptr) {
+    return {name, kFlag, field, nullptr, nullptr, figure, nullptr};
+}
+constexpr StateField number(const char* name, int Manager::* field, std::optional<int> StateChanges::* figure = nullptr) {
+    return {name, kNumber, nullptr, field, nullptr, nullptr, figure};
+}
+constexpr StateField readField(const char* name, FieldKind kind, Reading read,
+                               std::optional<bool> StateChanges::* flagFigure = nullptr,
+                               std::optional<int> StateChanges::* numberFigure = nullptr) {
+    return {name, kind, nullptr, nullptr, read, flagFigure, numberFigure};
+}
 // A field of one of the match's parts (the clock, the commentary), absent without the part.
 template <class Part, class Field> std::optional<int> fieldOf(const Part* part, Field Part::* field) {
     if (!part) return std::nullopt;
@@ -35,38 +52,39 @@ template <class Part, class Field> std::optional<int> fieldOf(const Part* part, 
 
 // The fields in the order the lines give them.
 const StateField kStateFields[] = {
-    {"waiting", kFlag, [](const Manager& m) -> std::optional<int> { return m.waiting; }, &StateChanges::waiting},
-    {"updelay", kFlag, [](const Manager& m) -> std::optional<int> { return m.updelay; }},
-    {"activateFollowing", kFlag, [](const Manager& m) -> std::optional<int> { return m.activateFollowing; }, &StateChanges::chase},
-    {"ball_haved_side_now", kNumber, [](const Manager& m) -> std::optional<int> { return m.ball_haved_side_now; }, nullptr, &StateChanges::possession},
-    {"isOut", kFlag, [](const Manager& m) -> std::optional<int> { return m.isOut; }},
-    {"isKorner", kFlag, [](const Manager& m) -> std::optional<int> { return m.isKorner; }},
-    {"isKornerFix", kFlag, [](const Manager& m) -> std::optional<int> { return m.isKornerFix; }},
-    {"gollerTakeBall", kFlag, [](const Manager& m) -> std::optional<int> { return m.gollerTakeBall; }, &StateChanges::keeperHolds},
-    {"stayCamWhenOut", kFlag, [](const Manager& m) -> std::optional<int> { return m.stayCamWhenOut; }},
-    {"isGool", kFlag, [](const Manager& m) -> std::optional<int> { return m.isGool; }},
-    {"isHappy", kFlag, [](const Manager& m) -> std::optional<int> { return m.isHappy; }},
-    {"isReplay", kFlag, [](const Manager& m) -> std::optional<int> { return m.isReplay; }},
-    {"canChoiseNewHSanim", kFlag, [](const Manager& m) -> std::optional<int> { return m.canChoiseNewHSanim; }},
-    {"OrdSpashellPlayerGoToFormatPoss", kFlag, [](const Manager& m) -> std::optional<int> { return m.OrdSpashellPlayerGoToFormatPoss; }},
-    {"isNewShootOnAire", kFlag, [](const Manager& m) -> std::optional<int> { return m.isNewShootOnAire; }},
-    {"isOutsideR", kFlag, [](const Manager& m) -> std::optional<int> { return m.isOutsideR; }},
-    {"isOutsideL", kFlag, [](const Manager& m) -> std::optional<int> { return m.isOutsideL; }},
-    {"Count_GoolR", kNumber, [](const Manager& m) -> std::optional<int> { return m.Count_GoolR; }, nullptr, &StateChanges::countR},
-    {"Count_GoolL", kNumber, [](const Manager& m) -> std::optional<int> { return m.Count_GoolL; }, nullptr, &StateChanges::countL},
-    {"newGoolRewardSilde", kNumber, [](const Manager& m) -> std::optional<int> { return m.newGoolRewardSilde; }},
-    {"ballGroup", kNumber, [](const Manager& m) -> std::optional<int> { return m.ballGroup; }},
-    {"kornerSideDoo", kNumber, [](const Manager& m) -> std::optional<int> { return m.kornerSideDoo; }},
-    {"aiAction", kNumber, [](const Manager& m) -> std::optional<int> { return m.aiAction; }},
-    {"Difficulty", kNumber, [](const Manager& m) -> std::optional<int> { return difficultyNumber(*m.difficulty); }, nullptr, &StateChanges::difficulty},
-    {"mySide", kNumber, [](const Manager& m) -> std::optional<int> { return m.mySide; }, nullptr, &StateChanges::userGroup},
-    {"clock.currentTime", kNumber, [](const Manager& m) { return fieldOf(m._tc, &TimerController::currentTime); }},
-    {"clock.totalTime", kNumber, [](const Manager& m) { return fieldOf(m._tc, &TimerController::totalTime); }},
-    {"clock.halfTime", kNumber, [](const Manager& m) { return fieldOf(m._tc, &TimerController::halfTime); }},
-    {"clock.isPaused", kFlag, [](const Manager& m) { return fieldOf(m._tc, &TimerController::isPaused); }, &StateChanges::clockPaused},
-    {"seda.can_gool", kFlag, [](const Manager& m) { return fieldOf(m._sed, &seda::can_gool); }},
-    {"seda.can_half", kFlag, [](const Manager& m) { return fieldOf(m._sed, &seda::can_half); }},
-    {"seda.can_back", kFlag, [](const Manager& m) { return fieldOf(m._sed, &seda::can_back); }},
+    flag("waiting", &Manager::waiting, &StateChanges::waiting),
+    flag("updelay", &Manager::updelay),
+    flag("activateFollowing", &Manager::activateFollowing, &StateChanges::chase),
+    number("ball_haved_side_now", &Manager::ball_haved_side_now, &StateChanges::possession),
+    flag("isOut", &Manager::isOut),
+    flag("isKorner", &Manager::isKorner),
+    flag("isKornerFix", &Manager::isKornerFix),
+    flag("gollerTakeBall", &Manager::gollerTakeBall, &StateChanges::keeperHolds),
+    flag("stayCamWhenOut", &Manager::stayCamWhenOut),
+    flag("isGool", &Manager::isGool),
+    flag("isHappy", &Manager::isHappy),
+    flag("isReplay", &Manager::isReplay),
+    flag("canChoiseNewHSanim", &Manager::canChoiseNewHSanim),
+    flag("OrdSpashellPlayerGoToFormatPoss", &Manager::OrdSpashellPlayerGoToFormatPoss),
+    flag("isNewShootOnAire", &Manager::isNewShootOnAire),
+    flag("isOutsideR", &Manager::isOutsideR),
+    flag("isOutsideL", &Manager::isOutsideL),
+    number("Count_GoolR", &Manager::Count_GoolR, &StateChanges::countR),
+    number("Count_GoolL", &Manager::Count_GoolL, &StateChanges::countL),
+    number("newGoolRewardSilde", &Manager::newGoolRewardSilde),
+    number("ballGroup", &Manager::ballGroup),
+    number("kornerSideDoo", &Manager::kornerSideDoo),
+    number("aiAction", &Manager::aiAction),
+    readField("Difficulty", kNumber, [](const Manager& m) -> std::optional<int> { return difficultyNumber(*m.difficulty); },
+              nullptr, &StateChanges::difficulty),
+    number("mySide", &Manager::mySide, &StateChanges::userGroup),
+    readField("clock.currentTime", kNumber, [](const Manager& m) { return fieldOf(m._tc, &TimerController::currentTime); }),
+    readField("clock.totalTime", kNumber, [](const Manager& m) { return fieldOf(m._tc, &TimerController::totalTime); }),
+    readField("clock.halfTime", kNumber, [](const Manager& m) { return fieldOf(m._tc, &TimerController::halfTime); }),
+    readField("clock.isPaused", kFlag, [](const Manager& m) { return fieldOf(m._tc, &TimerController::isPaused); }, &StateChanges::clockPaused),
+    readField("seda.can_gool", kFlag, [](const Manager& m) { return fieldOf(m._sed, &seda::can_gool); }),
+    readField("seda.can_half", kFlag, [](const Manager& m) { return fieldOf(m._sed, &seda::can_half); }),
+    readField("seda.can_back", kFlag, [](const Manager& m) { return fieldOf(m._sed, &seda::can_back); }),
 };
 static_assert(std::size(kStateFields) == TracedState::kFields);
 
@@ -117,26 +135,34 @@ void Trace::readFigure() {
 TracedState Trace::snapshot() const {
     TracedState s;
     if (const Manager* m = manager_)
-        for (size_t i = 0; i < TracedState::kFields; ++i) s.values[i] = kStateFields[i].read(*m);
+        for (size_t i = 0; i < TracedState::kFields; ++i) {
+            const StateField& f = kStateFields[i];
+            const std::optional<int> v = f.flag ? std::optional<int>(m->*f.flag)
+                                         : f.number ? std::optional<int>(m->*f.number)
+                                                    : f.read(*m);
+            if (v) {
+                s.values[i] = *v;
+                s.present |= 1u << i;
+            }
+        }
     if (world_) s.timeScale = world_->time.timeScale;
     return s;
 }
 
 void Trace::writeState(const TracedState& now) {
-    // The fields that changed in this frame, with their new values.
-    std::array<bool, TracedState::kFields> changed{};
-    bool any = false;
-    for (size_t i = 0; i < TracedState::kFields; ++i) {
-        changed[i] = now.values[i] && now.values[i] != last_.values[i];
-        any = any || changed[i];
-    }
+    // The fields that changed in this frame, one bit each: there now, and not there before or
+    // with another value.
+    uint32_t differ = 0;
+    for (size_t i = 0; i < TracedState::kFields; ++i) differ |= uint32_t(now.values[i] != last_.values[i]) << i;
+    const uint32_t changedBits = now.present & (differ | ~last_.present);
+    const auto changed = [changedBits](size_t i) { return (changedBits >> i & 1u) != 0; };
     const bool scaleChanged = now.timeScale && (!last_.timeScale || *now.timeScale != *last_.timeScale);
-    if (!any && !scaleChanged) return;
+    if (!changedBits && !scaleChanged) return;
     if (file_) {
         nlohmann::ordered_json changes = nlohmann::ordered_json::object();
         for (size_t i = 0; i < TracedState::kFields; ++i) {
-            if (!changed[i]) continue;
-            const int v = *now.values[i];
+            if (!changed(i)) continue;
+            const int v = now.values[i];
             if (kStateFields[i].kind == kFlag) changes[kStateFields[i].name] = v != 0;
             else changes[kStateFields[i].name] = v;
         }
@@ -149,10 +175,10 @@ void Trace::writeState(const TracedState& now) {
     readFigure();
     StateChanges c;
     for (size_t i = 0; i < TracedState::kFields; ++i) {
-        if (!changed[i]) continue;
+        if (!changed(i)) continue;
         const StateField& f = kStateFields[i];
-        if (f.flagFigure) c.*f.flagFigure = *now.values[i] != 0;
-        if (f.numberFigure) c.*f.numberFigure = *now.values[i];
+        if (f.flagFigure) c.*f.flagFigure = now.values[i] != 0;
+        if (f.numberFigure) c.*f.numberFigure = now.values[i];
     }
     figures->state(c, frame_);
 }
@@ -175,13 +201,14 @@ void Trace::writeRoles() {
     findFootballers();
     for (Footballer& f : footballers_) {
         const player* p = f.p;
-        std::array<bool, 4> flags{p->isPlayer, p->isFPlayer, p->isAiplayer, p->isAiFollower};
+        const RoleBits flags = RoleBits((p->isPlayer ? kIsPlayerBit : 0) | (p->isFPlayer ? kIsFPlayerBit : 0) |
+                                        (p->isAiplayer ? kIsAiplayerBit : 0) | (p->isAiFollower ? kIsAiFollowerBit : 0));
         if (!f.last) {
             // Named for the first time (or under a name another footballer already has).
             auto [it, first] = roles_.try_emplace(f.object->name, flags);
             f.last = &it->second;
             if (first) {
-                if (!flags[0] && !flags[1] && !flags[2] && !flags[3]) continue;
+                if (!flags) continue;
             } else if (it->second == flags) {
                 continue;
             }
@@ -193,15 +220,15 @@ void Trace::writeRoles() {
         if (file_) {
             auto j = line("roles");
             j["object"] = name;
-            j["isPlayer"] = flags[0];
-            j["isFPlayer"] = flags[1];
-            j["isAiplayer"] = flags[2];
-            j["isAiFollower"] = flags[3];
+            j["isPlayer"] = (flags & kIsPlayerBit) != 0;
+            j["isFPlayer"] = (flags & kIsFPlayerBit) != 0;
+            j["isAiplayer"] = (flags & kIsAiplayerBit) != 0;
+            j["isAiFollower"] = (flags & kIsAiFollowerBit) != 0;
             write(j);
         }
         if (figures) {
             readFigure();
-            figures->roles(name, flags[0], flags[2], frame_);
+            figures->roles(name, (flags & kIsPlayerBit) != 0, (flags & kIsAiplayerBit) != 0, frame_);
         }
     }
 }
@@ -215,7 +242,7 @@ void Trace::endFrame(uint64_t frame) {
     writeRoles();
 }
 
-void Trace::log(const char* level, const std::string& text) {
+void Trace::log(const char* level, std::string_view text) {
     if (file_) {
         auto j = line("log");
         j["level"] = level;
@@ -224,7 +251,7 @@ void Trace::log(const char* level, const std::string& text) {
     }
     if (figures && MatchStatsReader::readsLog(text)) {
         readFigure();
-        figures->log(text);
+        figures->log(std::string(text));
     }
 }
 

@@ -4,10 +4,12 @@
 // "type": "log", "state", "slot", "sound", "trigger", "roles", "kick", "hash" (with
 // --hash-every) and, last, "summary".
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,10 +20,12 @@ struct Manager;
 struct player;
 class MatchStatsReader;
 
-// The match state the "state" lines follow, one value per traced field (empty: not there).
+// The match state the "state" lines follow, one value per traced field; a field's bit in
+// `present` is clear where it is not there (its value then reads 0).
 struct TracedState {
     static constexpr size_t kFields = 32;
-    std::array<std::optional<int>, kFields> values;
+    std::array<int, kFields> values{};
+    uint32_t present = 0;
     std::optional<float> timeScale;
 };
 
@@ -48,18 +52,21 @@ public:
     // numbers follows the match live without any line being built.
     MatchStatsReader* figures = nullptr;
 
-    void log(const char* level, const std::string& text);
+    void log(const char* level, std::string_view text);
     void sound(const std::string& source, const std::string& clip);
     void trigger(const std::string& tag, const std::string& name);
     void slot(int slot, bool active);
     void kick(const std::string& object, const std::string& kind, pf::Vec3 v);
 
 private:
+    // A footballer's four role flags, one bit each (isPlayer, isFPlayer, isAiplayer,
+    // isAiFollower from the lowest), so a frame's check is one compare per footballer.
+    using RoleBits = uint8_t;
     // A footballer whose four role flags the trace follows.
     struct Footballer {
         const pf::GameObject* object;
         const player* p;
-        std::array<bool, 4>* last;  // its entry in roles_, once it has one
+        RoleBits* last;  // its entry in roles_, once it has one
     };
     double lineTime() const;
     nlohmann::ordered_json line(const char* type) const;
@@ -76,7 +83,7 @@ private:
     Manager* manager_ = nullptr;
     uint64_t frame_ = 0;
     TracedState last_;
-    std::map<std::string, std::array<bool, 4>> roles_;  // by object name, as the lines name them
+    std::map<std::string, RoleBits> roles_;  // by object name, as the lines name them
     std::vector<Footballer> footballers_;
     size_t footballersOf_ = SIZE_MAX;  // the world's object count the list was made from
 };

@@ -215,6 +215,41 @@ TEST(FrameOrder, EachPassStepsOnlyWhatHasAStepThereInObjectOrder) {
     EXPECT_EQ(both->noStep, 0u);
 }
 
+// A step that also calls the base's empty one, and a step reached through a middle type: both
+// are steps of their own, so they stay in their passes every frame.
+struct InheritsLate : LateOnly {
+    const char* typeName() const override { return "InheritsLate"; }
+};
+struct CallsTheBase : pf::Component {
+    Journal* journal = nullptr;
+    const char* typeName() const override { return "CallsTheBase"; }
+    void update() override {
+        pf::Component::update();
+        journal->push_back("update:B");
+    }
+    void lateUpdate() override {
+        pf::Component::lateUpdate();
+        journal->push_back("late:B");
+    }
+};
+
+TEST(FrameOrder, AStepThatCallsTheBaseOrComesFromAMiddleTypeRunsEveryFrame) {
+    Journal journal;
+    pf::World w;
+    auto* i = w.create("I")->add<InheritsLate>();
+    i->label = "I";
+    i->journal = &journal;
+    w.create("B")->add<CallsTheBase>()->journal = &journal;
+    ASSERT_TRUE(w.start());
+    for (int frame = 1; frame <= 3; ++frame) {
+        journal.clear();
+        w.step(1.0 / 60);
+        EXPECT_EQ(journal, (Journal{"update:B", "late:I", "late:B"})) << "frame " << frame;
+    }
+    EXPECT_EQ(w.find("B")->get<CallsTheBase>()->noStep, 0u);
+    EXPECT_EQ(i->noStep, pf::Component::kNoUpdate);
+}
+
 // Restarts itself every frame, as the game's long-lived routines do.
 struct Cycler : pf::Component {
     long cycles = 0;
