@@ -841,8 +841,6 @@ void SceneRenderer::setFrameValues(const glm::mat4& viewProj, glm::vec3 eye) {
 }
 
 void SceneRenderer::drawShadowMap() {
-    casters_ = lists_.rounded;
-    casters_.insert(casters_.end(), lists_.spheres.begin(), lists_.spheres.end());
     shadow_.begin();
     if (casterCount_ > 0) {
         glUseProgram(depthProgram_);
@@ -854,7 +852,6 @@ void SceneRenderer::drawShadowMap() {
     // Every part is drawn as its box: the difference does not show in a soft shadow.
     // Closed boxes: the faces turned away from the floodlight lie under the ones facing it, and
     // the map's view is left-handed as the camera's is (see the footballers' pass).
-    upload({{&cornerCube_, &casters_}, {&ball_, &lists_.balls}});
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     drawInstances(cornerCube_, casters_.size());
@@ -1020,12 +1017,27 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     // are seen, about one a pixel, so shadows are as smooth up close as far away.
     lightViewProj_ = groundShadowProjection(kLightDir, viewProj, pitchLo_, pitchHi_);
     setFrameValues(viewProj, eye);
-    if (shadow_.size() > 0) drawShadowMap();
-    // Everything out of view is left out of the main pass (the shadow map above has had it all:
-    // a footballer just off screen still casts a shadow into it). Vertex work is what a
-    // software renderer pays most for in the rounded footballers.
+    // The shadow map has every footballer's parts: one just off screen still casts a shadow
+    // into the view.
+    casters_.clear();
+    if (shadow_.size() > 0) {
+        casters_ = lists_.rounded;
+        casters_.insert(casters_.end(), lists_.spheres.begin(), lists_.spheres.end());
+    }
+    // Everything out of view is left out of the main pass. Vertex work is what a software
+    // renderer pays most for in the rounded footballers.
     for (auto* list : {&lists_.boxes, &lists_.rounded, &lists_.spheres, &lists_.numbers})
         dropOutOfView(viewProj, *list);
+    // Parts far from the camera are a few pixels across: their coarser meshes cost a software
+    // renderer far fewer triangles and look the same.
+    splitFar(eye, lists_.rounded, farRounded_);
+    splitFar(eye, lists_.spheres, farSpheres_);
+    // Both passes' instances in one upload: each upload is a copy of the buffer up to its last
+    // list, so a second one would send the first one's regions again.
+    upload({{&ball_, &lists_.balls}, {&cornerCube_, &casters_}, {&cube_, &lists_.boxes}, {&rounded_, &lists_.rounded},
+            {&sphere_, &lists_.spheres}, {&roundedFar_, &farRounded_}, {&sphereFar_, &farSpheres_}, {&cone_, &lists_.cones},
+            {&quad_, &lists_.numbers}});
+    if (shadow_.size() > 0) drawShadowMap();
     if (filtered_) {
         edges_.begin(viewProj, width, height);
         for (const WorldBox& b : standing_) edges_.addBox(b.lo, b.hi);
@@ -1081,12 +1093,6 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     glUseProgram(shapeProgram_);
     const GLint shine = uniformsOf(shapeProgram_).shine;
     glUniform1f(shine, 0.0f);
-    // Parts far from the camera are a few pixels across: their coarser meshes cost a software
-    // renderer far fewer triangles and look the same.
-    splitFar(eye, lists_.rounded, farRounded_);
-    splitFar(eye, lists_.spheres, farSpheres_);
-    upload({{&ball_, &lists_.balls}, {&cube_, &lists_.boxes}, {&rounded_, &lists_.rounded}, {&sphere_, &lists_.spheres}, {&roundedFar_, &farRounded_},
-            {&sphereFar_, &farSpheres_}, {&cone_, &lists_.cones}, {&quad_, &lists_.numbers}});
     drawInstances(cube_, lists_.boxes.size());
     glUniform1f(shine, 0.6f);
     // The parts are closed and wound outwards: the faces turned away from the camera are hidden
