@@ -220,7 +220,8 @@ private:
     GLuint depthProgram_ = 0, depthInstancedProgram_ = 0;
     GLuint staticVao_ = 0, staticVbo_ = 0, staticEbo_ = 0, decalVao_ = 0, decalVbo_ = 0, decalInstances_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0, netProgram_ = 0;
-    GLuint digits_ = 0, noise_ = 0;
+    GLuint digits_ = 0;
+    std::vector<GLuint> noise_;  // the grass detail, a texture for each of its levels
     // Indices of the scenery: the goal frames (the casters), then the rest of the opaque
     // scenery, then the crowd, then the nets, then each pitch's grass.
     int staticCount_ = 0, casterCount_ = 0, opaqueCount_ = 0, crowdEnd_ = 0, netEnd_ = 0;
