@@ -55,6 +55,9 @@ struct Switch {
 
 struct State {
     GLuint program = 0, arrayBuffer = 0;
+    // The uniform buffer binding and the buffers bound to the first few block bindings.
+    GLuint uniformBuffer = kUnknown;
+    std::array<GLuint, 4> uniformBlocks{kUnknown, kUnknown, kUnknown, kUnknown};
     GLuint vertexArray = 0, sentVertexArray = 0;  // as the game last bound it and as the browser holds it
     // The framebuffers drawn to and read from (0: the canvas's own).
     GLuint drawFramebuffer = 0, readFramebuffer = 0;
@@ -175,6 +178,9 @@ void GL_APIENTRY bindBuffer(GLenum target, GLuint buffer) {
     if (target == GL_ARRAY_BUFFER) {
         if (same(buffer == state.arrayBuffer)) return;
         state.arrayBuffer = buffer;
+    } else if (target == GL_UNIFORM_BUFFER) {
+        if (same(buffer == state.uniformBuffer)) return;
+        state.uniformBuffer = buffer;
     } else if (target == GL_ELEMENT_ARRAY_BUFFER) {
         sendVertexArray();
     }
@@ -188,8 +194,23 @@ void GL_APIENTRY bufferSubData(GLenum target, GLintptr at, GLsizeiptr bytes, con
     if (target == GL_ELEMENT_ARRAY_BUFFER) sendVertexArray();
     real.glBufferSubData(target, at, bytes, data);
 }
+// Binding a buffer to a block binding binds it to the uniform buffer binding too.
+void GL_APIENTRY bindBufferBase(GLenum target, GLuint index, GLuint buffer) {
+    if (target == GL_UNIFORM_BUFFER && index < state.uniformBlocks.size()) {
+        if (same(state.uniformBlocks[index] == buffer && state.uniformBuffer == buffer)) return;
+        state.uniformBlocks[index] = state.uniformBuffer = buffer;
+    } else if (target == GL_UNIFORM_BUFFER) {
+        state.uniformBuffer = buffer;
+    }
+    real.glBindBufferBase(target, index, buffer);
+}
 void GL_APIENTRY deleteBuffers(GLsizei n, const GLuint* buffers) {
-    if (std::find(buffers, buffers + n, state.arrayBuffer) != buffers + n) state.arrayBuffer = 0;
+    auto deleted = [&](GLuint& bound) {
+        if (std::find(buffers, buffers + n, bound) != buffers + n) bound = 0;
+    };
+    deleted(state.arrayBuffer);
+    deleted(state.uniformBuffer);
+    for (GLuint& bound : state.uniformBlocks) deleted(bound);
     real.glDeleteBuffers(n, buffers);
 }
 void GL_APIENTRY bindFramebuffer(GLenum target, GLuint framebuffer) {
@@ -429,6 +450,7 @@ void keepState() {
     glVertexAttribPointer = vertexAttribPointer;
     glVertexAttribDivisor = vertexAttribDivisor;
     glBindBuffer = bindBuffer;
+    glBindBufferBase = bindBufferBase;
     glBufferData = bufferData;
     glBufferSubData = bufferSubData;
     glDeleteBuffers = deleteBuffers;

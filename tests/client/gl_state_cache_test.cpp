@@ -39,6 +39,8 @@ protected:
         gl::glBindVertexArray = [](GLuint a) { note("bindVertexArray", a); };
         gl::glDeleteVertexArrays = [](GLsizei, const GLuint* a) { note("deleteVertexArrays", *a); };
         gl::glBindBuffer = [](GLenum t, GLuint b) { note("bindBuffer", t, b); };
+        gl::glBindBufferBase = [](GLenum, GLuint at, GLuint b) { note("bindBufferBase", at, b); };
+        gl::glDeleteBuffers = [](GLsizei, const GLuint* b) { note("deleteBuffers", *b); };
         gl::glVertexAttribPointer = [](GLuint at, GLint n, GLenum, GLboolean, GLsizei, const void*) { note("vertexAttribPointer", at, n); };
         gl::keepState();
     }
@@ -140,6 +142,21 @@ TEST_F(GlStateCacheTest, TheVertexArrayIsSentOnlyForACallThatReadsOrChangesIt) {
     gl::glBindVertexArray(5);
     gl::glDrawArrays(GL_TRIANGLES, 0, 3);
     EXPECT_EQ(taken(), (Calls{"deleteVertexArrays 7 0", "drawArrays 0 0", "bindVertexArray 5 0", "drawArrays 0 0"}));
+}
+
+TEST_F(GlStateCacheTest, AUniformBufferBoundToItsBlockAgainIsNotSent) {
+    gl::glBindBufferBase(GL_UNIFORM_BUFFER, 0, 4);
+    gl::glBindBufferBase(GL_UNIFORM_BUFFER, 0, 4);
+    EXPECT_EQ(taken(), Calls{"bindBufferBase 0 4"});
+    // Another buffer on the uniform binding: binding the block again puts it back there too.
+    gl::glBindBuffer(GL_UNIFORM_BUFFER, 5);
+    gl::glBindBufferBase(GL_UNIFORM_BUFFER, 0, 4);
+    EXPECT_EQ(taken(), (Calls{"bindBuffer 35345 5", "bindBufferBase 0 4"}));
+    // A deleted buffer is bound nowhere: binding one with its number again is sent.
+    const GLuint four = 4;
+    gl::glDeleteBuffers(1, &four);
+    gl::glBindBufferBase(GL_UNIFORM_BUFFER, 0, 4);
+    EXPECT_EQ(taken(), (Calls{"deleteBuffers 4 0", "bindBufferBase 0 4"}));
 }
 
 TEST_F(GlStateCacheTest, TheBlendFunctionIsOneStateForBothCalls) {
