@@ -53,8 +53,10 @@ constexpr float kRestartBallSize = 0.12f;
 constexpr float kCrowdSection = 8.0f;  // a restart's ball when no match ball is drawn to copy
 
 // A tile of grass detail, mipmapped so the finest fades out with distance instead of
-// shimmering: thin blades running along the pitch over soft tufts, wrapping at its edges.
-GLuint makeGrassTexture() {
+// shimmering: thin blades running along the pitch over soft tufts, wrapping at its edges. One
+// texture for each level, that level its only one: the ground's bands each read one level, and
+// binding its texture is one call where making a level the only one of a shared texture is two.
+std::vector<GLuint> makeGrassTextures() {
     const int n = kGrassTexels;
     uint32_t state = 2463534242u;
     auto random = [&state] {
@@ -84,19 +86,21 @@ GLuint makeGrassTexture() {
     }
     std::vector<uint8_t> texels(sum.size());
     for (size_t i = 0; i < sum.size(); ++i) texels[i] = uint8_t(std::clamp(128.0f + sum[i] * 255.0f, 0.0f, 255.0f));
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    // Read unfiltered, one level at a time (see the ground's shader).
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    std::vector<GLuint> textures(kGrassLevels);
+    glGenTextures(kGrassLevels, textures.data());
+    for (int level = 0; level < kGrassLevels; ++level) {
+        glBindTexture(GL_TEXTURE_2D, textures[size_t(level)]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        // Read unfiltered (see the ground's shader), from the one level.
+        const std::pair<GLenum, GLint> parameters[] = {{GL_TEXTURE_MIN_FILTER, GL_NEAREST}, {GL_TEXTURE_MAG_FILTER, GL_NEAREST},
+                                                       {GL_TEXTURE_WRAP_S, GL_REPEAT},       {GL_TEXTURE_WRAP_T, GL_REPEAT},
+                                                       {GL_TEXTURE_BASE_LEVEL, level},       {GL_TEXTURE_MAX_LEVEL, level}};
+        for (const auto& [name, value] : parameters) glTexParameteri(GL_TEXTURE_2D, name, value);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
-    return tex;
+    return textures;
 }
 
 glm::mat4 placement(const pf::Transform& t) {
@@ -538,7 +542,7 @@ SceneRenderer::~SceneRenderer() {
     GLuint bufs[7] = {staticVbo_, staticEbo_, decalVbo_, decalInstances_, skyVbo_, markingVbo_, frameValues_};
     glDeleteBuffers(7, bufs);
     if (digits_) glDeleteTextures(1, &digits_);
-    if (noise_) glDeleteTextures(1, &noise_);
+    if (!noise_.empty()) glDeleteTextures(GLsizei(noise_.size()), noise_.data());
 }
 
 bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
@@ -580,7 +584,7 @@ bool SceneRenderer::init(const std::string& numberFont, std::string* error) {
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameValues), nullptr, GL_DYNAMIC_DRAW);
     std::string fontError;
     digits_ = makeDigitAtlas(numberFont, &fontError);
-    noise_ = makeGrassTexture();
+    noise_ = makeGrassTextures();
     if (!digits_) std::fprintf(stderr, "football: shirt numbers are not drawn: %s\n", fontError.c_str());
 
     glGenVertexArrays(1, &staticVao_);
@@ -841,8 +845,6 @@ void SceneRenderer::setFrameValues(const glm::mat4& viewProj, glm::vec3 eye) {
 }
 
 void SceneRenderer::drawShadowMap() {
-    casters_ = lists_.rounded;
-    casters_.insert(casters_.end(), lists_.spheres.begin(), lists_.spheres.end());
     shadow_.begin();
     if (casterCount_ > 0) {
         glUseProgram(depthProgram_);
@@ -854,7 +856,6 @@ void SceneRenderer::drawShadowMap() {
     // Every part is drawn as its box: the difference does not show in a soft shadow.
     // Closed boxes: the faces turned away from the floodlight lie under the ones facing it, and
     // the map's view is left-handed as the camera's is (see the footballers' pass).
-    upload({{&cornerCube_, &casters_}, {&ball_, &lists_.balls}});
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     drawInstances(cornerCube_, casters_.size());
@@ -887,14 +888,13 @@ void SceneRenderer::drawGround(const glm::mat4& viewProj) {
     GLuint p = groundProgram_;
     glUseProgram(p);
     glBindVertexArray(staticVao_);
-    // In bands of screen rows, each reading the detail from one mip level: the band's level is
-    // made the texture's only one while it is drawn.
+    // In bands of screen rows, each reading the detail from one mip level: the texture whose
+    // only level is the band's is bound while it is drawn.
     glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
     glEnable(GL_SCISSOR_TEST);
     for (const GrassBand& band : grassBands(viewProj, viewport_, pitchLo_.y, kGrassTexels / kGrassTile, kGrassLevels)) {
         glScissor(0, band.y0, GLsizei(viewport_.x), band.y1 - band.y0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, band.level);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, band.level);
+        glBindTexture(GL_TEXTURE_2D, noise_[size_t(std::clamp(band.level, 0, kGrassLevels - 1))]);
         for (const GroundDraw& g : grounds_) {
             glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(size_t(g.first) * sizeof(uint32_t)));
@@ -1020,12 +1020,27 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     // are seen, about one a pixel, so shadows are as smooth up close as far away.
     lightViewProj_ = groundShadowProjection(kLightDir, viewProj, pitchLo_, pitchHi_);
     setFrameValues(viewProj, eye);
-    if (shadow_.size() > 0) drawShadowMap();
-    // Everything out of view is left out of the main pass (the shadow map above has had it all:
-    // a footballer just off screen still casts a shadow into it). Vertex work is what a
-    // software renderer pays most for in the rounded footballers.
+    // The shadow map has every footballer's parts: one just off screen still casts a shadow
+    // into the view.
+    casters_.clear();
+    if (shadow_.size() > 0) {
+        casters_ = lists_.rounded;
+        casters_.insert(casters_.end(), lists_.spheres.begin(), lists_.spheres.end());
+    }
+    // Everything out of view is left out of the main pass. Vertex work is what a software
+    // renderer pays most for in the rounded footballers.
     for (auto* list : {&lists_.boxes, &lists_.rounded, &lists_.spheres, &lists_.numbers})
         dropOutOfView(viewProj, *list);
+    // Parts far from the camera are a few pixels across: their coarser meshes cost a software
+    // renderer far fewer triangles and look the same.
+    splitFar(eye, lists_.rounded, farRounded_);
+    splitFar(eye, lists_.spheres, farSpheres_);
+    // Both passes' instances in one upload: each upload is a copy of the buffer up to its last
+    // list, so a second one would send the first one's regions again.
+    upload({{&ball_, &lists_.balls}, {&cornerCube_, &casters_}, {&cube_, &lists_.boxes}, {&rounded_, &lists_.rounded},
+            {&sphere_, &lists_.spheres}, {&roundedFar_, &farRounded_}, {&sphereFar_, &farSpheres_}, {&cone_, &lists_.cones},
+            {&quad_, &lists_.numbers}});
+    if (shadow_.size() > 0) drawShadowMap();
     if (filtered_) {
         edges_.begin(viewProj, width, height);
         for (const WorldBox& b : standing_) edges_.addBox(b.lo, b.hi);
@@ -1040,8 +1055,6 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
 
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadow_.texture());
-    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
-    glBindTexture(GL_TEXTURE_2D, noise_);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -1081,12 +1094,6 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     glUseProgram(shapeProgram_);
     const GLint shine = uniformsOf(shapeProgram_).shine;
     glUniform1f(shine, 0.0f);
-    // Parts far from the camera are a few pixels across: their coarser meshes cost a software
-    // renderer far fewer triangles and look the same.
-    splitFar(eye, lists_.rounded, farRounded_);
-    splitFar(eye, lists_.spheres, farSpheres_);
-    upload({{&ball_, &lists_.balls}, {&cube_, &lists_.boxes}, {&rounded_, &lists_.rounded}, {&sphere_, &lists_.spheres}, {&roundedFar_, &farRounded_},
-            {&sphereFar_, &farSpheres_}, {&cone_, &lists_.cones}, {&quad_, &lists_.numbers}});
     drawInstances(cube_, lists_.boxes.size());
     glUniform1f(shine, 0.6f);
     // The parts are closed and wound outwards: the faces turned away from the camera are hidden
@@ -1136,7 +1143,7 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
         if (filtered_) target_.finish(edges_.rects(), edges_.plainRects());
         else target_.finish(noEdges_, noEdges_);
     }
-    // The shadow map and the grass noise stay bound on their own units for the next frame: no
+    // The shadow map and the grass detail stay bound on their own units for the next frame: no
     // other drawing uses those units, and the shadow pass's programs sample nothing.
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);

@@ -182,7 +182,7 @@ private:
     };
     void makeShape(ShapeBuffer& s, const std::vector<ShapeVertex>& verts, const std::vector<uint16_t>& indices = {});
     // Every shape's instances of a frame live in one buffer, each shape in a region of its own,
-    // so a pass sends all its lists in one upload instead of one for each shape.
+    // so a frame sends all its lists in one upload instead of one for each shape.
     using ShapeList = std::pair<ShapeBuffer*, const std::vector<Instance>*>;
     void upload(std::initializer_list<ShapeList> lists);
     void growRegions(std::initializer_list<ShapeList> lists);
@@ -220,7 +220,8 @@ private:
     GLuint depthProgram_ = 0, depthInstancedProgram_ = 0;
     GLuint staticVao_ = 0, staticVbo_ = 0, staticEbo_ = 0, decalVao_ = 0, decalVbo_ = 0, decalInstances_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0, netProgram_ = 0;
-    GLuint digits_ = 0, noise_ = 0;
+    GLuint digits_ = 0;
+    std::vector<GLuint> noise_;  // the grass detail, a texture for each of its levels
     // Indices of the scenery: the goal frames (the casters), then the rest of the opaque
     // scenery, then the crowd, then the nets, then each pitch's grass.
     int staticCount_ = 0, casterCount_ = 0, opaqueCount_ = 0, crowdEnd_ = 0, netEnd_ = 0;
@@ -250,9 +251,10 @@ private:
     std::vector<Instance> farRounded_, farSpheres_;
     GLuint instanceBuffer_ = 0;
     std::vector<Instance> instanceData_;  // the shared instance buffer's contents
-    // The shapes in the order of their regions in it: each pass sends the buffer up to its last
-    // list's end, so the shadow pass's lists come first.
-    std::array<ShapeBuffer*, 9> regionOrder_{&ball_, &cornerCube_, &cube_, &rounded_, &sphere_, &roundedFar_, &sphereFar_, &cone_, &quad_};
+    // The shapes in the order of their regions in it. The frame's upload sends the buffer up to
+    // the end of the last region's list, with the room left in the regions before it: the
+    // footballers' parts, whose count in view changes the most, come last.
+    std::array<ShapeBuffer*, 9> regionOrder_{&ball_, &cornerCube_, &cube_, &sphere_, &roundedFar_, &sphereFar_, &cone_, &quad_, &rounded_};
     ShadowMap shadow_;
     glm::mat4 lightViewProj_{1.0f};
     glm::vec3 pitchLo_{0.0f}, pitchHi_{0.0f};  // what the shadow map may cover

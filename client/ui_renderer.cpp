@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "client/gpu.h"
 #include "client/png_file.h"
@@ -315,8 +316,15 @@ void UiRenderer::flush() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all_.size() * sizeof(Vertex)), all_.data(), GL_STREAM_DRAW);
+    // Most frames the screen shows what it showed the frame before (the clock moves once a
+    // second): the buffer then already holds these vertices, and sending them again would cost
+    // the page a copy of them all.
+    const size_t bytes = all_.size() * sizeof(Vertex);
+    if (all_.size() != sent_.size() || std::memcmp(all_.data(), sent_.data(), bytes) != 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), all_.data(), GL_STREAM_DRAW);
+        sent_.swap(all_);
+    }
     GLint first = 0;
     for (size_t i = 0; i < batches_.size(); ++i) {
         const auto count = GLsizei(vertices_[i].size());

@@ -74,6 +74,7 @@ private:
     UiBatches batches_;
     std::vector<std::vector<Vertex>> vertices_;  // each batch's
     std::vector<Vertex> all_;
+    std::vector<Vertex> sent_;  // what the buffer holds
     Canvas canvas_;
     int width_ = 1, height_ = 1;
 };

@@ -6,10 +6,11 @@
 // remember is what the context holds; deleting an object forgets its bindings, and linking or
 // deleting a program forgets its uniform values.
 //
-// The switches (enable/disable), the depth mask and the active texture unit are sent late: a
-// pass that turns blending or the polygon offset off for the next pass to turn on again costs
-// nothing, because those are sent only when something is drawn or cleared (or a texture call
-// needs the unit), and then only where they differ from what the browser holds.
+// The switches (enable/disable), the depth mask, the active texture unit and the vertex array
+// are sent late: a pass that turns blending or the polygon offset off (or unbinds its vertex
+// array) for the next pass to turn on again costs nothing, because those are sent only when
+// something is drawn or cleared (or a call needs the unit or the vertex array), and then only
+// where they differ from what the browser holds.
 #include "client/web/gl_state_cache.h"
 
 #include <algorithm>
@@ -53,7 +54,11 @@ struct Switch {
 };
 
 struct State {
-    GLuint program = 0, vertexArray = 0, arrayBuffer = 0;
+    GLuint program = 0, arrayBuffer = 0;
+    // The uniform buffer binding and the buffers bound to the first few block bindings.
+    GLuint uniformBuffer = kUnknown;
+    std::array<GLuint, 4> uniformBlocks{kUnknown, kUnknown, kUnknown, kUnknown};
+    GLuint vertexArray = 0, sentVertexArray = 0;  // as the game last bound it and as the browser holds it
     // The framebuffers drawn to and read from (0: the canvas's own).
     GLuint drawFramebuffer = 0, readFramebuffer = 0;
     GLenum activeUnit = GL_TEXTURE0, sentUnit = GL_TEXTURE0;
@@ -138,25 +143,74 @@ void GL_APIENTRY deleteProgram(GLuint program) {
     if (program == state.program) state.program = kUnknown;
     real.glDeleteProgram(program);
 }
+// The wanted vertex array goes to the browser before a call that reads or changes it.
+void sendVertexArray() {
+    if (state.vertexArray == state.sentVertexArray) return;
+    state.sentVertexArray = state.vertexArray;
+    --dropped;
+    real.glBindVertexArray(state.vertexArray);
+}
 void GL_APIENTRY bindVertexArray(GLuint array) {
     if (same(array == state.vertexArray)) return;
+    ++dropped;  // counted back by the one call that sends it, if any
     state.vertexArray = array;
-    real.glBindVertexArray(array);
 }
 void GL_APIENTRY deleteVertexArrays(GLsizei n, const GLuint* arrays) {
-    if (std::find(arrays, arrays + n, state.vertexArray) != arrays + n) state.vertexArray = 0;
+    // A deleted array that was bound leaves the default one bound.
+    for (GLuint* bound : {&state.vertexArray, &state.sentVertexArray})
+        if (std::find(arrays, arrays + n, *bound) != arrays + n) *bound = 0;
     real.glDeleteVertexArrays(n, arrays);
 }
-// Only the array buffer binding: the element array binding belongs to the vertex array.
+void GL_APIENTRY enableVertexAttribArray(GLuint at) {
+    sendVertexArray();
+    real.glEnableVertexAttribArray(at);
+}
+void GL_APIENTRY vertexAttribPointer(GLuint at, GLint n, GLenum type, GLboolean norm, GLsizei stride, const void* offset) {
+    sendVertexArray();
+    real.glVertexAttribPointer(at, n, type, norm, stride, offset);
+}
+void GL_APIENTRY vertexAttribDivisor(GLuint at, GLuint divisor) {
+    sendVertexArray();
+    real.glVertexAttribDivisor(at, divisor);
+}
+// Only the array buffer binding is kept: the element array binding belongs to the vertex array.
 void GL_APIENTRY bindBuffer(GLenum target, GLuint buffer) {
     if (target == GL_ARRAY_BUFFER) {
         if (same(buffer == state.arrayBuffer)) return;
         state.arrayBuffer = buffer;
+    } else if (target == GL_UNIFORM_BUFFER) {
+        if (same(buffer == state.uniformBuffer)) return;
+        state.uniformBuffer = buffer;
+    } else if (target == GL_ELEMENT_ARRAY_BUFFER) {
+        sendVertexArray();
     }
     real.glBindBuffer(target, buffer);
 }
+void GL_APIENTRY bufferData(GLenum target, GLsizeiptr bytes, const void* data, GLenum usage) {
+    if (target == GL_ELEMENT_ARRAY_BUFFER) sendVertexArray();
+    real.glBufferData(target, bytes, data, usage);
+}
+void GL_APIENTRY bufferSubData(GLenum target, GLintptr at, GLsizeiptr bytes, const void* data) {
+    if (target == GL_ELEMENT_ARRAY_BUFFER) sendVertexArray();
+    real.glBufferSubData(target, at, bytes, data);
+}
+// Binding a buffer to a block binding binds it to the uniform buffer binding too.
+void GL_APIENTRY bindBufferBase(GLenum target, GLuint index, GLuint buffer) {
+    if (target == GL_UNIFORM_BUFFER && index < state.uniformBlocks.size()) {
+        if (same(state.uniformBlocks[index] == buffer && state.uniformBuffer == buffer)) return;
+        state.uniformBlocks[index] = state.uniformBuffer = buffer;
+    } else if (target == GL_UNIFORM_BUFFER) {
+        state.uniformBuffer = buffer;
+    }
+    real.glBindBufferBase(target, index, buffer);
+}
 void GL_APIENTRY deleteBuffers(GLsizei n, const GLuint* buffers) {
-    if (std::find(buffers, buffers + n, state.arrayBuffer) != buffers + n) state.arrayBuffer = 0;
+    auto deleted = [&](GLuint& bound) {
+        if (std::find(buffers, buffers + n, bound) != buffers + n) bound = 0;
+    };
+    deleted(state.arrayBuffer);
+    deleted(state.uniformBuffer);
+    for (GLuint& bound : state.uniformBlocks) deleted(bound);
     real.glDeleteBuffers(n, buffers);
 }
 void GL_APIENTRY bindFramebuffer(GLenum target, GLuint framebuffer) {
@@ -182,6 +236,7 @@ void GL_APIENTRY getIntegerv(GLenum name, GLint* out) {
         // What is asked for may be what waits to be sent.
         sendUnit();
         sendSwitches();
+        sendVertexArray();
         real.glGetIntegerv(name, out);
     }
 }
@@ -277,18 +332,22 @@ void GL_APIENTRY clear(GLbitfield mask) {
 }
 void GL_APIENTRY drawArrays(GLenum mode, GLint first, GLsizei count) {
     sendSwitches();
+    sendVertexArray();
     real.glDrawArrays(mode, first, count);
 }
 void GL_APIENTRY drawElements(GLenum mode, GLsizei count, GLenum type, const void* offset) {
     sendSwitches();
+    sendVertexArray();
     real.glDrawElements(mode, count, type, offset);
 }
 void GL_APIENTRY drawArraysInstanced(GLenum mode, GLint first, GLsizei count, GLsizei instances) {
     sendSwitches();
+    sendVertexArray();
     real.glDrawArraysInstanced(mode, first, count, instances);
 }
 void GL_APIENTRY drawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void* offset, GLsizei instances) {
     sendSwitches();
+    sendVertexArray();
     real.glDrawElementsInstanced(mode, count, type, offset, instances);
 }
 void GL_APIENTRY readPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* pixels) {
@@ -387,7 +446,13 @@ void keepState() {
     glDeleteProgram = deleteProgram;
     glBindVertexArray = bindVertexArray;
     glDeleteVertexArrays = deleteVertexArrays;
+    glEnableVertexAttribArray = enableVertexAttribArray;
+    glVertexAttribPointer = vertexAttribPointer;
+    glVertexAttribDivisor = vertexAttribDivisor;
     glBindBuffer = bindBuffer;
+    glBindBufferBase = bindBufferBase;
+    glBufferData = bufferData;
+    glBufferSubData = bufferSubData;
     glDeleteBuffers = deleteBuffers;
     glBindFramebuffer = bindFramebuffer;
     glDeleteFramebuffers = deleteFramebuffers;

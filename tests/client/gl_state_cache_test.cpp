@@ -1,7 +1,7 @@
 // The browser's GL call filter, in front of entry points that write down what reaches them: the
-// switches, the depth mask and the texture unit reach the context before the draw or clear that
-// needs them, exactly where they differ, and the blend function is one piece of state whichever
-// call set it.
+// switches, the depth mask, the texture unit and the vertex array reach the context before the
+// call that needs them, exactly where they differ, and the blend function is one piece of state
+// whichever call set it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +36,12 @@ protected:
         gl::glBlendFunc = [](GLenum s, GLenum d) { note("blendFunc", s, d); };
         gl::glBlendFuncSeparate = [](GLenum s, GLenum d, GLenum, GLenum) { note("blendFuncSeparate", s, d); };
         gl::glPolygonOffset = [](GLfloat f, GLfloat u) { note("polygonOffset", long(f), long(u)); };
+        gl::glBindVertexArray = [](GLuint a) { note("bindVertexArray", a); };
+        gl::glDeleteVertexArrays = [](GLsizei, const GLuint* a) { note("deleteVertexArrays", *a); };
+        gl::glBindBuffer = [](GLenum t, GLuint b) { note("bindBuffer", t, b); };
+        gl::glBindBufferBase = [](GLenum, GLuint at, GLuint b) { note("bindBufferBase", at, b); };
+        gl::glDeleteBuffers = [](GLsizei, const GLuint* b) { note("deleteBuffers", *b); };
+        gl::glVertexAttribPointer = [](GLuint at, GLint n, GLenum, GLboolean, GLsizei, const void*) { note("vertexAttribPointer", at, n); };
         gl::keepState();
     }
     void TearDown() override {
@@ -102,6 +108,55 @@ TEST_F(GlStateCacheTest, TheTextureUnitIsSentOnlyForACallThatActsOnIt) {
     // The unit waiting to be sent goes before a texture parameter.
     gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     EXPECT_EQ(taken(), (Calls{"activeTexture 0 0", "texParameteri 10241 9729"}));
+}
+
+TEST_F(GlStateCacheTest, TheVertexArrayIsSentOnlyForACallThatReadsOrChangesIt) {
+    // A pass that unbinds its array for the next pass to bind another costs one bind.
+    gl::glBindVertexArray(4);
+    gl::glDrawArrays(GL_TRIANGLES, 0, 3);
+    gl::glBindVertexArray(0);
+    gl::glBindVertexArray(5);
+    gl::glDrawArrays(GL_TRIANGLES, 3, 3);
+    EXPECT_EQ(taken(), (Calls{"bindVertexArray 4 0", "drawArrays 0 0", "bindVertexArray 5 0", "drawArrays 3 0"}));
+
+    // Back to the one the browser holds: nothing is sent.
+    gl::glBindVertexArray(0);
+    gl::glBindVertexArray(5);
+    gl::glDrawArrays(GL_TRIANGLES, 6, 3);
+    EXPECT_EQ(taken(), Calls{"drawArrays 6 0"});
+
+    // What a vertex array holds is set on the one wanted; the array buffer binding is not its.
+    gl::glBindVertexArray(6);
+    gl::glBindBuffer(GL_ARRAY_BUFFER, 9);
+    EXPECT_EQ(taken(), (Calls{"bindBuffer 34962 9"}));
+    gl::glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl::glBindVertexArray(7);
+    gl::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 8);
+    EXPECT_EQ(taken(), (Calls{"bindVertexArray 6 0", "vertexAttribPointer 2 3", "bindVertexArray 7 0", "bindBuffer 34963 8"}));
+
+    // Deleting the bound array leaves none bound: binding it after is sent.
+    const GLuint seven = 7;
+    gl::glDeleteVertexArrays(1, &seven);
+    gl::glBindVertexArray(0);
+    gl::glDrawArrays(GL_TRIANGLES, 0, 3);
+    gl::glBindVertexArray(5);
+    gl::glDrawArrays(GL_TRIANGLES, 0, 3);
+    EXPECT_EQ(taken(), (Calls{"deleteVertexArrays 7 0", "drawArrays 0 0", "bindVertexArray 5 0", "drawArrays 0 0"}));
+}
+
+TEST_F(GlStateCacheTest, AUniformBufferBoundToItsBlockAgainIsNotSent) {
+    gl::glBindBufferBase(GL_UNIFORM_BUFFER, 0, 4);
+    gl::glBindBufferBase(GL_UNIFORM_BUFFER, 0, 4);
+    EXPECT_EQ(taken(), Calls{"bindBufferBase 0 4"});
+    // Another buffer on the uniform binding: binding the block again puts it back there too.
+    gl::glBindBuffer(GL_UNIFORM_BUFFER, 5);
+    gl::glBindBufferBase(GL_UNIFORM_BUFFER, 0, 4);
+    EXPECT_EQ(taken(), (Calls{"bindBuffer 35345 5", "bindBufferBase 0 4"}));
+    // A deleted buffer is bound nowhere: binding one with its number again is sent.
+    const GLuint four = 4;
+    gl::glDeleteBuffers(1, &four);
+    gl::glBindBufferBase(GL_UNIFORM_BUFFER, 0, 4);
+    EXPECT_EQ(taken(), (Calls{"deleteBuffers 4 0", "bindBufferBase 0 4"}));
 }
 
 TEST_F(GlStateCacheTest, TheBlendFunctionIsOneStateForBothCalls) {
