@@ -1020,7 +1020,7 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     // are seen, about one a pixel, so shadows are as smooth up close as far away.
     lightViewProj_ = groundShadowProjection(kLightDir, viewProj, pitchLo_, pitchHi_);
     setFrameValues(viewProj, eye);
-    if (shadow_.size() > 0) drawShadowMap();
+    if (shadow_.size() > 0 && leftOut != ScenePass::ShadowMap) drawShadowMap();
     // Everything out of view is left out of the main pass (the shadow map above has had it all:
     // a footballer just off screen still casts a shadow into it). Vertex work is what a
     // software renderer pays most for in the rounded footballers.
@@ -1049,9 +1049,11 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     if (staticCount_ > 0) {
         glUseProgram(staticProgram_);
         glBindVertexArray(staticVao_);
-        glDrawElements(GL_TRIANGLES, opaqueCount_, GL_UNSIGNED_INT, nullptr);
-        drawStats().drawCalls += 1;
-        if (crowdEnd_ > opaqueCount_) {
+        if (leftOut != ScenePass::Scenery) {
+            glDrawElements(GL_TRIANGLES, opaqueCount_, GL_UNSIGNED_INT, nullptr);
+            drawStats().drawCalls += 1;
+        }
+        if (crowdEnd_ > opaqueCount_ && leftOut != ScenePass::Crowd) {
             glUseProgram(crowdProgram_);
             const Uniforms crowd = uniformsOf(crowdProgram_);
             glUniform1f(crowd.time, t);
@@ -1095,10 +1097,12 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     // faces GL calls front are the ones turned away.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
-    drawInstances(rounded_, lists_.rounded.size());
-    drawInstances(sphere_, lists_.spheres.size());
-    drawInstances(roundedFar_, farRounded_.size());
-    drawInstances(sphereFar_, farSpheres_.size());
+    if (leftOut != ScenePass::Figures) {
+        drawInstances(rounded_, lists_.rounded.size());
+        drawInstances(sphere_, lists_.spheres.size());
+        drawInstances(roundedFar_, farRounded_.size());
+        drawInstances(sphereFar_, farSpheres_.size());
+    }
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     drawInstances(ball_, lists_.balls.size());
@@ -1116,8 +1120,8 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     }
 
     // The ground after what stands on it: the pixels they cover are never shaded for grass.
-    drawGround(viewProj);
-    if (shadow_.size() > 0) drawGroundShadows();
+    if (leftOut != ScenePass::Ground) drawGround(viewProj);
+    if (shadow_.size() > 0 && leftOut != ScenePass::GroundShadows) drawGroundShadows();
     // The sky last among the opaque things: only the pixels nothing covered pay for it.
     drawSky(viewProj, eye);
 
@@ -1133,7 +1137,7 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
         endOverlay();
     }
     if (filtered) {
-        if (filtered_) target_.finish(edges_.rects(), edges_.plainRects());
+        if (filtered_ && leftOut != ScenePass::EdgeFilter) target_.finish(edges_.rects(), edges_.plainRects());
         else target_.finish(noEdges_, noEdges_);
     }
     // The shadow map and the grass noise stay bound on their own units for the next frame: no
