@@ -843,6 +843,9 @@ void SceneRenderer::setFrameValues(const glm::mat4& viewProj, glm::vec3 eye) {
 void SceneRenderer::drawShadowMap() {
     casters_ = lists_.rounded;
     casters_.insert(casters_.end(), lists_.spheres.begin(), lists_.spheres.end());
+    // The map covers only the ground in view: a part whose shadow falls beyond it costs vertex
+    // work and draws nothing. One just off screen stays when its shadow reaches the screen.
+    dropOutOfView(lightViewProj_, casters_);
     shadow_.begin();
     if (casterCount_ > 0) {
         glUseProgram(depthProgram_);
