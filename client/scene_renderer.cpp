@@ -1020,12 +1020,14 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     // are seen, about one a pixel, so shadows are as smooth up close as far away.
     lightViewProj_ = groundShadowProjection(kLightDir, viewProj, pitchLo_, pitchHi_);
     setFrameValues(viewProj, eye);
-    // The shadow map has every footballer's parts: one just off screen still casts a shadow
-    // into the view.
+    // The shadow map covers only the ground in view: a part whose shadow falls beyond it costs
+    // vertex work and draws nothing. One just off screen stays when its shadow reaches the screen.
+    const bool shadowed = shadow_.size() > 0 && leftOut != ScenePass::ShadowMap;
     casters_.clear();
-    if (shadow_.size() > 0) {
+    if (shadowed) {
         casters_ = lists_.rounded;
         casters_.insert(casters_.end(), lists_.spheres.begin(), lists_.spheres.end());
+        dropOutOfView(lightViewProj_, casters_);
     }
     // Everything out of view is left out of the main pass. Vertex work is what a software
     // renderer pays most for in the rounded footballers.
@@ -1040,7 +1042,7 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     upload({{&ball_, &lists_.balls}, {&cornerCube_, &casters_}, {&cube_, &lists_.boxes}, {&rounded_, &lists_.rounded},
             {&sphere_, &lists_.spheres}, {&roundedFar_, &farRounded_}, {&sphereFar_, &farSpheres_}, {&cone_, &lists_.cones},
             {&quad_, &lists_.numbers}});
-    if (shadow_.size() > 0) drawShadowMap();
+    if (shadowed) drawShadowMap();
     if (filtered_) {
         edges_.begin(viewProj, width, height);
         for (const WorldBox& b : standing_) edges_.addBox(b.lo, b.hi);
@@ -1062,9 +1064,11 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     if (staticCount_ > 0) {
         glUseProgram(staticProgram_);
         glBindVertexArray(staticVao_);
-        glDrawElements(GL_TRIANGLES, opaqueCount_, GL_UNSIGNED_INT, nullptr);
-        drawStats().drawCalls += 1;
-        if (crowdEnd_ > opaqueCount_) {
+        if (leftOut != ScenePass::Scenery) {
+            glDrawElements(GL_TRIANGLES, opaqueCount_, GL_UNSIGNED_INT, nullptr);
+            drawStats().drawCalls += 1;
+        }
+        if (crowdEnd_ > opaqueCount_ && leftOut != ScenePass::Crowd) {
             glUseProgram(crowdProgram_);
             const Uniforms crowd = uniformsOf(crowdProgram_);
             glUniform1f(crowd.time, t);
@@ -1102,10 +1106,12 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     // faces GL calls front are the ones turned away.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
-    drawInstances(rounded_, lists_.rounded.size());
-    drawInstances(sphere_, lists_.spheres.size());
-    drawInstances(roundedFar_, farRounded_.size());
-    drawInstances(sphereFar_, farSpheres_.size());
+    if (leftOut != ScenePass::Figures) {
+        drawInstances(rounded_, lists_.rounded.size());
+        drawInstances(sphere_, lists_.spheres.size());
+        drawInstances(roundedFar_, farRounded_.size());
+        drawInstances(sphereFar_, farSpheres_.size());
+    }
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     drawInstances(ball_, lists_.balls.size());
@@ -1123,8 +1129,8 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
     }
 
     // The ground after what stands on it: the pixels they cover are never shaded for grass.
-    drawGround(viewProj);
-    if (shadow_.size() > 0) drawGroundShadows();
+    if (leftOut != ScenePass::Ground) drawGround(viewProj);
+    if (shadow_.size() > 0 && leftOut != ScenePass::GroundShadows) drawGroundShadows();
     // The sky last among the opaque things: only the pixels nothing covered pay for it.
     drawSky(viewProj, eye);
 
@@ -1140,7 +1146,7 @@ void SceneRenderer::draw(const pf::World& world, const pf::Camera* camera, const
         endOverlay();
     }
     if (filtered) {
-        if (filtered_) target_.finish(edges_.rects(), edges_.plainRects());
+        if (filtered_ && leftOut != ScenePass::EdgeFilter) target_.finish(edges_.rects(), edges_.plainRects());
         else target_.finish(noEdges_, noEdges_);
     }
     // The shadow map and the grass detail stay bound on their own units for the next frame: no

@@ -21,6 +21,7 @@
 #include "client/gl_api.h"
 #include "client/instance_regions.h"
 #include "client/scene_meshes.h"
+#include "client/scene_passes.h"
 #include "runner/match_view.h"
 #include "client/edge_areas.h"
 #include "client/scene_target.h"
@@ -173,6 +174,8 @@ public:
     bool project(pf::Vec3 point, glm::vec2* windowPx) const;
     // The last frame's view and projection, world to clip space.
     const glm::mat4& viewProj() const { return viewProj_; }
+    // A pass the next frames leave out (the render benchmark's weighing; none in play).
+    std::optional<ScenePass> leftOut;
 
 private:
     struct ShapeBuffer {

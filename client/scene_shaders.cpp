@@ -403,14 +403,17 @@ void main() {
 )";
 
 // Multiplies the lit grass under it by how much of the floodlight the shadow map says is lost.
+// A pixel in full light is multiplied by exactly one rather than discarded: it still marks the
+// stencil, so the other areas over it are turned away before their shader runs (a software
+// renderer tests the stencil first only for a shader that never discards), and they would have
+// found the same light there.
 const char* const kGroundShadowFS = R"(
 in vec3 vWorld;
 out vec4 fragColor;
 void main() {
     float vis = sunVisibility(vWorld);
-    if (vis > 0.995) discard;
     vec3 lit = uSkyAmbient + uSun * uLight.y;
-    fragColor = vec4(mix(uSkyAmbient / lit, vec3(1.0), vis), 1.0);
+    fragColor = vis > 0.995 ? vec4(1.0) : vec4(mix(uSkyAmbient / lit, vec3(1.0), vis), 1.0);
 }
 )";
 

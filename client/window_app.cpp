@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -459,6 +460,18 @@ int WindowApp::run() {
     const double fixedDt = 1.0 / std::max(1, options_.fps);
     auto last = std::chrono::steady_clock::now();
     std::vector<double> benchTimes;
+    // FOOTBALL_BENCH_LEAVE_OUT=PASS: every other frame leaves that pass out, and the report gives
+    // the median of those frames too, measured under the same load as the others.
+    std::optional<client::ScenePass> weighed;
+    std::vector<double> benchWithout;
+    if (const char* name = std::getenv("FOOTBALL_BENCH_LEAVE_OUT"); options_.benchRender && name && *name) {
+        weighed = client::scenePassNamed(name);
+        if (!weighed) {
+            std::fprintf(stderr, "football: FOOTBALL_BENCH_LEAVE_OUT=%s names no scene pass (one of: %s)\n", name,
+                         client::scenePassNames().c_str());
+            return 1;
+        }
+    }
     std::vector<int> benchCalls;
     uint64_t benchViews = 0;  // match views built over the measured frames
     int benchWarm = -1, frames = 0;
@@ -490,6 +503,7 @@ int WindowApp::run() {
         // screenshot, so a screenshot at full time costs little more than a headless match.
         // Pointer taps need no drawn frame: the controls are laid out every step.
         const double gameNow = runner_.world() ? runner_.world()->time.time : 0.0;
+        if (weighed) scene_->leftOut = frames % 2 == 1 ? weighed : std::nullopt;
         if (!recording || (!shots_.empty() && shots_.front().seconds - gameNow <= kRecordingLeadSeconds)) render();
         // Screenshots show the first frame drawn once game time has reached their second.
         while (!shots_.empty() && shots_.front().seconds <= gameBefore + 1e-9) {
@@ -504,10 +518,14 @@ int WindowApp::run() {
         if (options_.benchRender) {
             if (benchWarm < 0 && controlsShowing()) benchWarm = 0;
             if (benchWarm >= 0 && ++benchWarm > kBenchWarmupFrames) {
-                benchTimes.push_back(frameTime * 1000.0);
-                benchCalls.push_back(client::drawStats().drawCalls);
-                benchViews += runner_.viewBuilds() - viewsBefore;
-                if (int(benchTimes.size()) >= kBenchFrames) break;
+                if (scene_->leftOut) {
+                    benchWithout.push_back(frameTime * 1000.0);
+                } else {
+                    benchTimes.push_back(frameTime * 1000.0);
+                    benchCalls.push_back(client::drawStats().drawCalls);
+                    benchViews += runner_.viewBuilds() - viewsBefore;
+                }
+                if (int(benchTimes.size() + benchWithout.size()) >= kBenchFrames) break;
             }
             if (frames > kBenchGiveUpFrames) {
                 std::fprintf(stderr, "football: the render benchmark never reached open play\n");
@@ -532,6 +550,12 @@ int WindowApp::run() {
                     sorted.back());
         std::printf("  draw calls per frame: %.1f (min %d, max %d)\n", meanCalls, *minCalls, *maxCalls);
         std::printf("  match views built per frame: %.2f\n", double(benchViews) / double(benchTimes.size()));
+        if (weighed && !benchWithout.empty()) {
+            std::sort(benchWithout.begin(), benchWithout.end());
+            const double with = sorted[sorted.size() / 2], without = benchWithout[benchWithout.size() / 2];
+            std::printf("  frames without the %s pass (every other one): median %.2f ms, the pass %.2f ms\n",
+                        client::scenePassName(*weighed), without, with - without);
+        }
     }
     // A run limited by --seconds or --until ends with the match report, as a headless run does.
     if (runner_.finished() && !runner_.quitRequested()) std::fputs(runner_.reportText().c_str(), stdout);

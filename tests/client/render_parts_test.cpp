@@ -81,6 +81,56 @@ TEST(ShadowProjection, AViewOfTheSkyTakesTheGroundBoxEvenly) {
     }
 }
 
+TEST(ShadowProjection, CastersAreLeftOutOfTheMapOnlyWhenTheyMissIt) {
+    // Parts all over the pitch and above it, culled by the map's own view: none that reaches
+    // the map may go, some that do not must, and some out of the camera's view stay because
+    // their shadows fall on the ground it sees.
+    const glm::vec3 pitchLo(-30.0f, 0.0f, -45.0f), pitchHi(30.0f, 3.0f, 45.0f);
+    const glm::vec3 light = glm::normalize(glm::vec3(0.45f, 1.0f, 0.6f));
+    const glm::mat4 proj = glm::perspective(glm::radians(55.0f), 16.0f / 9.0f, 0.05f, 250.0f);
+    const glm::vec3 ball(2.0f, 0.0f, 5.0f);
+    for (glm::vec3 offset : {glm::vec3(6.2f, 5.2f, 0.0f), glm::vec3(4.0f, 7.5f, 7.0f)}) {
+        const glm::mat4 viewProj = proj * glm::lookAt(ball + offset, ball, glm::vec3(0, 1, 0));
+        const glm::mat4 map = client::groundShadowProjection(light, viewProj, pitchLo, pitchHi);
+        std::vector<client::Instance> parts;
+        for (float x = -30.0f; x <= 30.0f; x += 1.5f)
+            for (float z = -45.0f; z <= 45.0f; z += 1.5f)
+                for (float y : {0.4f, 2.0f, 9.0f})
+                    parts.push_back({glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z)), glm::vec3(0.3f, 0.6f, 0.3f)),
+                                     glm::vec3(float(parts.size())), {}});
+        auto reaches = [](const glm::mat4& m, const client::Instance& part) {
+            for (int c = 0; c < 8; ++c) {
+                const glm::vec4 p = m * part.model * glm::vec4((c & 1) - 0.5f, ((c >> 1) & 1) - 0.5f, ((c >> 2) & 1) - 0.5f, 1.0f);
+                if (p.w > 0.0f && std::abs(p.x) <= p.w && std::abs(p.y) <= p.w && std::abs(p.z) <= p.w) return true;
+            }
+            return false;
+        };
+        std::vector<client::Instance> casters = parts, seen = parts;
+        client::dropOutOfView(map, casters);
+        client::dropOutOfView(viewProj, seen);
+        // Each part carries its index in its colour.
+        auto keptOf = [&](const std::vector<client::Instance>& list) {
+            std::vector<bool> kept(parts.size(), false);
+            for (const client::Instance& k : list) kept[size_t(k.color.x)] = true;
+            return kept;
+        };
+        const std::vector<bool> inMap = keptOf(casters), onScreen = keptOf(seen);
+        int dropped = 0, castingFromOutOfView = 0;
+        for (const client::Instance& part : parts) {
+            const size_t i = size_t(part.color.x);
+            const glm::vec3 at(part.model[3]);
+            const bool reached = reaches(map, part);
+            if (reached) {
+                EXPECT_TRUE(inMap[i]) << at.x << "," << at.y << "," << at.z;
+            }
+            dropped += !inMap[i];
+            castingFromOutOfView += reached && !onScreen[i];
+        }
+        EXPECT_GT(dropped, int(parts.size()) / 4);
+        EXPECT_GT(castingFromOutOfView, 0);
+    }
+}
+
 TEST(PartDetail, PartsFarFromTheCameraTakeTheCoarseMesh) {
     auto at = [](float z) { return client::Instance{glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, z)), {}, {}}; };
     std::vector<client::Instance> near{at(-2), at(-9), at(-3), at(-30)}, far{at(-50)};
