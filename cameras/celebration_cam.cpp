@@ -61,14 +61,41 @@ struct Looked {
     Box scorer;
     std::vector<Box> others;
 };
-// Fills `l` (its lists kept for the next look) with everybody as seen from `eye`.
-void lookFrom(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vector<Figure>& others, Looked& l) {
+// Room left for rounding when a footballer is judged out of the picture without his box seen.
+constexpr float kOutRoom = 1.05f;
+constexpr float kOutRoomMetres = 0.01f;
+// The widest picture a look is for: the tangents of half its width and of half its height.
+struct Widest {
+    float across, upDown;
+};
+Widest widestPicture(float fieldOfView) {
+    const float t = std::tan(fieldOfView * 0.5f * pf::kDegToRad);
+    return {t * kWidestScreen, t};
+}
+// Whether all of `f` is surely out of every picture up to `widest` on every screen: the ball
+// round his box lies wholly past one edge of the widest picture, or behind the eye. A longer
+// lens only magnifies, so he is out of every picture his box would be judged in, and the
+// corners of his box need not be seen.
+bool surelyOut(const View& view, const Figure& f, Widest widest) {
+    const pf::Vec3 v = f.feet + pf::Vec3(0.0f, f.size.y * 0.5f, 0.0f) - view.eye;
+    const float radius =
+        0.5f * std::sqrt(2.0f * f.size.x * f.size.x + f.size.y * f.size.y) * kOutRoom + kOutRoomMetres;
+    const float z = glm::dot(v, view.forward);
+    if (z + radius < kNearest) return true;
+    const float x = std::fabs(glm::dot(v, view.right)), y = std::fabs(glm::dot(v, view.up));
+    return x - z * widest.across > radius * std::sqrt(1.0f + widest.across * widest.across) ||
+           y - z * widest.upDown > radius * std::sqrt(1.0f + widest.upDown * widest.upDown);
+}
+// Fills `l` (its lists kept for the next look) with everybody as seen from `eye` but those
+// surely out of every picture up to `widest`.
+void lookFrom(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vector<Figure>& others, Widest widest,
+              Looked& l) {
     const View view = viewAt(eye, aim);
     l.outOfBounds = std::fabs(eye.x) > kInsideBoardsX || std::fabs(eye.z) > kInsideGoalsZ;
     l.scorer = view.seen(scorer.feet, scorer.size);
     l.others.clear();
-    l.others.reserve(others.size());
-    for (const Figure& f : others) l.others.push_back(view.seen(f.feet, f.size));
+    for (const Figure& f : others)
+        if (!surelyOut(view, f, widest)) l.others.push_back(view.seen(f.feet, f.size));
 }
 
 // A lens only scales what the eye sees, so each fault of a picture holds for a range of lenses:
@@ -183,6 +210,9 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
     // An angle whose sum reaches the best so far is given up: the faults still to come only add
     // to it (and a fault at least as large as the best alone leaves the sum at least as large).
     float best = from, bestCost = std::numeric_limits<float>::max();
+    // Faults of others hold only for lenses wider than one he shows in: those out of the shot's
+    // own picture spoil nothing.
+    const Widest widest = widestPicture(shot.fieldOfView);
     Looked looked;
     Judged judged;
     for (float advance = 0.0f; advance < 360.0f; advance += kAngleStep) {
@@ -191,7 +221,7 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
             if (cost >= bestCost) break;
             const pf::Vec3 aim = at.scorer.feet + pf::Vec3{0.0f, shot.aimHeight, 0.0f};
             const pf::Vec3 eye = shotPosition(shot, at.scorer.feet, from + advance + at.angle);
-            lookFrom(eye, aim, at.scorer, at.others, looked);
+            lookFrom(eye, aim, at.scorer, at.others, widest, looked);
             judge(looked, judged);
             cost += pictureCost(judged, shot.fieldOfView, bestCost);
         }
@@ -216,35 +246,58 @@ ShotGeometry happyCam::geometry() const {
     return g;
 }
 
-float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float current,
-                   float widest, float longest, bool* clear, pf::Vec3* offset) {
-    // Everybody where he stands and where he will stand a frame on: footballers may still
-    // move after the camera in a frame.
-    std::vector<Figure> others;
-    for (const pf::GameObject* o : everybodyBut(world, &target)) {
+namespace {
+// The lists a frame's looks fill, kept from one frame to the next so that a frame allocates
+// nothing once they have grown.
+struct Kept {
+    std::vector<const pf::GameObject*> everybody;
+    std::vector<Figure> others;  // each footballer where he stands, then where he stands a frame on
+    std::vector<pf::Vec3> aims;
+    Looked looked;
+    Judged judged;
+};
+Kept& kept() {
+    thread_local Kept lists;
+    return lists;
+}
+
+// Everybody but `target` where he stands and where he will stand a frame on, in pairs:
+// footballers may still move after the camera in a frame.
+void everybodyNowAndNext(const pf::World& world, const pf::GameObject& target, Kept& k) {
+    everybodyBut(world, &target, k.everybody);
+    k.others.clear();
+    for (const pf::GameObject* o : k.everybody) {
         Figure f = figureOf(*o);
-        others.push_back(f);
+        k.others.push_back(f);
         const pf::NavAgent* agent = o->get<pf::NavAgent>();
         if (agent && agent->enabled) f.feet += agent->velocity() * float(pf::deltaTime());
-        others.push_back(f);
+        k.others.push_back(f);
     }
-    const Figure scorer = figureOf(target);
+}
+
+// The field of view nearest `current`, between `longest` and `widest` degrees, at which the
+// picture from `eye` of `scorer` cuts none of `k.others` at its edges on any phone screen and
+// keeps him whole, in front, large enough and clear of the "GOAL!" banner: `current` itself
+// when it does. The aim, `aimHeight` over his feet shifted by `offset`, is kept if a lens
+// clears the picture there, else moved a little to a side, up or down where one does (`offset`
+// says where). `clear` says whether one does.
+float clearestLens(Kept& k, const Figure& scorer, pf::Vec3 eye, float aimHeight, float current, float widest,
+                   float longest, bool* clear, pf::Vec3* offset) {
     const pf::Vec3 middle = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
     const View straight = viewAt(eye, middle);
     // The aim held now, then his middle, then a shift to a side, up or down, or both.
-    std::vector<pf::Vec3> aims{*offset, pf::Vec3{0.0f}};
+    k.aims.assign({*offset, pf::Vec3{0.0f}});
     for (float up : {0.0f, kAimShift, -kAimShift})
         for (float side : {0.0f, kAimShift, -kAimShift})
-            if (up != 0.0f || side != 0.0f) aims.push_back(straight.right * side + straight.up * up);
-    Looked looked;
-    Judged judged;
+            if (up != 0.0f || side != 0.0f) k.aims.push_back(straight.right * side + straight.up * up);
+    const Widest widestSeen = widestPicture(widest);
     float bestLens = current, bestCost = std::numeric_limits<float>::max();
     pf::Vec3 bestAim = *offset;
-    for (const pf::Vec3& aim : aims) {
-        lookFrom(eye, middle + aim, scorer, others, looked);
-        keepThoseInView(looked.others, widest, kWidestScreen);
-        judge(looked, judged);
-        auto cost = [&](float fov, float enough) { return pictureCost(judged, fov, enough); };
+    for (const pf::Vec3& aim : k.aims) {
+        lookFrom(eye, middle + aim, scorer, k.others, widestSeen, k.looked);
+        keepThoseInView(k.looked.others, widest, kWidestScreen);
+        judge(k.looked, k.judged);
+        auto cost = [&](float fov, float enough) { return pictureCost(k.judged, fov, enough); };
         const float fov = nearestClearLens(current, widest, longest, cost, clear);
         if (*clear) {
             *offset = aim;
@@ -257,14 +310,17 @@ float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec
     return bestLens;
 }
 
-bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, pf::Vec3 aim, float fieldOfView) {
-    const Figure scorer = figureOf(target);
+// Whether one of `k.others` where he stands now is between the camera at `eye` and `scorer`,
+// covering him.
+bool blocked(const Kept& k, const Figure& scorer, pf::Vec3 eye, pf::Vec3 aim, float fieldOfView) {
     const View view = viewAt(eye, aim);
     const Box seenScorer = view.seen(scorer.feet, scorer.size);
     glm::vec2 scales[std::size(kScreens)];
     for (size_t i = 0; i < std::size(kScreens); ++i) scales[i] = lensScale(fieldOfView, kScreens[i]);
-    for (const pf::GameObject* o : everybodyBut(world, &target)) {
-        const Figure f = figureOf(*o);
+    for (size_t i = 0; i < k.others.size(); i += 2) {
+        const Figure& f = k.others[i];
+        // Only somebody nearer the eye than the scorer covers him.
+        if (!(view.depthOf(f.feet, f.size) < seenScorer.depth)) continue;
         const Box seen = view.seen(f.feet, f.size);
         for (glm::vec2 scale : scales) {
             const Box s = inPicture(seenScorer, scale), b = inPicture(seen, scale);
@@ -273,6 +329,7 @@ bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye,
     }
     return false;
 }
+}  // namespace
 
 void happyCam::onEnable() { reframe = true; }
 
@@ -295,9 +352,12 @@ void happyCam::lateUpdate() {
     // Somebody stepping between the camera and the scorer, or no picture that cuts nobody: the
     // orbit hurries on.
     const bool framed = gameObject->world && lens > 0.0f;
+    Kept& k = kept();
+    const Figure scorer = figureOf(*_man->objLastMan);
+    if (framed) everybodyNowAndNext(*gameObject->world, *_man->objLastMan, k);
     const pf::Vec3 middle = t + pf::Vec3{0.0f, aimHeight, 0.0f};
-    const bool hurry = framed && (!clearView || blocked(*gameObject->world, *_man->objLastMan,
-                                                        shotPosition(shot, t, currentAngle), middle + aimOffset, shotLens));
+    const bool hurry =
+        framed && (!clearView || blocked(k, scorer, shotPosition(shot, t, currentAngle), middle + aimOffset, shotLens));
     currentAngle += speed * (hurry ? kHurry : 1.0f) * pf::deltaTime();
     const pf::Vec3 eye = shotPosition(shot, t, currentAngle);
     transform().setPosition(eye);
@@ -305,8 +365,8 @@ void happyCam::lateUpdate() {
     // little, until he is in whole or out; with nobody there it eases back to the shot's own.
     if (framed) {
         const float eased = shotLens + std::clamp(shot.fieldOfView - shotLens, -kEaseBack, kEaseBack);
-        shotLens = clearestLens(*gameObject->world, *_man->objLastMan, eye, aimHeight, eased, lens * kWidestLens,
-                                lens * kLongestLens, &clearView, &aimOffset);
+        shotLens = clearestLens(k, scorer, eye, aimHeight, eased, lens * kWidestLens, lens * kLongestLens, &clearView,
+                                &aimOffset);
     }
     transform().lookAt(middle + aimOffset);
     if (cam) cam->fieldOfView = shotLens;

@@ -15,10 +15,15 @@ Figure figureOf(const pf::GameObject& o) {
 
 std::vector<const pf::GameObject*> everybodyBut(const pf::World& world, const pf::GameObject* but) {
     std::vector<const pf::GameObject*> out;
+    everybodyBut(world, but, out);
+    return out;
+}
+
+void everybodyBut(const pf::World& world, const pf::GameObject* but, std::vector<const pf::GameObject*>& out) {
+    out.clear();
     for (const char* tag : {"Player", "Goalkeeper"})
         for (const pf::GameObject* o : world.findAllWithTag(tag))
             if (o != but) out.push_back(o);
-    return out;
 }
 
 }  // namespace shot

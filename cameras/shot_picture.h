@@ -28,12 +28,19 @@ struct Box {
     float height() const { return hi.y - lo.y; }
 };
 
+// A corner nearer than this (metres) ahead of the eye is behind it.
+inline constexpr float kNearest = 0.05f;
+
 // Where a footballer's box corners fall as seen from an eye looking at an aim, before any lens:
 // each corner's sideways and upward offset over its distance ahead. A lens then only scales
 // these, so one look at everybody serves every lens and every shape of screen tried.
 struct View {
     pf::Vec3 eye, right, up, forward;
     Box seen(pf::Vec3 feet, pf::Vec3 size) const;
+    // How far ahead of the eye the middle of a footballer's box is: the box's `depth`.
+    float depthOf(pf::Vec3 feet, pf::Vec3 size) const {
+        return glm::dot(feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye, forward);
+    }
 };
 inline Box View::seen(pf::Vec3 feet, pf::Vec3 size) const {
     Box b;
@@ -42,7 +49,7 @@ inline Box View::seen(pf::Vec3 feet, pf::Vec3 size) const {
         const pf::Vec3 p = feet + pf::Vec3(i & 1 ? half : -half, i & 2 ? size.y : 0.0f, i & 4 ? half : -half);
         const pf::Vec3 v = p - eye;
         const float z = glm::dot(v, forward);
-        if (z < 0.05f) {
+        if (z < kNearest) {
             b.behind = true;
             continue;
         }
@@ -50,7 +57,7 @@ inline Box View::seen(pf::Vec3 feet, pf::Vec3 size) const {
         b.lo = glm::min(b.lo, offset);
         b.hi = glm::max(b.hi, offset);
     }
-    b.depth = glm::dot(feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye, forward);
+    b.depth = depthOf(feet, size);
     return b;
 }
 inline View viewAt(pf::Vec3 eye, pf::Vec3 aim) {
@@ -105,6 +112,8 @@ struct Figure {
 Figure figureOf(const pf::GameObject& o);
 // Every footballer and keeper on the pitch but `but` (none left out when it is null).
 std::vector<const pf::GameObject*> everybodyBut(const pf::World& world, const pf::GameObject* but);
+// The same into `out`, whose room is kept from one frame to the next.
+void everybodyBut(const pf::World& world, const pf::GameObject* but, std::vector<const pf::GameObject*>& out);
 
 // The smallest cost that is not clear: a cost asked only whether a picture is clear may stop
 // at the first fault.
