@@ -59,7 +59,7 @@ constexpr float kHurry = 20.0f;
 struct Looked {
     bool outOfBounds = false;  // the eye out among the boards or the stands
     Box scorer;
-    std::vector<Box> others;
+    std::vector<Box> others;  // each box's `count` says how many stand just there
 };
 // Room left for rounding when a footballer is judged out of the picture without his box seen.
 constexpr float kOutRoom = 1.05f;
@@ -87,15 +87,25 @@ bool surelyOut(const View& view, const Figure& f, Widest widest) {
            y - z * widest.upDown > radius * std::sqrt(1.0f + widest.upDown * widest.upDown);
 }
 // Fills `l` (its lists kept for the next look) with everybody as seen from `eye` but those
-// surely out of every picture up to `widest`.
+// surely out of every picture up to `widest`. A figure the same as the one before it (a
+// footballer standing still, where he is now and a frame on) is seen once and counted twice.
 void lookFrom(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vector<Figure>& others, Widest widest,
               Looked& l) {
     const View view = viewAt(eye, aim);
     l.outOfBounds = std::fabs(eye.x) > kInsideBoardsX || std::fabs(eye.z) > kInsideGoalsZ;
     l.scorer = view.seen(scorer.feet, scorer.size);
     l.others.clear();
-    for (const Figure& f : others)
-        if (!surelyOut(view, f, widest)) l.others.push_back(view.seen(f.feet, f.size));
+    const Figure* last = nullptr;
+    bool lastSeen = false;
+    for (const Figure& f : others) {
+        if (last && f.feet == last->feet && f.size == last->size) {
+            if (lastSeen) ++l.others.back().count;
+            continue;
+        }
+        last = &f;
+        lastSeen = !surelyOut(view, f, widest);
+        if (lastSeen) l.others.push_back(view.seen(f.feet, f.size));
+    }
 }
 
 // A lens only scales what the eye sees, so each fault of a picture holds for a range of lenses:
@@ -134,9 +144,10 @@ void judge(const Looked& looked, Judged& j) {
             const float shows = showsFrom(b, aspect), whole = wholeFrom(b, aspect);
             // Cut by an edge: in the foreground, or across the bottom edge wherever he stands.
             const float cutTo = b.depth < s.depth + kForegroundBehind ? whole : std::min(whole, -b.lo.y);
-            if (shows < cutTo) j.faults.push_back({kCutCost, shows, cutTo});
-            if (b.depth < s.depth && covered(s, b) > kMayCover) j.faults.push_back({kInFrontCost, shows, kNoEnd});
-            if (b.height() > height * kHugTaller) j.faults.push_back({kLargerCost, shows, kNoEnd});
+            const float n = float(b.count);
+            if (shows < cutTo) j.faults.push_back({kCutCost * n, shows, cutTo});
+            if (b.depth < s.depth && covered(s, b) > kMayCover) j.faults.push_back({kInFrontCost * n, shows, kNoEnd});
+            if (b.height() > height * kHugTaller) j.faults.push_back({kLargerCost * n, shows, kNoEnd});
         }
     }
 }

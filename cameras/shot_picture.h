@@ -25,6 +25,7 @@ struct Box {
     glm::vec2 lo{1e9f}, hi{-1e9f};
     float depth = 0.0f;
     bool behind = false;
+    int count = 1;  // how many footballers stand in just this box
     float height() const { return hi.y - lo.y; }
 };
 
