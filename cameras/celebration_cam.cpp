@@ -164,6 +164,15 @@ float pictureCost(const Judged& j, float fieldOfView, float enough) {
     return cost;
 }
 
+// Drops from `j` the faults that hold for no lens from `longest` to `widest` degrees, those the
+// lens search never asks about; the room left for rounding keeps every fault that might.
+void keepFaultsBetween(Judged& j, float longest, float widest) {
+    constexpr float kRoom = 1e-4f;
+    const float from = std::tan(longest * 0.5f * pf::kDegToRad) - kRoom, to = std::tan(widest * 0.5f * pf::kDegToRad) + kRoom;
+    j.faults.erase(std::remove_if(j.faults.begin(), j.faults.end(), [&](const Fault& f) { return f.to < from || f.from > to; }),
+                   j.faults.end());
+}
+
 // Who goes where over the celebration: the scorer walks off to the centre spot, his team-mates
 // run to his side, an own goal's gainers walk back to the centre, everybody else stands.
 struct Mover {
@@ -308,6 +317,7 @@ float clearestLens(Kept& k, const Figure& scorer, pf::Vec3 eye, float aimHeight,
         lookFrom(eye, middle + aim, scorer, k.others, widestSeen, k.looked);
         keepThoseInView(k.looked.others, widest, kWidestScreen);
         judge(k.looked, k.judged);
+        keepFaultsBetween(k.judged, std::min(longest, current), std::max(widest, current));
         auto cost = [&](float fov, float enough) { return pictureCost(k.judged, fov, enough); };
         const float fov = nearestClearLens(current, widest, longest, cost, clear);
         if (*clear) {
