@@ -134,20 +134,27 @@ void judge(const Looked& looked, Judged& j) {
     j.faults.clear();
     const Box& s = looked.scorer;
     const float height = s.height();
+    // The scorer's first: the search gives a lens up sooner once the largest faults are summed.
     for (float aspect : kScreens) {
         // The scorer whole, under the banner and large enough: between two lenses.
         const float from = std::max(wholeFrom(s, aspect), s.hi.y / kUnderBanner), to = height / kLeastHeight;
         j.faults.push_back({kScorerLostCost, 0.0f, from});
         j.faults.push_back({kScorerLostCost, std::max(from, to), kNoEnd});
-        for (const Box& b : looked.others) {
-            if (b.lo.x > b.hi.x) continue;  // nothing of him in front of the eye
+    }
+    for (const Box& b : looked.others) {
+        if (b.lo.x > b.hi.x) continue;  // nothing of him in front of the eye
+        // What holds on every screen: covering the scorer, much larger than him, in the foreground.
+        const float n = float(b.count);
+        const bool inFront = b.depth < s.depth && covered(s, b) > kMayCover;
+        const bool larger = b.height() > height * kHugTaller;
+        const bool foreground = b.depth < s.depth + kForegroundBehind;
+        for (float aspect : kScreens) {
             const float shows = showsFrom(b, aspect), whole = wholeFrom(b, aspect);
             // Cut by an edge: in the foreground, or across the bottom edge wherever he stands.
-            const float cutTo = b.depth < s.depth + kForegroundBehind ? whole : std::min(whole, -b.lo.y);
-            const float n = float(b.count);
+            const float cutTo = foreground ? whole : std::min(whole, -b.lo.y);
             if (shows < cutTo) j.faults.push_back({kCutCost * n, shows, cutTo});
-            if (b.depth < s.depth && covered(s, b) > kMayCover) j.faults.push_back({kInFrontCost * n, shows, kNoEnd});
-            if (b.height() > height * kHugTaller) j.faults.push_back({kLargerCost * n, shows, kNoEnd});
+            if (inFront) j.faults.push_back({kInFrontCost * n, shows, kNoEnd});
+            if (larger) j.faults.push_back({kLargerCost * n, shows, kNoEnd});
         }
     }
 }
