@@ -72,39 +72,53 @@ Widest widestPicture(float fieldOfView) {
     const float t = std::tan(fieldOfView * 0.5f * pf::kDegToRad);
     return {t * kWidestScreen, t};
 }
-// Whether all of `f` is surely out of every picture up to `widest` on every screen: the ball
+// A footballer as offsets from the eye, with the radius of the ball round his box (room for
+// rounding in it) and how many stand just there.
+struct Ahead {
+    Offsets at;
+    float radius;
+    int count;
+};
+// Fills `ahead` with `others` as offsets from `eye`. A figure the same as the one before it (a
+// footballer standing still, where he is now and a frame on) is counted in with it.
+void aheadOf(pf::Vec3 eye, const std::vector<Figure>& others, std::vector<Ahead>& ahead) {
+    ahead.clear();
+    const Figure* last = nullptr;
+    for (const Figure& f : others) {
+        if (last && f.feet == last->feet && f.size == last->size) {
+            ++ahead.back().count;
+            continue;
+        }
+        last = &f;
+        const float radius =
+            0.5f * std::sqrt(2.0f * f.size.x * f.size.x + f.size.y * f.size.y) * kOutRoom + kOutRoomMetres;
+        ahead.push_back({offsetsFrom(eye, f.feet, f.size), radius, 1});
+    }
+}
+// Whether all of `a` is surely out of every picture up to `widest` on every screen: the ball
 // round his box lies wholly past one edge of the widest picture, or behind the eye. A longer
 // lens only magnifies, so he is out of every picture his box would be judged in, and the
 // corners of his box need not be seen.
-bool surelyOut(const View& view, const Figure& f, Widest widest) {
-    const pf::Vec3 v = f.feet + pf::Vec3(0.0f, f.size.y * 0.5f, 0.0f) - view.eye;
-    const float radius =
-        0.5f * std::sqrt(2.0f * f.size.x * f.size.x + f.size.y * f.size.y) * kOutRoom + kOutRoomMetres;
+bool surelyOut(const View& view, const Ahead& a, Widest widest) {
+    const pf::Vec3 v = a.at.middle;
     const float z = glm::dot(v, view.forward);
-    if (z + radius < kNearest) return true;
+    if (z + a.radius < kNearest) return true;
     const float x = std::fabs(glm::dot(v, view.right)), y = std::fabs(glm::dot(v, view.up));
-    return x - z * widest.across > radius * std::sqrt(1.0f + widest.across * widest.across) ||
-           y - z * widest.upDown > radius * std::sqrt(1.0f + widest.upDown * widest.upDown);
+    return x - z * widest.across > a.radius * std::sqrt(1.0f + widest.across * widest.across) ||
+           y - z * widest.upDown > a.radius * std::sqrt(1.0f + widest.upDown * widest.upDown);
 }
-// Fills `l` (its lists kept for the next look) with everybody as seen from `eye` but those
-// surely out of every picture up to `widest`. A figure the same as the one before it (a
-// footballer standing still, where he is now and a frame on) is seen once and counted twice.
-void lookFrom(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vector<Figure>& others, Widest widest,
-              Looked& l) {
+// Fills `l` (its lists kept for the next look) with `scorer` and everybody `ahead` of the eye
+// as seen aiming at `aim`, but those surely out of every picture up to `widest`.
+void lookAlong(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vector<Ahead>& ahead, Widest widest,
+               Looked& l) {
     const View view = viewAt(eye, aim);
     l.outOfBounds = std::fabs(eye.x) > kInsideBoardsX || std::fabs(eye.z) > kInsideGoalsZ;
     l.scorer = view.seen(scorer.feet, scorer.size);
     l.others.clear();
-    const Figure* last = nullptr;
-    bool lastSeen = false;
-    for (const Figure& f : others) {
-        if (last && f.feet == last->feet && f.size == last->size) {
-            if (lastSeen) ++l.others.back().count;
-            continue;
-        }
-        last = &f;
-        lastSeen = !surelyOut(view, f, widest);
-        if (lastSeen) l.others.push_back(view.seen(f.feet, f.size));
+    for (const Ahead& a : ahead) {
+        if (surelyOut(view, a, widest)) continue;
+        l.others.push_back(view.seen(a.at));
+        l.others.back().count = a.count;
     }
 }
 
@@ -242,13 +256,15 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
     const Widest widest = widestPicture(shot.fieldOfView);
     Looked looked;
     Judged judged;
+    std::vector<Ahead> ahead;
     for (float advance = 0.0f; advance < 360.0f; advance += kAngleStep) {
         float cost = advance * kAdvanceCost;
         for (const Moment& at : moments) {
             if (cost >= bestCost) break;
             const pf::Vec3 aim = at.scorer.feet + pf::Vec3{0.0f, shot.aimHeight, 0.0f};
             const pf::Vec3 eye = shotPosition(shot, at.scorer.feet, from + advance + at.angle);
-            lookFrom(eye, aim, at.scorer, at.others, widest, looked);
+            aheadOf(eye, at.others, ahead);
+            lookAlong(eye, aim, at.scorer, ahead, widest, looked);
             judge(looked, judged);
             cost += pictureCost(judged, shot.fieldOfView, bestCost);
         }
@@ -280,6 +296,7 @@ struct Kept {
     std::vector<const pf::GameObject*> everybody;
     std::vector<Figure> others;  // each footballer where he stands, then where he stands a frame on
     std::vector<pf::Vec3> aims;
+    std::vector<Ahead> ahead;
     Looked looked;
     Judged judged;
 };
@@ -318,10 +335,11 @@ float clearestLens(Kept& k, const Figure& scorer, pf::Vec3 eye, float aimHeight,
         for (float side : {0.0f, kAimShift, -kAimShift})
             if (up != 0.0f || side != 0.0f) k.aims.push_back(straight.right * side + straight.up * up);
     const Widest widestSeen = widestPicture(widest);
+    aheadOf(eye, k.others, k.ahead);  // one eye for every aim
     float bestLens = current, bestCost = std::numeric_limits<float>::max();
     pf::Vec3 bestAim = *offset;
     for (const pf::Vec3& aim : k.aims) {
-        lookFrom(eye, middle + aim, scorer, k.others, widestSeen, k.looked);
+        lookAlong(eye, middle + aim, scorer, k.ahead, widestSeen, k.looked);
         keepThoseInView(k.looked.others, widest, kWidestScreen);
         judge(k.looked, k.judged);
         keepFaultsBetween(k.judged, std::min(longest, current), std::max(widest, current));

@@ -32,23 +32,35 @@ struct Box {
 // A corner nearer than this (metres) ahead of the eye is behind it.
 inline constexpr float kNearest = 0.05f;
 
+// A footballer's box as offsets from one eye: its eight corners and its middle. Every aim from
+// that eye sees the box through these same offsets.
+struct Offsets {
+    pf::Vec3 corner[8], middle;
+};
+inline Offsets offsetsFrom(pf::Vec3 eye, pf::Vec3 feet, pf::Vec3 size) {
+    Offsets o;
+    const float half = size.x * 0.5f;
+    for (int i = 0; i < 8; ++i)
+        o.corner[i] = feet + pf::Vec3(i & 1 ? half : -half, i & 2 ? size.y : 0.0f, i & 4 ? half : -half) - eye;
+    o.middle = feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye;
+    return o;
+}
+
 // Where a footballer's box corners fall as seen from an eye looking at an aim, before any lens:
 // each corner's sideways and upward offset over its distance ahead. A lens then only scales
 // these, so one look at everybody serves every lens and every shape of screen tried.
 struct View {
     pf::Vec3 eye, right, up, forward;
-    Box seen(pf::Vec3 feet, pf::Vec3 size) const;
+    Box seen(const Offsets& o) const;
+    Box seen(pf::Vec3 feet, pf::Vec3 size) const { return seen(offsetsFrom(eye, feet, size)); }
     // How far ahead of the eye the middle of a footballer's box is: the box's `depth`.
     float depthOf(pf::Vec3 feet, pf::Vec3 size) const {
         return glm::dot(feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye, forward);
     }
 };
-inline Box View::seen(pf::Vec3 feet, pf::Vec3 size) const {
+inline Box View::seen(const Offsets& o) const {
     Box b;
-    const float half = size.x * 0.5f;
-    for (int i = 0; i < 8; ++i) {
-        const pf::Vec3 p = feet + pf::Vec3(i & 1 ? half : -half, i & 2 ? size.y : 0.0f, i & 4 ? half : -half);
-        const pf::Vec3 v = p - eye;
+    for (const pf::Vec3& v : o.corner) {
         const float z = glm::dot(v, forward);
         if (z < kNearest) {
             b.behind = true;
@@ -58,7 +70,7 @@ inline Box View::seen(pf::Vec3 feet, pf::Vec3 size) const {
         b.lo = glm::min(b.lo, offset);
         b.hi = glm::max(b.hi, offset);
     }
-    b.depth = depthOf(feet, size);
+    b.depth = glm::dot(o.middle, forward);
     return b;
 }
 inline View viewAt(pf::Vec3 eye, pf::Vec3 aim) {
