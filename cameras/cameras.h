@@ -95,18 +95,6 @@ pf::Vec3 shotPosition(const ShotGeometry& shot, pf::Vec3 target, float angle);
 float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::GameObject& target, const ShotGeometry& shot,
                          float from);
 
-// The field of view nearest `current`, between `longest` and `widest` degrees, at which the
-// picture from `eye` of the footballer `target` cuts nobody at its edges on any phone screen
-// and keeps him whole, in front, large enough and clear of the "GOAL!" banner: `current`
-// itself when it does. The aim, `aimHeight` over his feet shifted by `offset`, is kept if a
-// lens clears the picture there, else moved a little to a side, up or down where one does
-// (`offset` says where). `clear` says whether one does.
-float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float current,
-                   float widest, float longest, bool* clear, pf::Vec3* offset);
-
-// Whether somebody stands between the camera at `eye` and the footballer `target`, covering him.
-bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, pf::Vec3 aim, float fieldOfView);
-
 // Orbits `target` (the replayed ball) at `distance`, `dis_hight` x `distance` above it, `speed`
 // degrees a second, looking at it. Like the celebration's, the shot is taken through a long
 // lens from farther back on the same line of sight, so the footballers between the camera and

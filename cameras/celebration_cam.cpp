@@ -59,16 +59,67 @@ constexpr float kHurry = 20.0f;
 struct Looked {
     bool outOfBounds = false;  // the eye out among the boards or the stands
     Box scorer;
-    std::vector<Box> others;
+    std::vector<Box> others;  // each box's `count` says how many stand just there
 };
-// Fills `l` (its lists kept for the next look) with everybody as seen from `eye`.
-void lookFrom(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vector<Figure>& others, Looked& l) {
+// Room left for rounding when a footballer is judged out of the picture without his box seen.
+constexpr float kOutRoom = 1.05f;
+constexpr float kOutRoomMetres = 0.01f;
+// The widest picture a look is for: the tangents of half its width and of half its height.
+struct Widest {
+    float across, upDown;
+};
+Widest widestPicture(float fieldOfView) {
+    const float t = std::tan(fieldOfView * 0.5f * pf::kDegToRad);
+    return {t * kWidestScreen, t};
+}
+// A footballer as offsets from the eye, with the radius of the ball round his box (room for
+// rounding in it) and how many stand just there.
+struct Ahead {
+    Offsets at;
+    float radius;
+    int count;
+};
+// Fills `ahead` with `others` as offsets from `eye`. A figure the same as the one before it (a
+// footballer standing still, where he is now and a frame on) is counted in with it.
+void aheadOf(pf::Vec3 eye, const std::vector<Figure>& others, std::vector<Ahead>& ahead) {
+    ahead.clear();
+    const Figure* last = nullptr;
+    for (const Figure& f : others) {
+        if (last && f.feet == last->feet && f.size == last->size) {
+            ++ahead.back().count;
+            continue;
+        }
+        last = &f;
+        const float radius =
+            0.5f * std::sqrt(2.0f * f.size.x * f.size.x + f.size.y * f.size.y) * kOutRoom + kOutRoomMetres;
+        ahead.push_back({offsetsFrom(eye, f.feet, f.size), radius, 1});
+    }
+}
+// Whether all of `a` is surely out of every picture up to `widest` on every screen: the ball
+// round his box lies wholly past one edge of the widest picture, or behind the eye. A longer
+// lens only magnifies, so he is out of every picture his box would be judged in, and the
+// corners of his box need not be seen.
+bool surelyOut(const View& view, const Ahead& a, Widest widest) {
+    const pf::Vec3 v = a.at.middle;
+    const float z = glm::dot(v, view.forward);
+    if (z + a.radius < kNearest) return true;
+    const float x = std::fabs(glm::dot(v, view.right)), y = std::fabs(glm::dot(v, view.up));
+    return x - z * widest.across > a.radius * std::sqrt(1.0f + widest.across * widest.across) ||
+           y - z * widest.upDown > a.radius * std::sqrt(1.0f + widest.upDown * widest.upDown);
+}
+// Fills `l` (its lists kept for the next look) with `scorer` and everybody `ahead` of the eye
+// as seen aiming at `aim`, but those surely out of every picture up to `widest`.
+void lookAlong(pf::Vec3 eye, pf::Vec3 aim, const Figure& scorer, const std::vector<Ahead>& ahead, Widest widest,
+               Looked& l) {
     const View view = viewAt(eye, aim);
     l.outOfBounds = std::fabs(eye.x) > kInsideBoardsX || std::fabs(eye.z) > kInsideGoalsZ;
     l.scorer = view.seen(scorer.feet, scorer.size);
     l.others.clear();
-    l.others.reserve(others.size());
-    for (const Figure& f : others) l.others.push_back(view.seen(f.feet, f.size));
+    for (const Ahead& a : ahead) {
+        if (surelyOut(view, a, widest)) continue;
+        l.others.push_back(view.seen(a.at));
+        l.others.back().count = a.count;
+    }
 }
 
 // A lens only scales what the eye sees, so each fault of a picture holds for a range of lenses:
@@ -97,19 +148,27 @@ void judge(const Looked& looked, Judged& j) {
     j.faults.clear();
     const Box& s = looked.scorer;
     const float height = s.height();
+    // The scorer's first: the search gives a lens up sooner once the largest faults are summed.
     for (float aspect : kScreens) {
         // The scorer whole, under the banner and large enough: between two lenses.
         const float from = std::max(wholeFrom(s, aspect), s.hi.y / kUnderBanner), to = height / kLeastHeight;
         j.faults.push_back({kScorerLostCost, 0.0f, from});
         j.faults.push_back({kScorerLostCost, std::max(from, to), kNoEnd});
-        for (const Box& b : looked.others) {
-            if (b.lo.x > b.hi.x) continue;  // nothing of him in front of the eye
+    }
+    for (const Box& b : looked.others) {
+        if (b.lo.x > b.hi.x) continue;  // nothing of him in front of the eye
+        // What holds on every screen: covering the scorer, much larger than him, in the foreground.
+        const float n = float(b.count);
+        const bool inFront = b.depth < s.depth && covered(s, b) > kMayCover;
+        const bool larger = b.height() > height * kHugTaller;
+        const bool foreground = b.depth < s.depth + kForegroundBehind;
+        for (float aspect : kScreens) {
             const float shows = showsFrom(b, aspect), whole = wholeFrom(b, aspect);
             // Cut by an edge: in the foreground, or across the bottom edge wherever he stands.
-            const float cutTo = b.depth < s.depth + kForegroundBehind ? whole : std::min(whole, -b.lo.y);
-            if (shows < cutTo) j.faults.push_back({kCutCost, shows, cutTo});
-            if (b.depth < s.depth && covered(s, b) > kMayCover) j.faults.push_back({kInFrontCost, shows, kNoEnd});
-            if (b.height() > height * kHugTaller) j.faults.push_back({kLargerCost, shows, kNoEnd});
+            const float cutTo = foreground ? whole : std::min(whole, -b.lo.y);
+            if (shows < cutTo) j.faults.push_back({kCutCost * n, shows, cutTo});
+            if (inFront) j.faults.push_back({kInFrontCost * n, shows, kNoEnd});
+            if (larger) j.faults.push_back({kLargerCost * n, shows, kNoEnd});
         }
     }
 }
@@ -124,6 +183,15 @@ float pictureCost(const Judged& j, float fieldOfView, float enough) {
         if (cost >= enough) return cost;
     }
     return cost;
+}
+
+// Drops from `j` the faults that hold for no lens from `longest` to `widest` degrees, those the
+// lens search never asks about; the room left for rounding keeps every fault that might.
+void keepFaultsBetween(Judged& j, float longest, float widest) {
+    constexpr float kRoom = 1e-4f;
+    const float from = std::tan(longest * 0.5f * pf::kDegToRad) - kRoom, to = std::tan(widest * 0.5f * pf::kDegToRad) + kRoom;
+    j.faults.erase(std::remove_if(j.faults.begin(), j.faults.end(), [&](const Fault& f) { return f.to < from || f.from > to; }),
+                   j.faults.end());
 }
 
 // Who goes where over the celebration: the scorer walks off to the centre spot, his team-mates
@@ -183,15 +251,20 @@ float clearestOrbitAngle(const pf::World& world, const Manager& man, const pf::G
     // An angle whose sum reaches the best so far is given up: the faults still to come only add
     // to it (and a fault at least as large as the best alone leaves the sum at least as large).
     float best = from, bestCost = std::numeric_limits<float>::max();
+    // Faults of others hold only for lenses wider than one he shows in: those out of the shot's
+    // own picture spoil nothing.
+    const Widest widest = widestPicture(shot.fieldOfView);
     Looked looked;
     Judged judged;
+    std::vector<Ahead> ahead;
     for (float advance = 0.0f; advance < 360.0f; advance += kAngleStep) {
         float cost = advance * kAdvanceCost;
         for (const Moment& at : moments) {
             if (cost >= bestCost) break;
             const pf::Vec3 aim = at.scorer.feet + pf::Vec3{0.0f, shot.aimHeight, 0.0f};
             const pf::Vec3 eye = shotPosition(shot, at.scorer.feet, from + advance + at.angle);
-            lookFrom(eye, aim, at.scorer, at.others, looked);
+            aheadOf(eye, at.others, ahead);
+            lookAlong(eye, aim, at.scorer, ahead, widest, looked);
             judge(looked, judged);
             cost += pictureCost(judged, shot.fieldOfView, bestCost);
         }
@@ -216,35 +289,61 @@ ShotGeometry happyCam::geometry() const {
     return g;
 }
 
-float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, float aimHeight, float current,
-                   float widest, float longest, bool* clear, pf::Vec3* offset) {
-    // Everybody where he stands and where he will stand a frame on: footballers may still
-    // move after the camera in a frame.
-    std::vector<Figure> others;
-    for (const pf::GameObject* o : everybodyBut(world, &target)) {
+namespace {
+// The lists a frame's looks fill, kept from one frame to the next so that a frame allocates
+// nothing once they have grown.
+struct Kept {
+    std::vector<const pf::GameObject*> everybody;
+    std::vector<Figure> others;  // each footballer where he stands, then where he stands a frame on
+    std::vector<pf::Vec3> aims;
+    std::vector<Ahead> ahead;
+    Looked looked;
+    Judged judged;
+};
+Kept& kept() {
+    thread_local Kept lists;
+    return lists;
+}
+
+// Everybody but `target` where he stands and where he will stand a frame on, in pairs:
+// footballers may still move after the camera in a frame.
+void everybodyNowAndNext(const pf::World& world, const pf::GameObject& target, Kept& k) {
+    everybodyBut(world, &target, k.everybody);
+    k.others.clear();
+    for (const pf::GameObject* o : k.everybody) {
         Figure f = figureOf(*o);
-        others.push_back(f);
+        k.others.push_back(f);
         const pf::NavAgent* agent = o->get<pf::NavAgent>();
         if (agent && agent->enabled) f.feet += agent->velocity() * float(pf::deltaTime());
-        others.push_back(f);
+        k.others.push_back(f);
     }
-    const Figure scorer = figureOf(target);
+}
+
+// The field of view nearest `current`, between `longest` and `widest` degrees, at which the
+// picture from `eye` of `scorer` cuts none of `k.others` at its edges on any phone screen and
+// keeps him whole, in front, large enough and clear of the "GOAL!" banner: `current` itself
+// when it does. The aim, `aimHeight` over his feet shifted by `offset`, is kept if a lens
+// clears the picture there, else moved a little to a side, up or down where one does (`offset`
+// says where). `clear` says whether one does.
+float clearestLens(Kept& k, const Figure& scorer, pf::Vec3 eye, float aimHeight, float current, float widest,
+                   float longest, bool* clear, pf::Vec3* offset) {
     const pf::Vec3 middle = scorer.feet + pf::Vec3{0.0f, aimHeight, 0.0f};
     const View straight = viewAt(eye, middle);
     // The aim held now, then his middle, then a shift to a side, up or down, or both.
-    std::vector<pf::Vec3> aims{*offset, pf::Vec3{0.0f}};
+    k.aims.assign({*offset, pf::Vec3{0.0f}});
     for (float up : {0.0f, kAimShift, -kAimShift})
         for (float side : {0.0f, kAimShift, -kAimShift})
-            if (up != 0.0f || side != 0.0f) aims.push_back(straight.right * side + straight.up * up);
-    Looked looked;
-    Judged judged;
+            if (up != 0.0f || side != 0.0f) k.aims.push_back(straight.right * side + straight.up * up);
+    const Widest widestSeen = widestPicture(widest);
+    aheadOf(eye, k.others, k.ahead);  // one eye for every aim
     float bestLens = current, bestCost = std::numeric_limits<float>::max();
     pf::Vec3 bestAim = *offset;
-    for (const pf::Vec3& aim : aims) {
-        lookFrom(eye, middle + aim, scorer, others, looked);
-        keepThoseInView(looked.others, widest, kWidestScreen);
-        judge(looked, judged);
-        auto cost = [&](float fov, float enough) { return pictureCost(judged, fov, enough); };
+    for (const pf::Vec3& aim : k.aims) {
+        lookAlong(eye, middle + aim, scorer, k.ahead, widestSeen, k.looked);
+        keepThoseInView(k.looked.others, widest, kWidestScreen);
+        judge(k.looked, k.judged);
+        keepFaultsBetween(k.judged, std::min(longest, current), std::max(widest, current));
+        auto cost = [&](float fov, float enough) { return pictureCost(k.judged, fov, enough); };
         const float fov = nearestClearLens(current, widest, longest, cost, clear);
         if (*clear) {
             *offset = aim;
@@ -257,14 +356,17 @@ float clearestLens(const pf::World& world, const pf::GameObject& target, pf::Vec
     return bestLens;
 }
 
-bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye, pf::Vec3 aim, float fieldOfView) {
-    const Figure scorer = figureOf(target);
+// Whether one of `k.others` where he stands now is between the camera at `eye` and `scorer`,
+// covering him.
+bool blocked(const Kept& k, const Figure& scorer, pf::Vec3 eye, pf::Vec3 aim, float fieldOfView) {
     const View view = viewAt(eye, aim);
     const Box seenScorer = view.seen(scorer.feet, scorer.size);
     glm::vec2 scales[std::size(kScreens)];
     for (size_t i = 0; i < std::size(kScreens); ++i) scales[i] = lensScale(fieldOfView, kScreens[i]);
-    for (const pf::GameObject* o : everybodyBut(world, &target)) {
-        const Figure f = figureOf(*o);
+    for (size_t i = 0; i < k.others.size(); i += 2) {
+        const Figure& f = k.others[i];
+        // Only somebody nearer the eye than the scorer covers him.
+        if (!(view.depthOf(f.feet, f.size) < seenScorer.depth)) continue;
         const Box seen = view.seen(f.feet, f.size);
         for (glm::vec2 scale : scales) {
             const Box s = inPicture(seenScorer, scale), b = inPicture(seen, scale);
@@ -273,6 +375,7 @@ bool blocked(const pf::World& world, const pf::GameObject& target, pf::Vec3 eye,
     }
     return false;
 }
+}  // namespace
 
 void happyCam::onEnable() { reframe = true; }
 
@@ -295,9 +398,12 @@ void happyCam::lateUpdate() {
     // Somebody stepping between the camera and the scorer, or no picture that cuts nobody: the
     // orbit hurries on.
     const bool framed = gameObject->world && lens > 0.0f;
+    Kept& k = kept();
+    const Figure scorer = figureOf(*_man->objLastMan);
+    if (framed) everybodyNowAndNext(*gameObject->world, *_man->objLastMan, k);
     const pf::Vec3 middle = t + pf::Vec3{0.0f, aimHeight, 0.0f};
-    const bool hurry = framed && (!clearView || blocked(*gameObject->world, *_man->objLastMan,
-                                                        shotPosition(shot, t, currentAngle), middle + aimOffset, shotLens));
+    const bool hurry =
+        framed && (!clearView || blocked(k, scorer, shotPosition(shot, t, currentAngle), middle + aimOffset, shotLens));
     currentAngle += speed * (hurry ? kHurry : 1.0f) * pf::deltaTime();
     const pf::Vec3 eye = shotPosition(shot, t, currentAngle);
     transform().setPosition(eye);
@@ -305,8 +411,8 @@ void happyCam::lateUpdate() {
     // little, until he is in whole or out; with nobody there it eases back to the shot's own.
     if (framed) {
         const float eased = shotLens + std::clamp(shot.fieldOfView - shotLens, -kEaseBack, kEaseBack);
-        shotLens = clearestLens(*gameObject->world, *_man->objLastMan, eye, aimHeight, eased, lens * kWidestLens,
-                                lens * kLongestLens, &clearView, &aimOffset);
+        shotLens = clearestLens(k, scorer, eye, aimHeight, eased, lens * kWidestLens, lens * kLongestLens, &clearView,
+                                &aimOffset);
     }
     transform().lookAt(middle + aimOffset);
     if (cam) cam->fieldOfView = shotLens;

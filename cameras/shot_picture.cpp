@@ -14,14 +14,19 @@ Figure figureOf(const pf::GameObject& o) {
 }
 
 std::vector<const pf::GameObject*> everybodyBut(const pf::World& world, const pf::GameObject* but) {
+    std::vector<const pf::GameObject*> out;
+    everybodyBut(world, but, out);
+    return out;
+}
+
+void everybodyBut(const pf::World& world, const pf::GameObject* but, std::vector<const pf::GameObject*>& out) {
     const std::vector<pf::GameObject*>& footballers = world.tagged("Player");
     const std::vector<pf::GameObject*>& keepers = world.tagged("Goalkeeper");
-    std::vector<const pf::GameObject*> out;
+    out.clear();
     out.reserve(footballers.size() + keepers.size());
     for (const auto* tagged : {&footballers, &keepers})
         for (const pf::GameObject* o : *tagged)
             if (o->activeInHierarchy() && o != but) out.push_back(o);
-    return out;
 }
 
 }  // namespace shot

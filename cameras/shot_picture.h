@@ -25,24 +25,44 @@ struct Box {
     glm::vec2 lo{1e9f}, hi{-1e9f};
     float depth = 0.0f;
     bool behind = false;
+    int count = 1;  // how many footballers stand in just this box
     float height() const { return hi.y - lo.y; }
 };
+
+// A corner nearer than this (metres) ahead of the eye is behind it.
+inline constexpr float kNearest = 0.05f;
+
+// A footballer's box as offsets from one eye: its eight corners and its middle. Every aim from
+// that eye sees the box through these same offsets.
+struct Offsets {
+    pf::Vec3 corner[8], middle;
+};
+inline Offsets offsetsFrom(pf::Vec3 eye, pf::Vec3 feet, pf::Vec3 size) {
+    Offsets o;
+    const float half = size.x * 0.5f;
+    for (int i = 0; i < 8; ++i)
+        o.corner[i] = feet + pf::Vec3(i & 1 ? half : -half, i & 2 ? size.y : 0.0f, i & 4 ? half : -half) - eye;
+    o.middle = feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye;
+    return o;
+}
 
 // Where a footballer's box corners fall as seen from an eye looking at an aim, before any lens:
 // each corner's sideways and upward offset over its distance ahead. A lens then only scales
 // these, so one look at everybody serves every lens and every shape of screen tried.
 struct View {
     pf::Vec3 eye, right, up, forward;
-    Box seen(pf::Vec3 feet, pf::Vec3 size) const;
+    Box seen(const Offsets& o) const;
+    Box seen(pf::Vec3 feet, pf::Vec3 size) const { return seen(offsetsFrom(eye, feet, size)); }
+    // How far ahead of the eye the middle of a footballer's box is: the box's `depth`.
+    float depthOf(pf::Vec3 feet, pf::Vec3 size) const {
+        return glm::dot(feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye, forward);
+    }
 };
-inline Box View::seen(pf::Vec3 feet, pf::Vec3 size) const {
+inline Box View::seen(const Offsets& o) const {
     Box b;
-    const float half = size.x * 0.5f;
-    for (int i = 0; i < 8; ++i) {
-        const pf::Vec3 p = feet + pf::Vec3(i & 1 ? half : -half, i & 2 ? size.y : 0.0f, i & 4 ? half : -half);
-        const pf::Vec3 v = p - eye;
+    for (const pf::Vec3& v : o.corner) {
         const float z = glm::dot(v, forward);
-        if (z < 0.05f) {
+        if (z < kNearest) {
             b.behind = true;
             continue;
         }
@@ -50,7 +70,7 @@ inline Box View::seen(pf::Vec3 feet, pf::Vec3 size) const {
         b.lo = glm::min(b.lo, offset);
         b.hi = glm::max(b.hi, offset);
     }
-    b.depth = glm::dot(feet + pf::Vec3(0.0f, size.y * 0.5f, 0.0f) - eye, forward);
+    b.depth = glm::dot(o.middle, forward);
     return b;
 }
 inline View viewAt(pf::Vec3 eye, pf::Vec3 aim) {
@@ -105,6 +125,8 @@ struct Figure {
 Figure figureOf(const pf::GameObject& o);
 // Every footballer and keeper on the pitch but `but` (none left out when it is null).
 std::vector<const pf::GameObject*> everybodyBut(const pf::World& world, const pf::GameObject* but);
+// The same into `out`, whose room is kept from one frame to the next.
+void everybodyBut(const pf::World& world, const pf::GameObject* but, std::vector<const pf::GameObject*>& out);
 
 // The smallest cost that is not clear: a cost asked only whether a picture is clear may stop
 // at the first fault.
