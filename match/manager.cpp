@@ -3,6 +3,7 @@
 #include "match/manager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -114,13 +115,13 @@ void freeBallChase(Manager& m) {
 void keepOneUserCarrier(Manager& m) {
     // Nearly every frame has one carrier or none: they are counted first, and listed only
     // when there are two.
-    int count = 0;
-    for (pf::NavAgent* a : m.agentsPL)
-        if (player* p = playerOf(a); p && p->isPlayer) ++count;
-    if (count < 2) return;
+    auto carries = [](pf::NavAgent* a) {
+        const player* p = playerOf(a);
+        return p && p->isPlayer;
+    };
+    if (std::count_if(m.agentsPL.begin(), m.agentsPL.end(), carries) < 2) return;
     std::vector<pf::NavAgent*> carriers;
-    for (pf::NavAgent* a : m.agentsPL)
-        if (player* p = playerOf(a); p && p->isPlayer) carriers.push_back(a);
+    std::copy_if(m.agentsPL.begin(), m.agentsPL.end(), std::back_inserter(carriers), carries);
     pf::NavAgent* keep = nearestAgent(carriers, m.target);
     if (!keep) keep = carriers.front();
     for (pf::NavAgent* a : carriers)

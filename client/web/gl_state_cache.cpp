@@ -143,6 +143,11 @@ void GL_APIENTRY deleteProgram(GLuint program) {
     if (program == state.program) state.program = kUnknown;
     real.glDeleteProgram(program);
 }
+// A binding whose object is among the `n` deleted ones falls back to none (0), as the browser's
+// own binding does.
+void forgetDeleted(GLsizei n, const GLuint* deleted, GLuint& bound) {
+    if (std::find(deleted, deleted + n, bound) != deleted + n) bound = 0;
+}
 // The wanted vertex array goes to the browser before a call that reads or changes it.
 void sendVertexArray() {
     if (state.vertexArray == state.sentVertexArray) return;
@@ -157,8 +162,8 @@ void GL_APIENTRY bindVertexArray(GLuint array) {
 }
 void GL_APIENTRY deleteVertexArrays(GLsizei n, const GLuint* arrays) {
     // A deleted array that was bound leaves the default one bound.
-    for (GLuint* bound : {&state.vertexArray, &state.sentVertexArray})
-        if (std::find(arrays, arrays + n, *bound) != arrays + n) *bound = 0;
+    forgetDeleted(n, arrays, state.vertexArray);
+    forgetDeleted(n, arrays, state.sentVertexArray);
     real.glDeleteVertexArrays(n, arrays);
 }
 void GL_APIENTRY enableVertexAttribArray(GLuint at) {
@@ -205,12 +210,9 @@ void GL_APIENTRY bindBufferBase(GLenum target, GLuint index, GLuint buffer) {
     real.glBindBufferBase(target, index, buffer);
 }
 void GL_APIENTRY deleteBuffers(GLsizei n, const GLuint* buffers) {
-    auto deleted = [&](GLuint& bound) {
-        if (std::find(buffers, buffers + n, bound) != buffers + n) bound = 0;
-    };
-    deleted(state.arrayBuffer);
-    deleted(state.uniformBuffer);
-    for (GLuint& bound : state.uniformBlocks) deleted(bound);
+    forgetDeleted(n, buffers, state.arrayBuffer);
+    forgetDeleted(n, buffers, state.uniformBuffer);
+    for (GLuint& bound : state.uniformBlocks) forgetDeleted(n, buffers, bound);
     real.glDeleteBuffers(n, buffers);
 }
 void GL_APIENTRY bindFramebuffer(GLenum target, GLuint framebuffer) {
@@ -221,8 +223,8 @@ void GL_APIENTRY bindFramebuffer(GLenum target, GLuint framebuffer) {
     real.glBindFramebuffer(target, framebuffer);
 }
 void GL_APIENTRY deleteFramebuffers(GLsizei n, const GLuint* framebuffers) {
-    for (GLuint* bound : {&state.drawFramebuffer, &state.readFramebuffer})
-        if (std::find(framebuffers, framebuffers + n, *bound) != framebuffers + n) *bound = 0;
+    forgetDeleted(n, framebuffers, state.drawFramebuffer);
+    forgetDeleted(n, framebuffers, state.readFramebuffer);
     real.glDeleteFramebuffers(n, framebuffers);
 }
 // The framebuffer bindings are answered from what was bound: asking the browser is a round trip
@@ -262,8 +264,7 @@ void GL_APIENTRY bindTexture(GLenum target, GLuint texture) {
     real.glBindTexture(target, texture);
 }
 void GL_APIENTRY deleteTextures(GLsizei n, const GLuint* textures) {
-    for (GLuint& bound : state.texture2d)
-        if (std::find(textures, textures + n, bound) != textures + n) bound = 0;
+    for (GLuint& bound : state.texture2d) forgetDeleted(n, textures, bound);
     real.glDeleteTextures(n, textures);
 }
 void GL_APIENTRY texImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
